@@ -1,0 +1,65 @@
+// Where things lie on the machine: the per-user folders, the browsers' data folders, the
+// system folders the cleaner sweeps, the trash folders of a drive, and the kind and readiness
+// of drives. Every answer is asked of the machine afresh; nothing is cached.
+//
+// A folder result has no trailing "/", except TempDir, which has one. A location the machine
+// does not have is the empty string; a composed location then has no drive and the search
+// refuses it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TQKDriveType { Removable = 2, Fixed = 3, Remote = 4 };
+
+struct TQKDriveInfo {
+  std::string Root;  // the mount point, such as "/", "/home", "/media/usb"
+  TQKDriveType Type;
+};
+
+class TQKPaths {
+ public:
+  // The absolute path, "." and ".." folded, the existing part resolved to its real path and
+  // the rest appended unchanged; a trailing "/" is kept. Empty in, empty out. Never fails.
+  static std::string LongPathName(const std::string& path);
+
+  static std::string HomeDir();           // $HOME
+  static std::string AppDataDir();        // $XDG_CONFIG_HOME (~/.config)
+  static std::string LocalAppDataDir();   // $XDG_CACHE_HOME (~/.cache)
+  static std::string IECookiesDir();      // none on Linux
+  static std::string IECacheDir();        // none on Linux
+  static std::string IEHistoryDir();      // none on Linux
+  static std::string FirefoxRoamingDir();
+  static std::string FirefoxLocalDir();
+  static std::string OperaRoamingDir();         // ~/.opera
+  static std::string OperaLocalDir();           // ~/.opera
+  static std::string OperaRoamingProfileDir();  // $XDG_CONFIG_HOME/opera
+  static std::string OperaLocalProfileDir();    // $XDG_CACHE_HOME/opera
+  static std::string SafariRoamingDir();        // none on Linux
+  static std::string SafariLocalDir();          // none on Linux
+  static std::string ChromeDir();               // $XDG_CONFIG_HOME/google-chrome
+  static std::string ChromeCacheDir();          // $XDG_CACHE_HOME/google-chrome
+  static std::string WindowsDir();              // "/var"
+  static std::string WindowsTempDir();          // "/var/tmp"
+  static std::string TempDir();                 // $TMPDIR when usable, else "/tmp"; ends in "/"
+  static std::string RecentDir();               // $XDG_DATA_HOME (~/.local/share)
+  static std::string UpdateDownloadDir();       // "/var/cache/apt/archives"
+  static std::string SystemLogDir();            // "/var/log"
+  static std::string HomeTrashDir();            // $XDG_DATA_HOME/Trash
+
+  // Trash folders of the drive mounted at `root`.
+  static std::string RecycledDir(const std::string& root);    // none on Linux
+  static std::string RecyclerDir(const std::string& root);    // root/.Trash
+  static std::string RecycleBinDir(const std::string& root);  // root/.Trash-<uid>
+
+  // The drives of the machine in ascending order of the root.
+  static std::vector<TQKDriveInfo> ListDrives();
+  // The root of the listed drive holding `path` (its longest component-wise prefix), or ""
+  // when no listed drive holds it.
+  static std::string DriveOf(const std::string& path);
+  static bool IsFixedDrive(const std::string& root);
+  static bool IsListedDrive(const std::string& root);
+  // The drive answers a size query with a non-zero size. Never blocks for more than about two
+  // seconds, even on a dead network mount.
+  static bool IsDriveReady(const std::string& root);
+};
