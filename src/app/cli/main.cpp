@@ -1,6 +1,85 @@
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("usage: sweepline-cli COMMAND\n", stderr);
-  return 2;
+#include "app/cli/cli.h"
+
+namespace {
+
+std::vector<CliCommand>& Commands() {
+  static std::vector<CliCommand> commands;
+  return commands;
+}
+
+void PrintUsage(FILE* to) {
+  std::fputs(
+      "usage: sweepline-cli [--config FILE] [--drive ROOT]... [--json] [--progress] COMMAND\n",
+      to);
+  auto commands = Commands();
+  std::sort(commands.begin(), commands.end(),
+            [](const CliCommand& a, const CliCommand& b) { return a.order < b.order; });
+  for (const CliCommand& c : commands) std::fprintf(to, "  %-22s %s\n", c.synopsis, c.summary);
+}
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "sweepline-cli: %s\n", problem.c_str());
+  PrintUsage(stderr);
+  return kExitUsage;
+}
+
+// Reads the global options; returns the index of the command word, or -1 after an error.
+int ParseOptions(int argc, char** argv, CliOptions& options, std::string& problem) {
+  int i = 1;
+  for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--progress") {
+      options.progress = true;
+    } else if ((arg == "--config" || arg == "--drive") && i + 1 < argc) {
+      (arg == "--config" ? options.configFile = argv[++i]
+                         : options.drives.emplace_back(argv[++i]));
+    } else {
+      problem = (arg == "--config" || arg == "--drive") ? arg + " needs a value"
+                                                        : "unknown option " + arg;
+      return -1;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
+bool RegisterCliCommand(const CliCommand& command) {
+  Commands().push_back(command);
+  return true;
+}
+
+int main(int argc, char** argv) {
+  CliOptions options;
+  std::string problem;
+  const int at = ParseOptions(argc, argv, options, problem);
+  if (at < 0) return Usage(problem);
+  if (at >= argc) return Usage("");
+  const std::string name = argv[at];
+  if (name == "help" || name == "--help") {
+    PrintUsage(stdout);
+    return kExitOk;
+  }
+  for (const CliCommand& command : Commands()) {
+    if (name != command.name) continue;
+    try {
+      return command.run(options, std::vector<std::string>(argv + at + 1, argv + argc));
+    } catch (const CliUsageError& e) {
+      std::fprintf(stderr, "sweepline-cli: %s\n", e.text.c_str());
+      return kExitUsage;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "sweepline-cli: %s\n", e.what());
+      return kExitUsage;
+    }
+  }
+  return Usage("unknown command " + name);
 }

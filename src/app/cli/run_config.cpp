@@ -1,0 +1,20 @@
+#include "app/cli/cli.h"
+
+std::unique_ptr<TQKConfig> LoadRunConfig(const CliOptions& options) {
+  auto config = std::make_unique<TQKConfig>(
+      options.configFile.empty() ? DefaultConfigFileName() : options.configFile);
+  config->Load();
+  if (options.drives.empty()) return config;
+
+  auto& entries = config->Settings.Drives.Entries;
+  for (const std::string& root : options.drives) {
+    bool known = false;
+    for (const auto& entry : entries) known = known || entry.Letter == root;
+    if (!known) throw CliUsageError{"not a drive of this machine: " + root};
+  }
+  for (auto& entry : entries) {
+    entry.Ticked = 0;
+    for (const std::string& root : options.drives) entry.Ticked |= entry.Letter == root;
+  }
+  return config;
+}

@@ -1,0 +1,52 @@
+// The found-file list of one cleaning run.
+//
+// Records are appended in the order the sweeps find them and are never removed or
+// reordered, so an index stays valid for the life of the list. Storage grows in steps of 100
+// records and may move on Add: do not keep a record's address across an Add.
+//
+// No lock: the search thread fills it, then the window thread reads it and changes ticks,
+// then the delete thread sets `Deleted`, then the window thread reads it again. The hand-over
+// is the worker's done message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/qk_config.h"
+#include "engine/Masks.h"
+#include "engine/qk_types.h"
+
+class TQKFileList {
+ public:
+  // Builds the file-exception masks from config.Settings.Exceptions.FileMasks (taken once).
+  // Throws EMaskException when one of them is not a valid mask. `config` must outlive the
+  // list: each Add reads DeleteFiles.ConformationDialog of its Settings.
+  explicit TQKFileList(const TQKConfig& config);
+  ~TQKFileList();
+  TQKFileList(const TQKFileList&) = delete;
+  TQKFileList& operator=(const TQKFileList&) = delete;
+
+  int Count() const { return count_; }
+  int Capacity() const { return static_cast<int>(items_.size()); }
+  TQKRecordFile& Items(int i) { return items_[i]; }
+  const TQKRecordFile& Items(int i) const { return items_[i]; }
+
+  // True when the bare name of `path` (after its last "/") matches no file exception.
+  bool Accepts(std::string_view path) const;
+
+  // Appends a record unless Accepts(path) is false; returns whether it did. The record is
+  // ticked exactly when the review dialog is off.
+  bool Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group);
+
+  // Appends `path` as a file (kind 0) with its size when something exists there (links not
+  // followed); nothing otherwise.
+  void AddIfExists(const std::string& path, uint8_t group);
+
+ private:
+  const TQKConfig& config_;
+  TQKArrayMasks masks_;
+  int count_ = 0;
+  std::vector<TQKRecordFile> items_;
+};
