@@ -1,0 +1,65 @@
+#include "ui/qk_file_list_dialog.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeView>
+
+#include "i18n/qt/gnugettext_qt.h"
+#include "system/qk_helper.h"
+
+namespace {
+// Neither dialog can be made smaller than this.
+constexpr QSize kMinimumSize(600, 300);
+}  // namespace
+
+TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
+                                     const std::vector<TColumnDesign>& columns)
+    : QDialog(parent) {
+  std::vector<TQKColumn> kinds;
+  QStringList captions;
+  for (const TColumnDesign& design : columns) {
+    kinds.push_back(design.column);
+    captions.push_back(QString::fromUtf8(design.caption));
+  }
+  setMinimumSize(kMinimumSize);
+  setSizeGripEnabled(true);
+
+  list_ = new QTreeView(this);
+  list_->setObjectName(QString::fromLatin1(viewName));
+  rows_ = new TQKFileListModel(kinds, captions, list_);
+  list_->setModel(rows_);
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setAllColumnsShowFocus(true);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setTextElideMode(Qt::ElideRight);
+  QHeaderView* header = list_->header();
+  header->setSectionsClickable(true);
+  header->setSectionsMovable(false);
+  header->setStretchLastSection(false);
+  for (size_t i = 0; i < columns.size(); ++i)
+    header->resizeSection(static_cast<int>(i), columns[i].width);
+}
+
+void TQKFileListDialog::SortByColumn(int column) {
+  sort_column_ = column;
+  rows_->Sort(TQKRecordComparer(rows_->ColumnAt(column), sort_descending_));
+  list_->header()->setSortIndicatorShown(true);
+  list_->header()->setSortIndicator(column,
+                                    sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+  sort_descending_ = !sort_descending_;
+}
+
+void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
+  label->setText(QString::fromStdString(Helper->SizeInMB(bytes)) + QLatin1Char(' ') +
+                 TranslateQString(QStringLiteral("MB")));
+}
+
+int TQKFileListDialog::ShowCentred() {
+  if (QWidget* owner = parentWidget()) {
+    const QRect frame = owner->window()->frameGeometry();
+    move(frame.center() - rect().center());
+  }
+  return exec();
+}

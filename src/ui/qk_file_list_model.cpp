@@ -1,0 +1,135 @@
+#include "ui/qk_file_list_model.h"
+
+#include <algorithm>
+
+TQKFileListModel::TQKFileListModel(std::vector<TQKColumn> columns, const QStringList& captions,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)), captions_(captions) {}
+
+void TQKFileListModel::Fill(TQKFileList& list,
+                            const std::function<bool(const TQKRecordFile&)>& accept) {
+  beginResetModel();
+  list_ = &list;
+  order_.clear();
+  order_.reserve(list.Count());
+  for (int i = 0; i < list.Count(); ++i)
+    if (accept(list.Items(i))) order_.push_back(i);
+  endResetModel();
+}
+
+void TQKFileListModel::Clear() {
+  beginResetModel();
+  order_.clear();
+  order_.shrink_to_fit();
+  list_ = nullptr;
+  endResetModel();
+}
+
+void TQKFileListModel::Sort(
+    const std::function<int(const TQKRecordFile&, const TQKRecordFile&)>& compare) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const std::vector<int> before = order_;
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    return compare(list_->Items(a), list_->Items(b)) < 0;
+  });
+  const QModelIndexList persistent = persistentIndexList();
+  if (!persistent.isEmpty()) {
+    std::vector<int> row_of(list_->Count(), -1);
+    for (size_t row = 0; row < order_.size(); ++row) row_of[order_[row]] = static_cast<int>(row);
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& index : persistent)
+      moved.push_back(this->index(row_of[before[index.row()]], index.column()));
+    changePersistentIndexList(persistent, moved);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TQKFileListModel::SetTicks(const std::vector<int>& rows,
+                               const std::function<bool(bool)>& tick, int64_t& delta) {
+  delta = 0;
+  int last = -1;
+  int first = rowCount();
+  int highest = -1;
+  for (int row : rows) {
+    TQKRecordFile& record = Record(row);
+    const bool ticked = tick(record.Ticked);
+    if (ticked == record.Ticked) continue;
+    record.Ticked = ticked;
+    delta += ticked ? record.Size : -record.Size;
+    last = row;
+    first = std::min(first, row);
+    highest = std::max(highest, row);
+  }
+  if (last >= 0) NotifyTicks(first, highest);
+  return last;
+}
+
+void TQKFileListModel::NotifyTicks(int first, int last) {
+  const int column = static_cast<int>(std::find(columns_.begin(), columns_.end(), TQKColumn::Tick) -
+                                      columns_.begin());
+  emit dataChanged(index(first, column), index(last, column), {Qt::CheckStateRole});
+}
+
+int TQKFileListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(order_.size());
+}
+
+int TQKFileListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return QVariant();
+  const TQKColumn column = columns_[index.column()];
+  const TQKRecordFile& record = Record(index.row());
+  switch (role) {
+    case Qt::DisplayRole:
+      return CellText(record, column);
+    case Qt::CheckStateRole:
+      if (column == TQKColumn::Tick) return record.Ticked ? Qt::Checked : Qt::Unchecked;
+      break;
+    case Qt::TextAlignmentRole:
+      if (column == TQKColumn::Size) return int(Qt::AlignRight | Qt::AlignVCenter);
+      break;
+    default:
+      break;
+  }
+  return QVariant();
+}
+
+bool TQKFileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole || columns_[index.column()] != TQKColumn::Tick)
+    return false;
+  const bool ticked = value.toInt() == Qt::Checked;
+  int64_t delta = 0;
+  SetTicks({index.row()}, [ticked](bool) { return ticked; }, delta);
+  emit TickChanged(index.row(), delta);
+  return true;
+}
+
+Qt::ItemFlags TQKFileListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (columns_[index.column()] == TQKColumn::Tick) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+QVariant TQKFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= captions_.size())
+    return QVariant();
+  if (role == Qt::DisplayRole) return captions_[section];
+  if (role == Qt::TextAlignmentRole && columns_[section] == TQKColumn::Size)
+    return int(Qt::AlignRight | Qt::AlignVCenter);
+  return QVariant();
+}
+
+bool TQKFileListModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= captions_.size())
+    return false;
+  captions_[section] = value.toString();
+  emit headerDataChanged(orientation, section, section);
+  return true;
+}

@@ -1,0 +1,95 @@
+#include "ui/qk_frm_deleted.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "i18n/qt/gnugettext_qt.h"
+
+TFrmDeleted* FrmDeleted = nullptr;
+
+TFrmDeleted::TFrmDeleted(QWidget* parent)
+    : TQKFileListDialog(parent, "lvDeletedFiles",
+                        {{TQKColumn::Kind, "Type", 80},
+                         {TQKColumn::Path, "Name", 315},
+                         {TQKColumn::Group, "Group", 100},
+                         {TQKColumn::Size, "Size (KB)", 55}}) {
+  FormCreate();
+}
+
+void TFrmDeleted::FormCreate() {
+  setObjectName(QStringLiteral("FrmDeleted"));
+  setWindowTitle(QStringLiteral("Deleted files"));
+  resize(612, 462);
+
+  lblDeletedFiles = new QLabel(this);
+  lblDeletedFiles->setObjectName(QStringLiteral("lblDeletedFiles"));
+  lblDeletedFiles->setAutoFillBackground(true);
+  List()->setSelectionMode(QAbstractItemView::SingleSelection);
+  lblDeletedFilesSize = new QLabel(QStringLiteral("Size of deleted files:"), this);
+  lblDeletedFilesSize->setObjectName(QStringLiteral("lblDeletedFilesSize"));
+  lblSize = new QLabel(this);
+  lblSize->setObjectName(QStringLiteral("lblSize"));
+  bbtnClose = new QPushButton(QStringLiteral("&Close"), this);
+  bbtnClose->setObjectName(QStringLiteral("bbtnClose"));
+
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(8);  // keeps lblSize 8 pixels right of its label in every language
+  bottom->addWidget(lblDeletedFilesSize);
+  bottom->addWidget(lblSize);
+  bottom->addStretch(1);
+  bottom->addWidget(bbtnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblDeletedFiles);
+  layout->addWidget(List(), 1);
+  layout->addLayout(bottom);
+
+  connect(List()->header(), &QHeaderView::sectionClicked, this,
+          &TFrmDeleted::lvDeletedFilesColumnClick);
+  connect(bbtnClose, &QPushButton::clicked, this, &TFrmDeleted::bbtnCloseClick);
+  Localize(false);
+}
+
+void TFrmDeleted::Localize(bool again) {
+  if (again) {
+    RetranslateComponent(this);
+  } else {
+    TranslateComponent(this);
+  }
+}
+
+void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
+  ResetSortDirection();
+  deleted_size_ = 0;
+  ShowHeading(cancelled);
+  Rows()->Fill(list, [this](const TQKRecordFile& record) {
+    const bool listed = record.Ticked && record.Deleted;
+    if (listed) deleted_size_ += record.Size;
+    return listed;
+  });
+  SortByColumn(1);
+  ShowSize(lblSize, deleted_size_);
+  ShowCentred();
+  Rows()->Clear();
+}
+
+// The heading tells whether the run completed; a run cancelled during the deletion gets a
+// red one.
+void TFrmDeleted::ShowHeading(bool cancelled) {
+  QPalette palette = lblDeletedFiles->palette();
+  if (cancelled) {
+    lblDeletedFiles->setText(TranslateQString(QStringLiteral("Following files have been already deleted.")));
+    palette.setColor(QPalette::Window, QColor(255, 0, 0));
+  } else {
+    lblDeletedFiles->setText(
+        TranslateQString(QStringLiteral("Following files have been successfully deleted.")));
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  }
+  lblDeletedFiles->setPalette(palette);
+}
+
+void TFrmDeleted::lvDeletedFilesColumnClick(int column) { SortByColumn(column); }
+
+void TFrmDeleted::bbtnCloseClick() { close(); }

@@ -1,0 +1,44 @@
+// The deleted-files dialog: the report at the end of a run, listing the records that were
+// ticked and removed, with their total size. One instance, reused for every run. Window
+// thread only.
+#pragma once
+
+#include "engine/qk_files.h"
+#include "ui/qk_file_list_dialog.h"
+
+class QLabel;
+class QPushButton;
+
+class TFrmDeleted : public TQKFileListDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmDeleted(QWidget* parent);
+
+  // Lists the records of `list` that are both ticked and deleted (sorted by name), with the
+  // heading for a cancelled run when `cancelled`, shows the dialog modally, and removes the
+  // rows afterwards.
+  void ShowDeletedFiles(TQKFileList& list, bool cancelled);
+
+  // Translates the dialog (again: re-translates it after a language switch).
+  void Localize(bool again);
+
+  // The sum of the sizes of the listed rows, in bytes.
+  int64_t DeletedSize() const { return deleted_size_; }
+
+ private:
+  void FormCreate();
+  void ShowHeading(bool cancelled);
+  void lvDeletedFilesColumnClick(int column);
+  void bbtnCloseClick();
+
+  QLabel* lblDeletedFiles;
+  QLabel* lblDeletedFilesSize;
+  QLabel* lblSize;
+  QPushButton* bbtnClose;
+
+  int64_t deleted_size_ = 0;
+};
+
+// The one deleted-files dialog of the program, or null before start-up has created it.
+extern TFrmDeleted* FrmDeleted;

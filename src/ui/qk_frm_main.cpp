@@ -1,0 +1,254 @@
+#include "ui/qk_frm_main.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyleFactory>
+
+#include "i18n/qt/gnugettext_qt.h"
+#include "platform/resources.h"
+#include "system/globals.h"
+#include "system/qk_helper.h"
+#include "system/qk_paths.h"
+#include "ui/qk_picture_box.h"
+#include "ui/qk_pictures.h"
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+// The window's client area at 96 dpi, and the size below which it can't be made.
+constexpr QSize kClientSize(662, 424);
+constexpr QSize kMinimumSize(222, 276);
+constexpr QSize kButtonSize(105, 41);
+constexpr int kStatusLabelWidth = 84;
+constexpr int kStatusHeight = 23;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+                        TButtonPicture picture) {
+  auto* button = new QPushButton(ButtonPicture(picture), QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setMinimumSize(kButtonSize);
+  button->setIconSize(QSize(32, 32));
+  return button;
+}
+
+QLabel* MakeStatusPanel(QWidget* parent, const char* name) {
+  auto* panel = new QLabel(QStringLiteral(" "), parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  panel->setFixedHeight(kStatusHeight);
+  panel->setMinimumWidth(0);
+  panel->setTextFormat(Qt::PlainText);
+  return panel;
+}
+
+// The picture of a drive by its type: 0 fixed, 2 removable, 1 anything else.
+TQKDriveType DriveTypeOf(const std::string& root, const std::vector<TQKDriveInfo>& drives) {
+  for (const TQKDriveInfo& drive : drives)
+    if (drive.Root == root) return drive.Type;
+  return TQKDriveType::Remote;
+}
+
+// A style of the name `skin` when Qt ships one, else the platform's default style stays.
+void ApplySkin(const std::string& skin) {
+  const QString name = QString::fromStdString(skin);
+  for (const QString& key : QStyleFactory::keys())
+    if (key.compare(name, Qt::CaseInsensitive) == 0) QApplication::setStyle(key);
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(TQKConfig& config) : TQKQtThreadOwner(this), config_(config) { FormCreate(); }
+
+TFrmMain::~TFrmMain() {
+  SetPathRequests(false);
+  FThreadDelete.reset();
+  FThreadFind.reset();
+}
+
+void TFrmMain::FormCreate() {
+  setObjectName(QStringLiteral("FrmMain"));
+  BuildControls();
+  BuildMenu();
+
+  const QString title = QApplication::applicationName();
+  setWindowTitle(title);
+  gbRunCleaner->setTitle(gbRunCleaner->title().replace(QLatin1String("%s"), title));
+  ReadGlobalVars();
+  ImageRight->LoadFromFile(QString::fromStdString(ResourcePath("logo.png")));
+  ApplySkin(GlobalVars.SkinName);
+
+  TP_Ignore(this, QStringLiteral("N1.text"));
+  for (const char* name : {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish"})
+    TP_Ignore(this, QString::fromLatin1(name));
+  Localize(false);
+  ApplyLanguage(config_.Settings.Language.substr(0, 2), false);
+
+  FillDrives();
+  UpdateRunEnabled(true);
+  resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+  setMinimumSize(kMinimumSize);
+}
+
+void TFrmMain::BuildControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+
+  gbRunCleaner = new QGroupBox(QStringLiteral("Run %s"), central);
+  gbRunCleaner->setObjectName(QStringLiteral("gbRunCleaner"));
+  lvDrives = new QListWidget(gbRunCleaner);
+  lvDrives->setObjectName(QStringLiteral("lvDrives"));
+  lvDrives->setViewMode(QListView::ListMode);
+  lvDrives->setFlow(QListView::LeftToRight);
+  lvDrives->setWrapping(true);
+  lvDrives->setResizeMode(QListView::Adjust);
+  lvDrives->setIconSize(QSize(64, 64));
+  lvDrives->setSpacing(4);
+  lvDrives->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvDrives->setMinimumSize(0, 0);
+  ImageRight = new TQKPictureBox(gbRunCleaner);
+  ImageRight->setObjectName(QStringLiteral("ImageRight"));
+  btnRun = MakeButton(gbRunCleaner, "btnRun", "&Run", TButtonPicture::Run);
+  bbtnCancel = MakeButton(gbRunCleaner, "bbtnCancel", "&Cancel", TButtonPicture::Cancel);
+  bbtnCancel->hide();
+  QSizePolicy keepPlace = btnRun->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);  // Cancel stays where it is when Run hides
+  btnRun->setSizePolicy(keepPlace);
+  btnOptions = MakeButton(central, "btnOptions", "&Options", TButtonPicture::Options);
+  bbtnClose = MakeButton(central, "bbtnClose", "&Close", TButtonPicture::Close);
+  pnlStatusLabel = MakeStatusPanel(central, "pnlStatusLabel");
+  pnlStatusLabel->setFixedWidth(kStatusLabelWidth);
+  pnlStatusValue = MakeStatusPanel(central, "pnlStatusValue");
+  pnlStatusValue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+  auto* runButtons = new QHBoxLayout;
+  runButtons->addWidget(btnRun);
+  runButtons->addWidget(bbtnCancel);
+  runButtons->addStretch(1);
+  auto* group = new QGridLayout(gbRunCleaner);
+  group->addWidget(lvDrives, 0, 0);
+  group->addWidget(ImageRight, 0, 1, Qt::AlignTop | Qt::AlignRight);
+  group->addLayout(runButtons, 1, 0, 1, 2);
+  group->setColumnStretch(0, 1);
+  group->setRowStretch(0, 1);
+  auto* bottomButtons = new QHBoxLayout;
+  bottomButtons->addStretch(1);
+  bottomButtons->addWidget(btnOptions);
+  bottomButtons->addSpacing(4);
+  bottomButtons->addWidget(bbtnClose);
+  auto* content = new QVBoxLayout;
+  content->setContentsMargins(8, 8, 16, 2);
+  content->addWidget(gbRunCleaner, 1);
+  content->addLayout(bottomButtons);
+  auto* status = new QHBoxLayout;
+  status->setSpacing(0);
+  status->addWidget(pnlStatusLabel);
+  status->addWidget(pnlStatusValue, 1);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(content, 1);
+  layout->addLayout(status);
+
+  connect(btnRun, &QPushButton::clicked, this, &TFrmMain::btnRunClick);
+  connect(bbtnCancel, &QPushButton::clicked, this, &TFrmMain::bbtnCancelClick);
+  connect(btnOptions, &QPushButton::clicked, this, &TFrmMain::btnOptionsClick);
+  connect(bbtnClose, &QPushButton::clicked, this, &TFrmMain::bbtnCloseClick);
+  connect(lvDrives, &QListWidget::itemChanged, this, &TFrmMain::lvDrivesChange);
+}
+
+void TFrmMain::Localize(bool again) {
+  if (again) {
+    RetranslateComponent(this);
+  } else {
+    TranslateComponent(this);
+  }
+}
+
+// One item per drive entry, in the entries' order; the item keeps its entry's index.
+void TFrmMain::FillDrives() {
+  const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
+  const auto& entries = config_.Settings.Drives.Entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto* item = new QListWidgetItem(
+        DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
+        QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setData(Qt::UserRole, static_cast<int>(i));
+    item->setCheckState(entries[i].Ticked ? Qt::Checked : Qt::Unchecked);
+    lvDrives->addItem(item);
+  }
+}
+
+void TFrmMain::lvDrivesChange(QListWidgetItem* item) {
+  if (!isVisible()) return;
+  auto& entry = config_.Settings.Drives.Entries[item->data(Qt::UserRole).toInt()];
+  entry.Ticked = item->checkState() == Qt::Checked ? 1 : 0;
+  UpdateRunEnabled(true);
+}
+
+void TFrmMain::UpdateRunEnabled(bool allow) {
+  bool ticked = false;
+  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries) ticked = ticked || entry.Ticked;
+  const bool enabled = allow && ticked;
+  miRun->setEnabled(enabled);
+  btnRun->setEnabled(enabled);
+}
+
+// The window's own Close is refused while a run is in progress (closeEvent), in place of a
+// greyed system-menu command, which not every desktop offers.
+void TFrmMain::SetIdleControls(bool idle) {
+  UpdateRunEnabled(idle);
+  for (QAction* action : {miExit, miOptions}) action->setEnabled(idle);
+  miLanguage->menuAction()->setEnabled(idle);
+  for (QWidget* control : {static_cast<QWidget*>(btnOptions), static_cast<QWidget*>(bbtnClose),
+                           static_cast<QWidget*>(lvDrives)})
+    control->setEnabled(idle);
+  miCancel->setEnabled(!idle);
+  btnRun->setVisible(idle);
+  bbtnCancel->setVisible(!idle);
+}
+
+void TFrmMain::SetStatusLabel(const QString& text) {
+  pnlStatusLabel->setText(QLatin1Char(' ') + text);
+}
+
+void TFrmMain::SetStatusValue(const QString& text) {
+  pnlStatusValue->setText(QLatin1Char(' ') + text);
+}
+
+void TFrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_once_ || event->spontaneous()) return;
+  shown_once_ = true;
+  QMetaObject::invokeMethod(this, &TFrmMain::FormShow, Qt::QueuedConnection);
+}
+
+void TFrmMain::FormShow() {
+  if (!FAutorun) return;
+  showMinimized();
+  btnRunClick();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event) {
+  if (FThreadFind || FThreadDelete) {
+    event->ignore();
+    return;
+  }
+  config_.Save();
+  event->accept();
+}
+
+void TFrmMain::bbtnCloseClick() { close(); }
+
+void TFrmMain::aeMainAppMessage() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}

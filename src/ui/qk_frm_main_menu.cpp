@@ -1,0 +1,130 @@
+// The main window's menu, its help links, and the language menu.
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "i18n/gnugettext.h"
+#include "system/UtilFuncs.h"
+#include "system/globals.h"
+#include "system/qk_helper.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_select.h"
+#include "ui/qk_qt_translations.h"
+
+namespace {
+
+QMenu* AddMenu(QWidget* parent, QMenuBar* bar, const char* name, const char* caption) {
+  auto* menu = new QMenu(QString::fromUtf8(caption), parent);
+  menu->setObjectName(QString::fromLatin1(name));
+  bar->addMenu(menu);
+  return menu;
+}
+
+void AddSeparator(QMenu* menu, const char* name) {
+  menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+QAction* TFrmMain::AddMenuItem(QMenu* menu, const char* name, const char* caption,
+                               void (TFrmMain::*handler)()) {
+  QAction* item = menu->addAction(QString::fromUtf8(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  connect(item, &QAction::triggered, this, handler);
+  return item;
+}
+
+void TFrmMain::BuildMenu() {
+  QMenuBar* mmMain = menuBar();
+  mmMain->setObjectName(QStringLiteral("mmMain"));
+
+  QMenu* miFiles = AddMenu(this, mmMain, "miFiles", "File");
+  miRun = AddMenuItem(miFiles, "miRun", "&Run", &TFrmMain::btnRunClick);
+  miCancel = AddMenuItem(miFiles, "miCancel", "&Cancel", &TFrmMain::bbtnCancelClick);
+  miCancel->setEnabled(false);
+  AddSeparator(miFiles, "N1");
+  miExit = AddMenuItem(miFiles, "miExit", "E&xit", &TFrmMain::bbtnCloseClick);
+
+  QMenu* miEdit = AddMenu(this, mmMain, "miEdit", "Edit");
+  miLanguage = new QMenu(QStringLiteral("&Language"), miEdit);
+  miLanguage->setObjectName(QStringLiteral("miLanguage"));
+  miEdit->addMenu(miLanguage);
+  auto* languages = new QActionGroup(miLanguage);
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* code;
+    void (TFrmMain::*handler)();
+  } items[] = {{"miDutch", "Dutch", "nl", &TFrmMain::miDutchClick},
+               {"miEnglish", "English", "en", &TFrmMain::miEnglishClick},
+               {"miFrench", "French", "fr", &TFrmMain::miFrenchClick},
+               {"miGerman", "German", "de", &TFrmMain::miGermanClick},
+               {"miJapanese", "Japanese", "ja", &TFrmMain::miJapaneseClick},
+               {"miTurkish", "Turkish", "tr", &TFrmMain::miTurkishClick}};
+  for (const auto& design : items) {
+    QAction* item = AddMenuItem(miLanguage, design.name, design.caption, design.handler);
+    item->setCheckable(true);
+    languages->addAction(item);
+    language_items_.push_back({item, design.code});
+  }
+  miOptions = AddMenuItem(miEdit, "miOptions", "&Options...", &TFrmMain::btnOptionsClick);
+
+  QMenu* miHelp = AddMenu(this, mmMain, "miHelp", "Help");
+  AddMenuItem(miHelp, "miHomepage", "Help Content", &TFrmMain::miHomepageClick)
+      ->setShortcut(QKeySequence(Qt::Key_F1));
+  AddMenuItem(miHelp, "HowTosTutorialVideos1", "How Tos && Tutorial Videos...",
+              &TFrmMain::HowTosTutorialVideos1Click);
+  AddSeparator(miHelp, "N2");
+  AddMenuItem(miHelp, "HomePage1", "Home Page...", &TFrmMain::HomePage1Click);
+  AddMenuItem(miHelp, "MoreFreeTools1", "More Free Tools...", &TFrmMain::MoreFreeTools1Click);
+  AddSeparator(miHelp, "N3");
+  AddMenuItem(miHelp, "CheckforUpdates1", "Check for Updates...",
+              &TFrmMain::CheckforUpdates1Click);
+  AddMenuItem(miHelp, "ContactTechnicalSupport1", "Contact Technical Support...",
+              &TFrmMain::ContactTechnicalSupport1Click);
+  AddSeparator(miHelp, "N4");
+  AddMenuItem(miHelp, "miAbout", "About...", &TFrmMain::miAboutClick);
+}
+
+// The options dialog and the about box come with their own windows; until then their
+// commands open nothing.
+void TFrmMain::btnOptionsClick() {}
+void TFrmMain::miAboutClick() {}
+
+void TFrmMain::miHomepageClick() { OpenDocument(GlobalVars.HelpContectLink); }
+void TFrmMain::HowTosTutorialVideos1Click() {
+  OpenDocument(GlobalVars.HelpHowTosTutorialVideosLink);
+}
+void TFrmMain::HomePage1Click() { OpenDocument(GlobalVars.HelpHomePageLink); }
+void TFrmMain::MoreFreeTools1Click() { OpenDocument(GlobalVars.HelpMoreFreeToolsLink); }
+void TFrmMain::CheckforUpdates1Click() { OpenDocument(GlobalVars.HelpCheckForUpdatesLink); }
+void TFrmMain::ContactTechnicalSupport1Click() { OpenDocument(GlobalVars.HelpSupportLink); }
+
+void TFrmMain::miDutchClick() { ApplyLanguage("nl", true); }
+void TFrmMain::miEnglishClick() { ApplyLanguage("en", true); }
+void TFrmMain::miFrenchClick() { ApplyLanguage("fr", true); }
+void TFrmMain::miGermanClick() { ApplyLanguage("de", true); }
+void TFrmMain::miJapaneseClick() { ApplyLanguage("ja", true); }
+void TFrmMain::miTurkishClick() { ApplyLanguage("tr", true); }
+
+// The item of `code` is checked, "English" for any code without an item of its own.
+void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
+  QAction* checked = nullptr;
+  QAction* english = nullptr;
+  for (const auto& [item, itemCode] : language_items_) {
+    item->setChecked(false);
+    if (itemCode == code) checked = item;
+    if (itemCode == "en") english = item;
+  }
+  (checked != nullptr ? checked : english)->setChecked(true);
+  if (!doSwitch) return;
+
+  DefaultInstance().SetLanguage(code);
+  InstallQtTranslations(code);
+  config_.Settings.Language = code;
+  Localize(true);
+  Helper->BuildTexts();
+  if (FrmSelect != nullptr) FrmSelect->Localize(true);
+  if (FrmDeleted != nullptr) FrmDeleted->Localize(true);
+}

@@ -1,0 +1,117 @@
+// The cleaning run of the main window: Idle -> Searching -> (Reviewing) -> Deleting ->
+// (Reporting) -> Idle, driven by the workers' done messages.
+#include <QMessageBox>
+
+#include "engine/Masks.h"
+#include "i18n/qt/gnugettext_qt.h"
+#include "system/qk_assert.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_select.h"
+
+namespace {
+QString Translated(const char* text) { return TranslateQString(QString::fromUtf8(text)); }
+}  // namespace
+
+void TFrmMain::HandleMessage(int message, const std::string& path) {
+  switch (message) {
+    case WM_SEARCH_DONE:
+      SearchDone();
+      break;
+    case WM_DELETE_DONE:
+      DeleteDone();
+      break;
+    case WM_CURRENT_PATH:
+      // A path handed over just before a cancel or the end of the run is stale.
+      if ((FThreadFind || FThreadDelete) && !FCanceled)
+        SetStatusValue(QString::fromStdString(path));
+      break;
+    default:
+      break;
+  }
+}
+
+void TFrmMain::btnRunClick() {
+  SetIdleControls(false);
+  StartSearch();
+}
+
+void TFrmMain::bbtnCancelClick() { CancelRun(); }
+
+void TFrmMain::StartSearch() {
+  FCanceled = false;
+  QK_ASSERT(!FFileList);
+  QK_ASSERT(!FThreadFind);
+  if (!CreateSearch()) return;
+  SetStatusLabel(Translated("Find Files:"));
+  SetPathRequests(true);
+  FThreadFind->Resume();
+}
+
+// Makes the list and the search thread. A configured mask that does not compile stops the
+// run before it starts: its error is shown and the window returns to Idle.
+bool TFrmMain::CreateSearch() {
+  try {
+    FFileList = std::make_unique<TQKFileList>(config_);
+    FThreadFind = std::make_unique<TQKThreadFind>(*this, config_, *FFileList);
+    return true;
+  } catch (const EMaskException& error) {
+    FFileList.reset();
+    QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));
+    SetStatusLabel(QString());
+    SetIdleControls(true);
+    if (FAutorun) bbtnCloseClick();
+    return false;
+  }
+}
+
+void TFrmMain::SearchDone() {
+  bool proceed = !FCanceled;
+  if (!FCanceled && config_.Settings.DeleteFiles.ConformationDialog) {
+    if (!FrmSelect->ShowFoundFiles(*FFileList)) {
+      CancelRun();
+      proceed = false;
+    }
+    repaint();
+  }
+  if (proceed) {
+    StartDelete();
+  } else {
+    EndRun();
+    SetIdleControls(true);
+  }
+}
+
+void TFrmMain::StartDelete() {
+  SetStatusLabel(Translated("Delete Files:"));
+  QK_ASSERT(!FThreadDelete);
+  FThreadDelete = std::make_unique<TQKThreadDelete>(*this, config_, *FFileList);
+  FThreadDelete->Resume();
+}
+
+void TFrmMain::DeleteDone() {
+  if (!FAutorun) {
+    FrmDeleted->ShowDeletedFiles(*FFileList, FCanceled);
+    repaint();
+  }
+  EndRun();
+  SetIdleControls(true);
+  SetStatusLabel(Translated("Finished"));
+  SetStatusValue(QString());
+}
+
+void TFrmMain::CancelRun() {
+  if (FThreadFind) FThreadFind->Terminate();
+  if (FThreadDelete) FThreadDelete->Terminate();
+  FCanceled = true;
+  SetStatusLabel(Translated("Canceled"));
+  SetStatusValue(QString());
+}
+
+void TFrmMain::EndRun() {
+  SetPathRequests(false);
+  FThreadFind.reset();
+  FThreadDelete.reset();
+  FFileList.reset();
+  if (FAutorun) bbtnCloseClick();
+}

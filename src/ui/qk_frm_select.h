@@ -1,0 +1,66 @@
+// The found-files dialog: the review of a run's found files before deletion. The user ticks
+// the entries to delete; ticks go straight into the records. One instance, reused for every
+// run. Window thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/qk_files.h"
+#include "ui/qk_file_list_dialog.h"
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+class TFrmSelect : public TQKFileListDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFrmSelect(QWidget* parent);
+
+  // Lists every record of `list` (sorted by name), shows the dialog modally, and removes the
+  // rows afterwards. True only when the dialog was closed with "Next". The records' ticks
+  // keep whatever the user set, whatever the result.
+  bool ShowFoundFiles(TQKFileList& list);
+
+  // Translates the dialog (again: re-translates it after a language switch).
+  void Localize(bool again);
+
+  // The sum of the sizes of the ticked rows, in bytes.
+  int64_t TickedSize() const { return ticked_size_; }
+  // The path of the row that last reported a change while the dialog was showing.
+  const std::string& CurrentPath() const { return current_path_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void ShowTickedSize(int64_t bytes);
+  void lvSelectFilesChange(int row, int64_t delta);
+  void lvSelectFilesColumnClick(int column);
+  bool lvSelectFilesKeyDown(QKeyEvent* event);
+  void btnEnableAllClick();
+  void btnDisableAllClick();
+  void piPropertiesClick();
+  void SetTicks(const std::vector<int>& rows, bool (*tick)(bool));
+  std::vector<int> AllRows() const;
+
+  QLabel* lblTickedFiles;
+  QLabel* lblTickedFilesSize;
+  QLabel* lblSize;
+  QPushButton* btnEnableAll;
+  QPushButton* btnDisableAll;
+  QPushButton* btnNext;
+  QMenu* pmFiles;
+  QAction* piProperties;
+
+  int64_t ticked_size_ = 0;
+  std::string current_path_;
+};
+
+// The one found-files dialog of the program, or null before start-up has created it.
+extern TFrmSelect* FrmSelect;

@@ -1,0 +1,29 @@
+#include "ui/qk_pictures.h"
+
+namespace {
+
+QIcon Themed(const char* themeName, const char* fallback) {
+  return QIcon::fromTheme(QString::fromLatin1(themeName),
+                          QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(fallback))));
+}
+
+}  // namespace
+
+QIcon ButtonPicture(TButtonPicture picture) {
+  switch (picture) {
+    case TButtonPicture::Run: return Themed("media-playback-start", "run");
+    case TButtonPicture::Cancel: return Themed("process-stop", "cancel");
+    case TButtonPicture::Options: return Themed("preferences-system", "options");
+    case TButtonPicture::Close: return Themed("window-close", "close");
+  }
+  return QIcon();
+}
+
+QIcon DrivePicture(TQKDriveType type) {
+  switch (type) {
+    case TQKDriveType::Fixed: return Themed("drive-harddisk", "drive-fixed");
+    case TQKDriveType::Removable: return Themed("drive-removable-media", "drive-removable");
+    case TQKDriveType::Remote: return Themed("folder-remote", "drive-remote");
+  }
+  return QIcon();
+}

@@ -1,0 +1,51 @@
+// One running instance per user. An exclusive lock on "<base>.lock" marks the running
+// instance (the kernel releases it when the process ends, however it ends); a local socket at
+// "<base>.sock" carries the activation message from a second start to the running one.
+// Window thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// The name of the single-instance protocol: the lock's and socket's base name, and the text
+// of the activation message.
+inline constexpr char kInstanceName[] = "{a725eff8-4ef2-7d87-f8fe-8e413eef743c}";
+
+// $XDG_RUNTIME_DIR/{a725eff8-...} when XDG_RUNTIME_DIR names a folder, else
+// /tmp/{a725eff8-...}-<uid>.
+QString DefaultInstanceBase();
+
+class TQKSingleInstance : public QObject {
+  Q_OBJECT
+
+ public:
+  // Tries to take the lock at `base` + ".lock". When the lock file can't be made at all, this
+  // instance counts as the first (a broken guard must not keep the program from starting).
+  explicit TQKSingleInstance(const QString& base = DefaultInstanceBase());
+  ~TQKSingleInstance() override;  // releases the lock
+
+  // Whether this process holds the lock.
+  bool IsFirst() const { return lock_fd_ >= 0 || !lock_file_made_; }
+
+  // First instance: removes a stale socket and listens for activation messages; each one
+  // emits Activated. Returns false when the socket can't be made (the program still runs).
+  bool Listen();
+
+  // Second instance: sends the activation message to the running one, retrying for up to
+  // about two seconds while the running instance is still starting. Returns whether it
+  // was delivered.
+  bool ActivateRunning() const;
+
+ signals:
+  void Activated();
+
+ private:
+  void AcceptConnection();
+
+  QString base_;
+  int lock_fd_ = -1;
+  bool lock_file_made_ = false;
+  QLocalServer* server_ = nullptr;
+};

@@ -1,0 +1,102 @@
+#include "ui/qk_startup.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "i18n/gnugettext.h"
+#include "i18n/qt/gnugettext_qt.h"
+#include "platform/resources.h"
+#include "system/UtilFuncs.h"
+#include "system/qk_helper.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_select.h"
+#include "ui/qk_qt_translations.h"
+#include "ui/qk_single_instance.h"
+
+namespace {
+
+// Start-up can't go on: tells the user on standard error and, with a display, in a box.
+void ReportStartupError(const QString& text) {
+  std::fprintf(stderr, "sweepline: %s\n", text.toLocal8Bit().constData());
+  QMessageBox::critical(nullptr, QStringLiteral("Sweepline"), text);
+}
+
+// The error when a required file can't be read, naming the file.
+QString UnreadableFileText(const std::string& path) {
+  return QStringLiteral("Cannot open file \"%1\". The program needs it to start.")
+      .arg(QString::fromStdString(path));
+}
+
+bool IsReadableFile(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  return info.isFile() && info.isReadable();
+}
+
+std::vector<std::string> ArgumentsOf(const QApplication& app) {
+  std::vector<std::string> arguments;
+  const QStringList all = app.arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+  return arguments;
+}
+
+}  // namespace
+
+TFrmMain* CreateWindows(TQKConfig& config, bool autorun) {
+  FrmMain = new TFrmMain(config);
+  FrmMain->SetAutorun(autorun);
+  FrmSelect = new TFrmSelect(FrmMain);
+  FrmDeleted = new TFrmDeleted(FrmMain);
+  return FrmMain;
+}
+
+int RunSweepline(QApplication& app) {
+  TQKSingleInstance instance;
+  if (!instance.IsFirst()) {
+    instance.ActivateRunning();
+    return 0;
+  }
+  instance.Listen();
+
+  TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
+  const std::string branding = BrandingFilePath();
+  if (!IsReadableFile(branding)) {
+    ReportStartupError(UnreadableFileText(branding));
+    return 1;
+  }
+  app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
+  const std::string icon = ResourcePath("icon.ico");
+  if (!IsReadableFile(icon) || !QImageReader(QString::fromStdString(icon)).canRead()) {
+    ReportStartupError(UnreadableFileText(icon));
+    return 1;
+  }
+  app.setWindowIcon(QIcon(QString::fromStdString(icon)));
+
+  Helper = std::make_unique<TQKHelper>();
+  TQKCommandLine commandLine;
+  try {
+    commandLine = Helper->ParseCommandLine(ArgumentsOf(app));
+  } catch (const ECommandLineError& error) {
+    ReportStartupError(QString::fromStdString(error.what()));
+    return ECommandLineError::kExitCode;
+  }
+  auto config = std::make_unique<TQKConfig>(commandLine.ConfigPath);
+  config->Load();
+  DefaultInstance().SetLanguage(config->Settings.Language);
+  InstallQtTranslations(config->Settings.Language);
+  Helper->BuildTexts();
+
+  TFrmMain* main = CreateWindows(*config, commandLine.Autorun);
+  QObject::connect(&instance, &TQKSingleInstance::Activated, main, &TFrmMain::aeMainAppMessage);
+  main->show();
+  const int result = app.exec();
+  delete main;
+  FrmMain = nullptr;
+  FrmSelect = nullptr;
+  FrmDeleted = nullptr;
+  config.reset();
+  Helper.reset();
+  return result;
+}

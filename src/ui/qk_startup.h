@@ -1,0 +1,19 @@
+// The window program's entry sequence: the single-instance guard, the application's title
+// and icon, the helper services, the command line, the configuration, the language, the
+// windows, the message loop and the shutdown.
+#pragma once
+
+#include <QApplication>
+
+#include "config/qk_config.h"
+
+// Runs the program in `app` (whose arguments are the command line) and returns the exit
+// code: 0 after the main window has closed or after handing over to a running instance, 1
+// when a required file is missing, 2 for an argument the program does not accept.
+int RunSweepline(QApplication& app);
+
+// Creates the program's windows over `config` in their start-up order (the main window
+// first, then the found-files and deleted-files dialogs, owned by it) and returns the main
+// window. The helper services must exist. Used by the entry sequence and by tests.
+class TFrmMain;
+TFrmMain* CreateWindows(TQKConfig& config, bool autorun);
