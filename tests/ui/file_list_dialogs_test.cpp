@@ -1,0 +1,262 @@
+// The found-files and deleted-files dialogs over a real found-file list: cell texts, ticks
+// by clicks and Space, the ticked size, the sort rules, and how each dialog closes.
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "engine/qk_files.h"
+#include "support/sandbox.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_select.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+struct Entry {
+  const char* path;
+  int64_t size;
+  uint8_t kind;
+  uint8_t group;
+};
+
+class FileListDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    config_ = MakeUiConfig(MakeFixtureDir("drive"));
+    config_->Settings.Exceptions.FileMasks.clear();
+    config_->Settings.DeleteFiles.ConformationDialog = 1;  // records start unticked
+    list_ = std::make_unique<TQKFileList>(*config_);
+  }
+
+  void Add(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) list_->Add(entry.path, entry.size, entry.kind, entry.group);
+  }
+
+  // Shows the found-files dialog, runs `review` in it, and returns ShowFoundFiles' result.
+  bool Review(TFrmSelect& dialog, std::function<void(QTreeView*)> review) {
+    WhenShown(&dialog, [&dialog, review] {
+      review(Child<QTreeView>(&dialog, "lvSelectFiles"));
+      if (dialog.isVisible()) dialog.close();
+    });
+    return dialog.ShowFoundFiles(*list_);
+  }
+
+  std::unique_ptr<TQKConfig> config_;
+  std::unique_ptr<TQKFileList> list_;
+};
+
+QString SizeLabel(QWidget* dialog) { return Child<QLabel>(dialog, "lblSize")->text(); }
+
+TEST_F(FileListDialogs, OpensSortedByNameUntickedWithItsCellTexts) {
+  Add({{"/d/b.tmp", 1536, kKindFile, grSearchMasks},
+       {"/d/a", 0, kKindDirectory, grTemporaryDirectory},
+       {"/d/c.tmp", 1048576, kKindFile, grChromeCache}});
+  TFrmSelect dialog(nullptr);
+  QStringList names, kinds, groups, sizes;
+  Qt::CheckState firstTick = Qt::Checked;
+  QString size;
+  const bool next = Review(dialog, [&](QTreeView* view) {
+    names = ColumnTexts(view, 2);
+    kinds = ColumnTexts(view, 1);
+    groups = ColumnTexts(view, 3);
+    sizes = ColumnTexts(view, 4);
+    firstTick = view->model()->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    size = SizeLabel(&dialog);
+  });
+  EXPECT_FALSE(next);
+  EXPECT_EQ(QStringList({"/d/a", "/d/b.tmp", "/d/c.tmp"}), names);
+  EXPECT_EQ(QStringList({"Directory", "File", "File"}), kinds);
+  EXPECT_EQ(QStringList({"Temporary directory", "Search masks", "Chrome/Cache"}), groups);
+  EXPECT_EQ(QStringList({"0", "1.5", "1024"}), sizes);
+  EXPECT_EQ(Qt::Unchecked, firstTick);
+  EXPECT_EQ(QStringLiteral("0 MB"), size);
+  EXPECT_TRUE(dialog.SortDescending());
+  EXPECT_EQ(0, Child<QTreeView>(&dialog, "lvSelectFiles")->model()->rowCount());
+}
+
+TEST_F(FileListDialogs, TickingByClickFollowsIntoRecordAndSize) {
+  Add({{"/d/a.tmp", 1048576, kKindFile, 0}, {"/d/b.tmp", 1536, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  QStringList labels;
+  Review(dialog, [&](QTreeView* view) {
+    ClickCheckBox(view, 1);  // 1536 bytes: 0.0015 MB rounds to 0
+    labels << SizeLabel(&dialog);
+    ClickCheckBox(view, 0);
+    labels << SizeLabel(&dialog);
+    ClickCheckBox(view, 1);
+    labels << SizeLabel(&dialog);
+  });
+  EXPECT_EQ(QStringList({"0 MB", "1 MB", "1 MB"}), labels);
+  EXPECT_TRUE(list_->Items(0).Ticked);  // the close box keeps the ticks in the records
+  EXPECT_FALSE(list_->Items(1).Ticked);
+  EXPECT_EQ(1048576, dialog.TickedSize());
+}
+
+TEST_F(FileListDialogs, SpaceInvertsEverySelectedRow) {
+  Add({{"/d/a", 100, kKindFile, 0}, {"/d/b", 20, kKindFile, 0}, {"/d/c", 3, kKindFile, 0},
+       {"/d/d", 4000, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  int64_t before = 0;
+  Review(dialog, [&](QTreeView* view) {
+    ClickCheckBox(view, 0);
+    ClickCheckBox(view, 1);
+    before = dialog.TickedSize();
+    ClickRow(view, 0);
+    ClickRow(view, 1, Qt::ControlModifier);
+    ClickRow(view, 2, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Space);
+  });
+  EXPECT_EQ(120, before);
+  EXPECT_FALSE(list_->Items(0).Ticked);
+  EXPECT_FALSE(list_->Items(1).Ticked);
+  EXPECT_TRUE(list_->Items(2).Ticked);
+  EXPECT_FALSE(list_->Items(3).Ticked);
+  EXPECT_EQ(3, dialog.TickedSize());
+  EXPECT_EQ("/d/c", dialog.CurrentPath());
+}
+
+TEST_F(FileListDialogs, EnableAllDisableAllAndNext) {
+  Add({{"/d/a", 1048576, kKindFile, 0}, {"/d/b", 1048576, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  QStringList labels;
+  const bool next = Review(dialog, [&](QTreeView*) {
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnEnableAll"), Qt::LeftButton);
+    labels << SizeLabel(&dialog);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnDisableAll"), Qt::LeftButton);
+    labels << SizeLabel(&dialog);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnEnableAll"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnNext"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(next);
+  EXPECT_EQ(QStringList({"2 MB", "0 MB"}), labels);
+  EXPECT_TRUE(list_->Items(0).Ticked && list_->Items(1).Ticked);
+}
+
+TEST_F(FileListDialogs, EscapeDoesNotCloseTheReview) {
+  TFrmSelect dialog(nullptr);
+  bool stillOpen = false;
+  const bool next = Review(dialog, [&](QTreeView* view) {
+    QTest::keyClick(view, Qt::Key_Escape);
+    stillOpen = dialog.isVisible();
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnNext"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(next);  // an empty list can be confirmed
+}
+
+TEST_F(FileListDialogs, PropertiesActOnTheRowLastChanged) {
+  Add({{"/d/a", 1, kKindFile, 0}, {"/d/b", 1, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  std::string before, after;
+  Review(dialog, [&](QTreeView* view) {
+    before = dialog.CurrentPath();
+    ClickRow(view, 1);
+    after = dialog.CurrentPath();
+  });
+  EXPECT_EQ("", before);
+  EXPECT_EQ("/d/b", after);
+}
+
+// After opening (sorted by name, ascending) every header click flips the direction,
+// whichever column it is.
+TEST_F(FileListDialogs, SortRules) {
+  Add({{"/d/a.tmp", 1048576, kKindFile, grRecycleBin},
+       {"/d/Z.tmp", 1023488, kKindFile, grSearchMasks},
+       {"/d/m", 0, kKindDirectory, grChromeCache}});
+  struct Step {
+    int column;
+    QStringList names;  // expected order after the click
+  };
+  const std::vector<Step> steps = {
+      {1, {"/d/Z.tmp", "/d/a.tmp", "/d/m"}},  // Type descending: File, File, Directory
+      {1, {"/d/m", "/d/Z.tmp", "/d/a.tmp"}},  // Type ascending
+      {3, {"/d/Z.tmp", "/d/a.tmp", "/d/m"}},  // Group descending: Search masks, Recycle Bin, Chrome/Cache
+      {4, {"/d/m", "/d/Z.tmp", "/d/a.tmp"}},  // Size ascending: 0, 999.5, 1024 by value
+      {2, {"/d/m", "/d/a.tmp", "/d/Z.tmp"}},  // Name descending: bytes, so Z before a
+  };
+  TFrmSelect dialog(nullptr);
+  QStringList opened;
+  std::vector<QStringList> seen;
+  Review(dialog, [&](QTreeView* view) {
+    opened = ColumnTexts(view, 2);
+    ClickCheckBox(view, 1);  // ticks /d/a.tmp
+    for (const Step& step : steps) {
+      ClickHeader(view->header(), step.column);
+      seen.push_back(ColumnTexts(view, 2));
+    }
+    ClickHeader(view->header(), 0);  // Delete ascending: ticked first
+    seen.push_back(ColumnTexts(view, 2));
+    ClickHeader(view->header(), 0);  // Delete descending: ticked last
+    seen.push_back(ColumnTexts(view, 2));
+  });
+  EXPECT_EQ(QStringList({"/d/Z.tmp", "/d/a.tmp", "/d/m"}), opened);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("click " + std::to_string(i + 1) + " on column " +
+                 std::to_string(steps[i].column));
+    if (steps[i].column == 1) {
+      // rows of one type are equal: only the type order is fixed
+      EXPECT_EQ(steps[i].names.indexOf("/d/m"), seen[i].indexOf("/d/m"));
+    } else {
+      EXPECT_EQ(steps[i].names, seen[i]);
+    }
+  }
+  EXPECT_EQ("/d/a.tmp", seen[steps.size()].first().toStdString());
+  EXPECT_EQ("/d/a.tmp", seen[steps.size() + 1].last().toStdString());
+}
+
+class DeletedFilesDialog : public FileListDialogs {
+ protected:
+  // Shows the report and returns its rows' names, heading and size label.
+  void Report(TFrmDeleted& dialog, bool cancelled) {
+    WhenShown(&dialog, [&] {
+      auto* view = Child<QTreeView>(&dialog, "lvDeletedFiles");
+      names = ColumnTexts(view, 1);
+      kinds = ColumnTexts(view, 0);
+      ClickHeader(view->header(), 0);
+      afterFirstClick = ColumnTexts(view, 0);
+      auto* heading = Child<QLabel>(&dialog, "lblDeletedFiles");
+      headingText = heading->text();
+      headingColour = heading->palette().color(QPalette::Window);
+      size = SizeLabel(&dialog);
+      QTest::mouseClick(Child<QPushButton>(&dialog, "bbtnClose"), Qt::LeftButton);
+    });
+    dialog.ShowDeletedFiles(*list_, cancelled);
+  }
+
+  QStringList names, kinds, afterFirstClick;
+  QString headingText, size;
+  QColor headingColour;
+};
+
+TEST_F(DeletedFilesDialog, ListsOnlyTickedAndDeletedRecords) {
+  Add({{"/d/gone.tmp", 1048576, kKindFile, 0}, {"/d/kept.tmp", 5, kKindFile, 0},
+       {"/d/failed.tmp", 7, kKindFile, 0}, {"/d/dir", 0, kKindDirectory, 0}});
+  for (int i : {0, 2, 3}) list_->Items(i).Ticked = true;
+  for (int i : {0, 3}) list_->Items(i).Deleted = true;
+  list_->Items(1).Deleted = true;  // not ticked: never listed
+  TFrmDeleted dialog(nullptr);
+  Report(dialog, false);
+  EXPECT_EQ(QStringList({"/d/dir", "/d/gone.tmp"}), names);
+  EXPECT_EQ(QStringList({"Directory", "File"}), kinds);  // ascending by type
+  EXPECT_EQ(QStringList({"File", "Directory"}), afterFirstClick);  // first click: descending
+  EXPECT_EQ(QStringLiteral("Following files have been successfully deleted."), headingText);
+  EXPECT_NE(QColor(255, 0, 0), headingColour);
+  EXPECT_EQ(QStringLiteral("1 MB"), size);
+  EXPECT_EQ(1048576, dialog.DeletedSize());
+}
+
+TEST_F(DeletedFilesDialog, CancelledRunHasTheRedHeading) {
+  TFrmDeleted dialog(nullptr);
+  Report(dialog, true);
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_EQ(QStringLiteral("Following files have been already deleted."), headingText);
+  EXPECT_EQ(QColor(255, 0, 0), headingColour);
+  EXPECT_EQ(QStringLiteral("0 MB"), size);
+}
+
+}  // namespace

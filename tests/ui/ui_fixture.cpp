@@ -1,0 +1,202 @@
+#include "ui/ui_fixture.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include "i18n/gnugettext.h"
+#include "platform/resources.h"
+#include "support/i18n_catalogs.h"
+#include "support/sandbox.h"
+#include "system/qk_helper.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_select.h"
+#include "ui/qk_startup.h"
+
+namespace sweepline::test {
+namespace {
+
+// Mounts a fresh fixture folder over `target`, so that nothing a run does there reaches the
+// machine's own folder. Skipped when the machine has no such folder.
+void HideSystemFolder(const std::string& target) {
+  struct stat info {};
+  if (stat(target.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  const std::string fixture = MakeFixtureDir("system-folder");
+  if (mount(fixture.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    std::fprintf(stderr, "ui tests: cannot hide %s\n", target.c_str());
+    std::abort();
+  }
+}
+
+// The test catalogs take the place of the program's (in this process's mount namespace).
+void InstallTestCatalogs() {
+  const std::string folder = MakeFixtureDir("locale");
+  PoEntries entries;
+  for (const std::string& text : CatalogTexts()) entries.push_back({text, PseudoGerman(text)});
+  CompileCatalog(folder, "de", PoText(entries));
+  const std::string target = ResourcePath("locale");
+  mkdir(target.c_str(), 0755);  // the build may not have made the program's catalogs yet
+  if (mount(folder.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    std::fprintf(stderr, "ui tests: cannot mount the test catalogs on %s\n", target.c_str());
+    std::abort();
+  }
+}
+
+class UiEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LANG", "C", 1);
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    for (const char* folder : {"/var/tmp", "/var/log", "/var/cache/apt/archives"})
+      HideSystemFolder(folder);
+    InstallTestCatalogs();
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    DefaultInstance();
+    Helper = std::make_unique<TQKHelper>();
+  }
+  void TearDown() override {
+    Helper.reset();
+    app_.reset();
+  }
+
+ private:
+  int argc_ = 1;
+  char name_[9] = "ui_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+const testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new UiEnvironment);
+
+}  // namespace
+
+std::string PseudoGerman(const std::string& english) { return "\u00ab" + english + "\u00bb"; }
+
+const std::vector<std::string>& CatalogTexts() {
+  static const std::vector<std::string> texts = {
+      // main window
+      "Sweepline", "Run Sweepline", "&Run", "&Cancel", "&Options", "&Close", "File", "E&xit",
+      "Edit", "&Language", "Dutch", "English", "French", "German", "Japanese", "Turkish",
+      "&Options...", "Help", "Help Content", "How Tos && Tutorial Videos...", "Home Page...",
+      "More Free Tools...", "Check for Updates...", "Contact Technical Support...", "About...",
+      "Find Files:", "Delete Files:", "Finished", "Canceled",
+      // found-files dialog
+      "Found files",
+      "Ticked files will be deleted. Ticked directories will be only deleted, if there are "
+      "empty.",
+      "Delete", "Type", "Name", "Group", "Size (KB)", "Size of ticked files:", "Enable all",
+      "Disable all", "Next", "Properties", "MB",
+      // deleted-files dialog
+      "Deleted files", "Size of deleted files:", "Following files have been already deleted.",
+      "Following files have been successfully deleted.",
+      // kinds and groups
+      "Directory", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
+      "Recently used documents", "Recycle Bin", "Old Update files", "System log"};
+  return texts;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 60000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+void WhenShown(QWidget* dialog, std::function<void()> action) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, target = QPointer<QWidget>(dialog),
+                                            action = std::move(action)] {
+    if (!target || !target->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    action();
+  });
+  poll->start();
+}
+
+std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked) {
+  auto config = std::make_unique<TQKConfig>(MakeFixtureDir("config") + "/system.dat");
+  config->Settings.Drives.Entries = {TQKDriveEntry{static_cast<TQKFlag>(ticked ? 1 : 0), root}};
+  config->Settings.Language = "en";
+  return config;
+}
+
+std::string MakeFixtureDrive(const std::string& hint) {
+  const std::string dir = MakeFixtureDir(hint);
+  BindMountOnItself(dir);
+  return dir;
+}
+
+void WriteUserFile(const std::string& path, size_t size) {
+  WriteFile(path, std::string(size, 'x'));
+  ASSERT_EQ(0, lchown(path.c_str(), 1000, 1000)) << path;
+}
+
+TestWindows::TestWindows(TQKConfig& config, TFrmMain* own) {
+  if (own == nullptr) {
+    main = CreateWindows(config, false);
+    return;
+  }
+  main = FrmMain = own;
+  FrmSelect = new TFrmSelect(own);
+  FrmDeleted = new TFrmDeleted(own);
+}
+
+TestWindows::~TestWindows() {
+  delete main;
+  FrmMain = nullptr;
+  FrmSelect = nullptr;
+  FrmDeleted = nullptr;
+}
+
+void ClickCheckBox(QAbstractItemView* view, int row, int column) {
+  const QModelIndex index = view->model()->index(row, column);
+  view->scrollTo(index);
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.rect = view->visualRect(index);
+  option.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option,
+                                                  view);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+void ClickRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex index = view->model()->index(row, view->model()->columnCount() - 1);
+  view->scrollTo(index);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+void ClickHeader(QHeaderView* header, int section) {
+  const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+QStringList ColumnTexts(QAbstractItemView* view, int column) {
+  QStringList texts;
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    texts << model->data(model->index(row, column)).toString();
+  return texts;
+}
+
+}  // namespace sweepline::test

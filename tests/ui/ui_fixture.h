@@ -1,0 +1,73 @@
+// Shared pieces of the window tests: the application object (offscreen), the helper
+// services, test catalogs in place of the program's, sandboxed system folders, fixture
+// drives, and ways to drive real widgets and modal dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/qk_config.h"
+
+class QAbstractItemView;
+class QHeaderView;
+class TFrmMain;
+
+namespace sweepline::test {
+
+// The pseudo-translation every text gets in the test catalog of language "de": the English
+// text in guillemets, so that a test can tell for each text whether it was translated.
+std::string PseudoGerman(const std::string& english);
+
+// The English texts of the test catalog: every text the windows show.
+const std::vector<std::string>& CatalogTexts();
+
+// Processes events until `done` holds or about a minute has passed; returns `done()`.
+bool WaitUntil(const std::function<bool()>& done);
+
+// Runs `action` once `dialog` is showing (modal dialogs run their own event loop, so the
+// test acts from inside it). The action runs at most once.
+void WhenShown(QWidget* dialog, std::function<void()> action);
+
+// The child of `parent` named `name` (fails the test when there is none).
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+  T* child = parent->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) ADD_FAILURE() << "no child named " << name;
+  return child;
+}
+
+// A configuration whose file lies in the sandbox and whose only drive is `root`, ticked
+// when `ticked`.
+std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked = true);
+
+// A fresh folder mounted as a drive of its own (a bind mount in the sandbox).
+std::string MakeFixtureDrive(const std::string& hint);
+
+// Writes a file of `size` bytes at `path` owned by an ordinary user (uid and gid 1000), as
+// the file-mask sweep only collects files of ordinary users.
+void WriteUserFile(const std::string& path, size_t size);
+
+// The program's windows over `config`, made as start-up makes them (TFrmMain may be a test's
+// own subclass), and freed with the globals cleared at the end of the scope.
+class TestWindows {
+ public:
+  explicit TestWindows(TQKConfig& config, TFrmMain* main = nullptr);
+  ~TestWindows();
+  TFrmMain* main;
+};
+
+// Clicks the check box of `row` (in `column`) of a list, as a user does.
+void ClickCheckBox(QAbstractItemView* view, int row, int column = 0);
+// Clicks `row` with the keyboard modifiers `modifiers` (to select rows as a user does).
+void ClickRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers modifiers = {});
+// Clicks the header of `section`.
+void ClickHeader(QHeaderView* header, int section);
+// The display texts of `column` of a list, top to bottom.
+QStringList ColumnTexts(QAbstractItemView* view, int column);
+
+}  // namespace sweepline::test
