@@ -38,7 +38,13 @@ const uint8_t* FindFirst(const TMaskElement& element, const uint8_t* p, const ui
                          size_t& length) {
   if (element.Kind == mkLiteral && element.Literal < 0x80) {
     // An ASCII byte never lies inside a multi-byte character, so a byte scan finds the same.
-    while (p < end && kAsciiUpper[*p] != element.Literal) ++p;
+    const bool letter = element.Literal >= 'A' && element.Literal <= 'Z';
+    if (letter) {
+      while (p < end && kAsciiUpper[*p] != element.Literal) ++p;
+    } else {
+      const void* found = std::memchr(p, element.Literal, static_cast<size_t>(end - p));
+      p = found ? static_cast<const uint8_t*>(found) : end;
+    }
     length = p < end ? 1 : 0;
     return p;
   }
@@ -50,25 +56,46 @@ const uint8_t* FindFirst(const TMaskElement& element, const uint8_t* p, const ui
   return end;
 }
 
-}  // namespace
+// The fewest bytes a name that `elements` match can have.
+size_t MinimumLength(const std::vector<TMaskElement>& elements) {
+  size_t length = 0;
+  for (size_t i = 0; i + 1 < elements.size(); ++i)  // the end mark takes nothing
+    length += elements[i].Kind == mkMultiByte ? elements[i].Length : 1;
+  return length;
+}
 
-TMask::TMask(const std::string& mask) : elements_(CompileMask(mask)) {
-  for (const TMaskElement& element : elements_)
-    minLength_ += element.Kind == mkMultiByte ? element.Length : 1;
-  --minLength_;  // the end mark takes nothing
-  // The fixed-width elements after the last "*" sit at fixed places before the end.
-  if (elements_.back().AfterStar) return;
-  for (size_t i = elements_.size() - 1; i-- > 0;) {
-    const TMaskElement& element = elements_[i];
+// The ASCII byte (upper-cased) every name that `elements` match begins with, or -1.
+int FixedBeginning(const std::vector<TMaskElement>& elements) {
+  const TMaskElement& first = elements.front();
+  const bool literal = elements.size() > 1 && !first.AfterStar && first.Kind == mkLiteral;
+  return literal && first.Literal < 0x80 ? first.Literal : -1;
+}
+
+// The bytes every name that `elements` match ends with: those of the fixed-width elements
+// after the last "*", which sit at fixed places before the end.
+std::string FixedEnding(const std::vector<TMaskElement>& elements) {
+  std::string ending;
+  if (elements.back().AfterStar) return ending;
+  for (size_t i = elements.size() - 1; i-- > 0;) {
+    const TMaskElement& element = elements[i];
     if (element.Kind == mkLiteral)
-      tail_.insert(tail_.begin(), static_cast<char>(element.Literal));
+      ending.insert(ending.begin(), static_cast<char>(element.Literal));
     else if (element.Kind == mkMultiByte)
-      tail_.insert(0, reinterpret_cast<const char*>(element.Bytes.data()), element.Length);
+      ending.insert(0, reinterpret_cast<const char*>(element.Bytes.data()), element.Length);
     else
       break;
     if (element.AfterStar) break;
   }
+  return ending;
 }
+
+}  // namespace
+
+TMask::TMask(const std::string& mask)
+    : elements_(CompileMask(mask)),
+      head_(FixedBeginning(elements_)),
+      tail_(FixedEnding(elements_)),
+      minLength_(MinimumLength(elements_)) {}
 
 TMask::~TMask() = default;
 
@@ -80,15 +107,18 @@ bool TMask::EndsWithTail(const uint8_t* begin, const uint8_t* end) const {
   return true;
 }
 
+bool TMask::IsMatch(std::string_view name) const {
+  const auto* begin = reinterpret_cast<const uint8_t*>(name.data());
+  const uint8_t* const end = begin + name.size();
+  return name.size() >= minLength_ && (head_ < 0 || kAsciiUpper[*begin] == head_) &&
+         EndsWithTail(begin, end) && MatchElements(begin, end);
+}
+
 // Keeps one resume point only: that of the latest element after a "*". Should the rest fail
 // from there, moving an earlier "*" further right cannot help, because the latest "*" could
 // already take any longer run; so this answers as full backtracking would, in at most
 // name length x mask length steps.
-bool TMask::IsMatch(std::string_view name) const {
-  const auto* p = reinterpret_cast<const uint8_t*>(name.data());
-  const uint8_t* const end = p + name.size();
-  if (name.size() < minLength_ || !EndsWithTail(p, end)) return false;
-
+bool TMask::MatchElements(const uint8_t* p, const uint8_t* const end) const {
   const TMaskElement* element = elements_.data();
   const TMaskElement* const endMark = element + elements_.size() - 1;
   const TMaskElement* resumeElement = nullptr;

@@ -55,10 +55,12 @@ class TMask {
 
  private:
   bool EndsWithTail(const uint8_t* begin, const uint8_t* end) const;
+  bool MatchElements(const uint8_t* begin, const uint8_t* end) const;
 
   std::vector<TMaskElement> elements_;  // the last one anchors the end of the name
+  int head_;                            // ASCII byte (upper-cased) every match begins with, or -1
   std::string tail_;                    // bytes (ASCII upper-cased) every match ends with
-  size_t minLength_ = 0;                // fewest bytes a matching name has
+  size_t minLength_;                    // fewest bytes a matching name has
 };
 
 // Compiled masks of one list, in list order. The holder owns them.

@@ -233,10 +233,13 @@ TEST(Mask, ThirtyStarredElementsAtMost) {
 }
 
 TEST(Mask, ManyStarsAgainstALongNameStillAnswer) {
-  const TMask mask(Repeat("*a", 29) + "*b");
-  EXPECT_FALSE(mask.IsMatch(std::string(255, 'a')));
-  EXPECT_TRUE(mask.IsMatch(std::string(254, 'a') + "b"));
-  EXPECT_FALSE(mask.IsMatch(std::string(28, 'a') + "b"));
+  const TMask endsWithB(Repeat("*a", 29) + "*b");
+  EXPECT_FALSE(endsWithB.IsMatch(std::string(255, 'a')));
+  EXPECT_TRUE(endsWithB.IsMatch(std::string(254, 'a') + "b"));
+  EXPECT_FALSE(endsWithB.IsMatch(std::string(28, 'a') + "b"));
+  const TMask holdsB(Repeat("*a", 28) + "*b*");
+  EXPECT_FALSE(holdsB.IsMatch(std::string(255, 'a')));
+  EXPECT_TRUE(holdsB.IsMatch(std::string(200, 'a') + "b" + std::string(54, 'a')));
 }
 
 // Exhaustive backtracking over single-byte characters, the slow and obvious way.
