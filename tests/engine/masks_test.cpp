@@ -177,6 +177,7 @@ const InvalidRow kInvalidRows[] = {
     {"[]", 2},     {"[!]", 3},   {"[-a]", 2},  {"[abc", 5},  {"x[a-", 5},
     {"[", 2},      {"[!", 3},    {"a[b", 4},   {"[a-", 4},   {"[!-a]", 3},
     {"[]a]", 2},   {"*[]", 3},   {"[é]", 4},   {"[!é]", 5},  {"[é-a]", 4},
+    {"[a-]", 5},
 };
 
 std::string InvalidText(const std::string& mask, int position) {
