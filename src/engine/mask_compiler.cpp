@@ -5,25 +5,14 @@
 #include "engine/Masks.h"
 #include "engine/mask_element.h"
 #include "engine/utf8_char.h"
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 
 namespace {
 
-// Fills the translated error format: "%s" takes the mask, "%d" the position, "%%" is "%";
-// anything else is copied, so neither a mask nor a catalog entry can misuse the format.
 std::string InvalidMaskText(const std::string& mask, size_t position) {
-  const std::string format = TranslateText("'%s' is an invalid mask at (%d)");
-  std::string text;
-  for (size_t i = 0; i < format.size(); ++i) {
-    const char next = i + 1 < format.size() ? format[i + 1] : '\0';
-    if (format[i] != '%' || (next != 's' && next != 'd' && next != '%')) {
-      text += format[i];
-      continue;
-    }
-    text += next == 's' ? mask : next == 'd' ? std::to_string(position) : "%";
-    ++i;
-  }
-  return text;
+  return FillFormat(TranslateText("'%s' is an invalid mask at (%d)"),
+                    {mask, std::to_string(position)});
 }
 
 class TMaskCompiler {
