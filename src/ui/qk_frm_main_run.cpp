@@ -86,6 +86,7 @@ void TFrmMain::StartDelete() {
   SetStatusLabel(Translated("Delete Files:"));
   QK_ASSERT(!FThreadDelete);
   FThreadDelete = std::make_unique<TQKThreadDelete>(*this, config_, *FFileList);
+  RequestPath();  // the first entry's path is shown at once
   FThreadDelete->Resume();
 }
 

@@ -64,6 +64,8 @@ class UiEnvironment : public testing::Environment {
       HideSystemFolder(folder);
     InstallTestCatalogs();
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    app_->setQuitOnLastWindowClosed(false);
+    app_->setApplicationName(QStringLiteral("Sweepline"));
     DefaultInstance();
     Helper = std::make_unique<TQKHelper>();
   }
@@ -121,7 +123,7 @@ bool WaitUntil(const std::function<bool()>& done) {
 }
 
 void WhenShown(QWidget* dialog, std::function<void()> action) {
-  auto* poll = new QTimer;
+  auto* poll = new QTimer(dialog);  // goes with the dialog if it is never shown
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, [poll, target = QPointer<QWidget>(dialog),
                                             action = std::move(action)] {
