@@ -24,5 +24,8 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+screenshots: configure
+	scripts/screenshots $(BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,121 @@
+// Renders the main window and the found-files and deleted-files dialogs, with a realistic
+// list, in English and German, to PNG files for the documentation:
+//   sweepline-screenshots OUTPUT_FOLDER
+// Runs on Qt's offscreen platform; reads the branding and catalogs next to the executable
+// and never saves a configuration.
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdlib>
+
+#include "engine/qk_files.h"
+#include "i18n/gnugettext.h"
+#include "i18n/qt/gnugettext_qt.h"
+#include "system/UtilFuncs.h"
+#include "system/qk_helper.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_select.h"
+#include "ui/qk_qt_translations.h"
+#include "ui/qk_startup.h"
+
+namespace {
+
+struct Sample {
+  const char* path;
+  int64_t size;
+  uint8_t kind;
+  uint8_t group;
+  bool ticked;
+};
+
+// What a run on an ordinary desktop finds.
+const Sample kSamples[] = {
+    {"/home/alex/.cache/google-chrome/Default/Cache/Cache_Data/data_1", 1056768, kKindFile,
+     grChromeCache, true},
+    {"/home/alex/.cache/google-chrome/Default/Cache/Cache_Data/f_000a1c", 348160, kKindFile,
+     grChromeCache, true},
+    {"/home/alex/.cache/mozilla/firefox/k2x9.default-release/cache2/entries/0F3A9C", 73728,
+     kKindFile, grFirefoxCache, true},
+    {"/home/alex/.config/google-chrome/Default/Cookies", 524288, kKindFile, grChromeCookies,
+     false},
+    {"/home/alex/.local/share/recently-used.xbel", 18944, kKindFile, grRecentDocuments, true},
+    {"/home/alex/.local/share/Trash/files/old-report.odt", 2361344, kKindFile, grRecycleBin,
+     true},
+    {"/home/alex/Projects/site/build.log", 8704, kKindFile, grSearchMasks, false},
+    {"/home/alex/Projects/site/index.html.bak", 15360, kKindFile, grSearchMasks, true},
+    {"/home/alex/Documents/~lock.budget.ods#", 94, kKindFile, grSearchMasks, true},
+    {"/tmp/.org.chromium.Chromium.x5Tq2b", 0, kKindDirectory, grTemporaryDirectory, true},
+    {"/tmp/tmp4s1q9wz3.tmp", 40960, kKindFile, grTemporaryDirectory, true},
+    {"/var/cache/apt/archives/libreoffice-core_7.4.7-1_amd64.deb", 38912000, kKindFile,
+     grOldUpdateFiles, true},
+    {"/var/cache/apt/archives/firefox-esr_115.9.1esr-1_amd64.deb", 71786496, kKindFile,
+     grOldUpdateFiles, true},
+    {"/var/log/syslog.2.gz", 412672, kKindFile, grSystemLog, true},
+    {"/var/log/apt/history.log.1.gz", 6144, kKindFile, grSystemLog, false},
+    {"/var/tmp/systemd-coredump.tmp", 1536, kKindFile, grTemporaryDirectory, true},
+};
+
+void Save(QWidget* window, const QString& folder, const QString& name) {
+  window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Grabs `dialog` once it shows, with `rows` selected, then closes it.
+void GrabWhenShown(QDialog* dialog, const QString& folder, const QString& name) {
+  auto* poll = new QTimer(dialog);
+  QObject::connect(poll, &QTimer::timeout, [=] {
+    if (!dialog->isVisible()) return;
+    poll->deleteLater();
+    auto* list = dialog->findChild<QTreeView*>();
+    list->setCurrentIndex(list->model()->index(3, 0));
+    Save(dialog, folder, name);
+    dialog->close();
+  });
+  poll->start(10);
+}
+
+void RenderLanguage(const std::string& code, const QString& folder) {
+  DefaultInstance().SetLanguage(code);
+  InstallQtTranslations(code);
+  Helper->BuildTexts();
+  TQKConfig config(QDir::temp().filePath(QStringLiteral("sweepline-screenshots.dat")).toStdString());
+  config.Settings.Language = code;
+  config.Settings.Exceptions.FileMasks.clear();
+  TFrmMain* main = CreateWindows(config, false);
+  main->show();
+  QApplication::processEvents();
+  const QString suffix = QStringLiteral("-") + QString::fromStdString(code);
+  Save(main, folder, QStringLiteral("main-window") + suffix);
+
+  TQKFileList list(config);
+  for (const Sample& sample : kSamples) {
+    list.Add(sample.path, sample.size, sample.kind, sample.group);
+    list.Items(list.Count() - 1).Ticked = sample.ticked;
+    list.Items(list.Count() - 1).Deleted = sample.ticked;
+  }
+  GrabWhenShown(FrmSelect, folder, QStringLiteral("found-files") + suffix);
+  FrmSelect->ShowFoundFiles(list);
+  GrabWhenShown(FrmDeleted, folder, QStringLiteral("deleted-files") + suffix);
+  FrmDeleted->ShowDeletedFiles(list, false);
+  delete main;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: sweepline-screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(folder);
+  app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
+  TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
+  Helper = std::make_unique<TQKHelper>();
+  for (const char* code : {"en", "de"}) RenderLanguage(code, folder);
+  Helper.reset();
+  return 0;
+}
