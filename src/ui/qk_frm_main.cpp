@@ -81,7 +81,7 @@ void TFrmMain::FormCreate() {
   const QString title = QApplication::applicationName();
   setWindowTitle(title);
   gbRunCleaner->setTitle(gbRunCleaner->title().replace(QLatin1String("%s"), title));
-  ReadGlobalVars();
+  GlobalVars = ReadGlobalVars();
   ImageRight->LoadFromFile(QString::fromStdString(ResourcePath("logo.png")));
   ApplySkin(GlobalVars.SkinName);
 

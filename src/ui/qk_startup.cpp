@@ -24,10 +24,9 @@ void ReportStartupError(const QString& text) {
   QMessageBox::critical(nullptr, QStringLiteral("Sweepline"), text);
 }
 
-// The error when a required file can't be read, naming the file.
-QString UnreadableFileText(const std::string& path) {
-  return QStringLiteral("Cannot open file \"%1\". The program needs it to start.")
-      .arg(QString::fromStdString(path));
+// The error when the icon can't be read, naming the file.
+QString UnreadableIconText(const std::string& path) {
+  return QStringLiteral("Cannot read the program's icon \"%1\".").arg(QString::fromStdString(path));
 }
 
 bool IsReadableFile(const std::string& path) {
@@ -61,15 +60,15 @@ int RunSweepline(QApplication& app) {
   instance.Listen();
 
   TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
-  const std::string branding = BrandingFilePath();
-  if (!IsReadableFile(branding)) {
-    ReportStartupError(UnreadableFileText(branding));
+  try {
+    app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
+  } catch (const EBrandingFileError& error) {
+    ReportStartupError(QString::fromStdString(error.what()));
     return 1;
   }
-  app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
   const std::string icon = ResourcePath("icon.ico");
   if (!IsReadableFile(icon) || !QImageReader(QString::fromStdString(icon)).canRead()) {
-    ReportStartupError(UnreadableFileText(icon));
+    ReportStartupError(UnreadableIconText(icon));
     return 1;
   }
   app.setWindowIcon(QIcon(QString::fromStdString(icon)));
