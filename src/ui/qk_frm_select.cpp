@@ -75,10 +75,12 @@ void TFrmSelect::FormCreate() {
   layout->addLayout(bottom);
 
   connect(Rows(), &TQKFileListModel::TickChanged, this, &TFrmSelect::lvSelectFilesChange);
-  connect(List()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (isVisible() && current.isValid()) lvSelectFilesChange(current.row(), 0);
-          });
+  // A selection change reports the row it moved to. (The current row alone is not a
+  // change: the list sets one itself when it gets the focus.)
+  connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndex current = List()->currentIndex();
+    if (current.isValid()) lvSelectFilesChange(current.row(), 0);
+  });
   connect(List()->header(), &QHeaderView::sectionClicked, this,
           &TFrmSelect::lvSelectFilesColumnClick);
   connect(List(), &QWidget::customContextMenuRequested, this,
