@@ -41,10 +41,13 @@ class TQKFileListDialog : public QDialog {
   static void ShowSize(QLabel* label, int64_t bytes);
   // Centres the dialog on its parent window, shows it modally and returns its result.
   int ShowCentred();
+  // Widens a column whose (translated) caption does not fit its design width.
+  void FitColumnsToCaptions();
 
  private:
   QTreeView* list_;
   TQKFileListModel* rows_;
+  std::vector<int> design_widths_;
   int sort_column_ = 0;
   bool sort_descending_ = false;
 };

@@ -58,6 +58,7 @@ void TFrmDeleted::Localize(bool again) {
   } else {
     TranslateComponent(this);
   }
+  FitColumnsToCaptions();
 }
 
 void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
@@ -80,7 +81,8 @@ void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
 void TFrmDeleted::ShowHeading(bool cancelled) {
   QPalette palette = lblDeletedFiles->palette();
   if (cancelled) {
-    lblDeletedFiles->setText(TranslateQString(QStringLiteral("Following files have been already deleted.")));
+    lblDeletedFiles->setText(
+        TranslateQString(QStringLiteral("Following files have been already deleted.")));
     palette.setColor(QPalette::Window, QColor(255, 0, 0));
   } else {
     lblDeletedFiles->setText(
@@ -90,6 +92,10 @@ void TFrmDeleted::ShowHeading(bool cancelled) {
   lblDeletedFiles->setPalette(palette);
 }
 
-void TFrmDeleted::lvDeletedFilesColumnClick(int column) { SortByColumn(column); }
+void TFrmDeleted::lvDeletedFilesColumnClick(int column) {
+  SortByColumn(column);
+}
 
-void TFrmDeleted::bbtnCloseClick() { close(); }
+void TFrmDeleted::bbtnCloseClick() {
+  close();
+}

@@ -65,7 +65,9 @@ void ApplySkin(const std::string& skin) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(TQKConfig& config) : TQKQtThreadOwner(this), config_(config) { FormCreate(); }
+TFrmMain::TFrmMain(TQKConfig& config) : TQKQtThreadOwner(this), config_(config) {
+  FormCreate();
+}
 
 TFrmMain::~TFrmMain() {
   SetPathRequests(false);
@@ -176,9 +178,9 @@ void TFrmMain::FillDrives() {
   const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
   const auto& entries = config_.Settings.Drives.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto* item = new QListWidgetItem(
-        DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
-        QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
+    auto* item =
+        new QListWidgetItem(DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
+                            QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setData(Qt::UserRole, static_cast<int>(i));
     item->setCheckState(entries[i].Ticked ? Qt::Checked : Qt::Unchecked);
@@ -195,7 +197,8 @@ void TFrmMain::lvDrivesChange(QListWidgetItem* item) {
 
 void TFrmMain::UpdateRunEnabled(bool allow) {
   bool ticked = false;
-  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries) ticked = ticked || entry.Ticked;
+  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries)
+    ticked = ticked || entry.Ticked;
   const bool enabled = allow && ticked;
   miRun->setEnabled(enabled);
   btnRun->setEnabled(enabled);
@@ -245,7 +248,9 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TFrmMain::bbtnCloseClick() { close(); }
+void TFrmMain::bbtnCloseClick() {
+  close();
+}
 
 void TFrmMain::aeMainAppMessage() {
   if (isMinimized()) showNormal();

@@ -79,8 +79,7 @@ void TFrmMain::BuildMenu() {
   AddMenuItem(miHelp, "HomePage1", "Home Page...", &TFrmMain::HomePage1Click);
   AddMenuItem(miHelp, "MoreFreeTools1", "More Free Tools...", &TFrmMain::MoreFreeTools1Click);
   AddSeparator(miHelp, "N3");
-  AddMenuItem(miHelp, "CheckforUpdates1", "Check for Updates...",
-              &TFrmMain::CheckforUpdates1Click);
+  AddMenuItem(miHelp, "CheckforUpdates1", "Check for Updates...", &TFrmMain::CheckforUpdates1Click);
   AddMenuItem(miHelp, "ContactTechnicalSupport1", "Contact Technical Support...",
               &TFrmMain::ContactTechnicalSupport1Click);
   AddSeparator(miHelp, "N4");
@@ -92,21 +91,43 @@ void TFrmMain::BuildMenu() {
 void TFrmMain::btnOptionsClick() {}
 void TFrmMain::miAboutClick() {}
 
-void TFrmMain::miHomepageClick() { OpenDocument(GlobalVars.HelpContectLink); }
+void TFrmMain::miHomepageClick() {
+  OpenDocument(GlobalVars.HelpContectLink);
+}
 void TFrmMain::HowTosTutorialVideos1Click() {
   OpenDocument(GlobalVars.HelpHowTosTutorialVideosLink);
 }
-void TFrmMain::HomePage1Click() { OpenDocument(GlobalVars.HelpHomePageLink); }
-void TFrmMain::MoreFreeTools1Click() { OpenDocument(GlobalVars.HelpMoreFreeToolsLink); }
-void TFrmMain::CheckforUpdates1Click() { OpenDocument(GlobalVars.HelpCheckForUpdatesLink); }
-void TFrmMain::ContactTechnicalSupport1Click() { OpenDocument(GlobalVars.HelpSupportLink); }
+void TFrmMain::HomePage1Click() {
+  OpenDocument(GlobalVars.HelpHomePageLink);
+}
+void TFrmMain::MoreFreeTools1Click() {
+  OpenDocument(GlobalVars.HelpMoreFreeToolsLink);
+}
+void TFrmMain::CheckforUpdates1Click() {
+  OpenDocument(GlobalVars.HelpCheckForUpdatesLink);
+}
+void TFrmMain::ContactTechnicalSupport1Click() {
+  OpenDocument(GlobalVars.HelpSupportLink);
+}
 
-void TFrmMain::miDutchClick() { ApplyLanguage("nl", true); }
-void TFrmMain::miEnglishClick() { ApplyLanguage("en", true); }
-void TFrmMain::miFrenchClick() { ApplyLanguage("fr", true); }
-void TFrmMain::miGermanClick() { ApplyLanguage("de", true); }
-void TFrmMain::miJapaneseClick() { ApplyLanguage("ja", true); }
-void TFrmMain::miTurkishClick() { ApplyLanguage("tr", true); }
+void TFrmMain::miDutchClick() {
+  ApplyLanguage("nl", true);
+}
+void TFrmMain::miEnglishClick() {
+  ApplyLanguage("en", true);
+}
+void TFrmMain::miFrenchClick() {
+  ApplyLanguage("fr", true);
+}
+void TFrmMain::miGermanClick() {
+  ApplyLanguage("de", true);
+}
+void TFrmMain::miJapaneseClick() {
+  ApplyLanguage("ja", true);
+}
+void TFrmMain::miTurkishClick() {
+  ApplyLanguage("tr", true);
+}
 
 // The item of `code` is checked, "English" for any code without an item of its own.
 void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {

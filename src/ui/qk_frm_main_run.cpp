@@ -10,24 +10,21 @@
 #include "ui/qk_frm_select.h"
 
 namespace {
-QString Translated(const char* text) { return TranslateQString(QString::fromUtf8(text)); }
+QString Translated(const char* text) {
+  return TranslateQString(QString::fromUtf8(text));
+}
 }  // namespace
 
 void TFrmMain::HandleMessage(int message, const std::string& path) {
   switch (message) {
-    case WM_SEARCH_DONE:
-      SearchDone();
-      break;
-    case WM_DELETE_DONE:
-      DeleteDone();
-      break;
+    case WM_SEARCH_DONE: SearchDone(); break;
+    case WM_DELETE_DONE: DeleteDone(); break;
     case WM_CURRENT_PATH:
       // A path handed over just before a cancel or the end of the run is stale.
       if ((FThreadFind || FThreadDelete) && !FCanceled)
         SetStatusValue(QString::fromStdString(path));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -36,7 +33,9 @@ void TFrmMain::btnRunClick() {
   StartSearch();
 }
 
-void TFrmMain::bbtnCancelClick() { CancelRun(); }
+void TFrmMain::bbtnCancelClick() {
+  CancelRun();
+}
 
 void TFrmMain::StartSearch() {
   FCanceled = false;

@@ -1,7 +1,6 @@
 #include "ui/qk_frm_select.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
@@ -98,6 +98,7 @@ void TFrmSelect::Localize(bool again) {
   } else {
     TranslateComponent(this);
   }
+  FitColumnsToCaptions();
 }
 
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list) {
@@ -125,7 +126,9 @@ void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
   if (delta != 0) ShowTickedSize(ticked_size_ + delta);
 }
 
-void TFrmSelect::lvSelectFilesColumnClick(int column) { SortByColumn(column); }
+void TFrmSelect::lvSelectFilesColumnClick(int column) {
+  SortByColumn(column);
+}
 
 void TFrmSelect::SetTicks(const std::vector<int>& rows, bool (*tick)(bool)) {
   int64_t delta = 0;

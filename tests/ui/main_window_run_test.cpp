@@ -21,8 +21,12 @@ namespace {
 
 using namespace sweepline::test;
 
-QString StatusLabel(QWidget* main) { return Child<QLabel>(main, "pnlStatusLabel")->text(); }
-QString StatusValue(QWidget* main) { return Child<QLabel>(main, "pnlStatusValue")->text(); }
+QString StatusLabel(QWidget* main) {
+  return Child<QLabel>(main, "pnlStatusLabel")->text();
+}
+QString StatusValue(QWidget* main) {
+  return Child<QLabel>(main, "pnlStatusValue")->text();
+}
 
 // A main window that clicks Cancel when the first path of `stage` arrives, so the cancel
 // lands while that stage's worker waits for the window.

@@ -161,8 +161,11 @@ TEST_F(MainWindow, LanguageMenuChecksTheConfiguredLanguage) {
   const struct {
     const char* language;
     const char* checked;
-  } rows[] = {{"fr_FR", "miFrench"}, {"de", "miGerman"}, {"es_ES", "miEnglish"},
-              {"C", "miEnglish"}, {"ja_JP", "miJapanese"}};
+  } rows[] = {{"fr_FR", "miFrench"},
+              {"de", "miGerman"},
+              {"es_ES", "miEnglish"},
+              {"C", "miEnglish"},
+              {"ja_JP", "miJapanese"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.language);
     config_->Settings.Language = row.language;

@@ -38,11 +38,9 @@ const Sample kSamples[] = {
      grChromeCache, true},
     {"/home/alex/.cache/mozilla/firefox/k2x9.default-release/cache2/entries/0F3A9C", 73728,
      kKindFile, grFirefoxCache, true},
-    {"/home/alex/.config/google-chrome/Default/Cookies", 524288, kKindFile, grChromeCookies,
-     false},
+    {"/home/alex/.config/google-chrome/Default/Cookies", 524288, kKindFile, grChromeCookies, false},
     {"/home/alex/.local/share/recently-used.xbel", 18944, kKindFile, grRecentDocuments, true},
-    {"/home/alex/.local/share/Trash/files/old-report.odt", 2361344, kKindFile, grRecycleBin,
-     true},
+    {"/home/alex/.local/share/Trash/files/old-report.odt", 2361344, kKindFile, grRecycleBin, true},
     {"/home/alex/Projects/site/build.log", 8704, kKindFile, grSearchMasks, false},
     {"/home/alex/Projects/site/index.html.bak", 15360, kKindFile, grSearchMasks, true},
     {"/home/alex/Documents/~lock.budget.ods#", 94, kKindFile, grSearchMasks, true},
@@ -79,7 +77,8 @@ void RenderLanguage(const std::string& code, const QString& folder) {
   DefaultInstance().SetLanguage(code);
   InstallQtTranslations(code);
   Helper->BuildTexts();
-  TQKConfig config(QDir::temp().filePath(QStringLiteral("sweepline-screenshots.dat")).toStdString());
+  TQKConfig config(
+      QDir::temp().filePath(QStringLiteral("sweepline-screenshots.dat")).toStdString());
   config.Settings.Language = code;
   config.Settings.Exceptions.FileMasks.clear();
   TFrmMain* main = CreateWindows(config, false);

@@ -60,9 +60,10 @@ bool IgnoredTextsOf(const QObject* object, QSet<QString>& ignored) {
 
 std::string ComponentErrorText(const QObject* object, const QString& property) {
   const QString text =
-      QStringLiteral("Property cannot be translated.\nAdd TP_GlobalIgnoreClassProperty(%1,'%2') "
-                     "to your source code or use\nTP_Ignore (self,'.%2') to prevent this "
-                     "message.\nReason: the value was not accepted")
+      QStringLiteral(
+          "Property cannot be translated.\nAdd TP_GlobalIgnoreClassProperty(%1,'%2') "
+          "to your source code or use\nTP_Ignore (self,'.%2') to prevent this "
+          "message.\nReason: the value was not accepted")
           .arg(QString::fromLatin1(object->metaObject()->className()), property);
   return text.toStdString();
 }
