@@ -1,0 +1,74 @@
+#include "system/UtilFuncs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "i18n/gnugettext.h"
+#include "platform/desktop.h"
+#include "platform/resources.h"
+#include "system/ini_text.h"
+
+namespace {
+
+constexpr char kSeparator = '/';
+
+// The bytes of the file at `path` up to its first zero byte.
+std::string ReadTextUpToNul(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string text;
+  char buffer[4096];
+  size_t count = 0;
+  while (file && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    text.append(buffer, count);
+  const int error = !file ? errno : std::ferror(file) ? EIO : 0;
+  if (file) std::fclose(file);
+  if (error != 0) {
+    const std::string format = TranslateText("Cannot read the branding file %s: %s");
+    const char* reason = std::strerror(error);
+    std::vector<char> message(format.size() + path.size() + std::strlen(reason) + 1);
+    std::snprintf(message.data(), message.size(), format.c_str(), path.c_str(), reason);
+    throw EBrandingFileError(message.data());
+  }
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+std::string WithTrailingBackslash(const std::string& path) {
+  return !path.empty() && path.back() == kSeparator ? path : path + kSeparator;
+}
+
+std::string BrandingFilePath() { return ResourcePath("vovorovo.dll"); }
+
+std::string UnscrambleLine(const std::string& line) {
+  std::string result = line;
+  for (char& c : result) c = static_cast<char>(~static_cast<unsigned char>(c));
+  return result;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+std::string ReadBrandingFile(const std::string& path, const std::string& key,
+                             const std::string& defaultValue) {
+  std::vector<std::string> lines = SplitLines(ReadTextUpToNul(path));
+  for (std::string& line : lines) line = UnscrambleLine(line);
+  std::string value;
+  return FindIniValue(lines, "SYSTEM", key, value) ? value : defaultValue;
+}
+
+std::string ReadBranding(const std::string& key, const std::string& defaultValue) {
+  return ReadBrandingFile(BrandingFilePath(), key, defaultValue);
+}
+
+void OpenDocument(const std::string& target) { OpenWithDesktop(target); }
