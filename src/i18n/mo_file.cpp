@@ -1,8 +1,8 @@
 #include "i18n/mo_file.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 #include "i18n/gnugettext.h"
 

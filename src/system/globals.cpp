@@ -14,7 +14,8 @@ TGlobalVars ReadGlobalVars() {
   vars.HelpHowTosTutorialVideosLink =
       ReadBranding("HelpHowTosTutorialVideosLink", defaults.HelpHowTosTutorialVideosLink);
   vars.HelpHomePageLink = ReadBranding("HelpHomePageLink", defaults.HelpHomePageLink);
-  vars.HelpMoreFreeToolsLink = ReadBranding("HelpMoreFreeToolsLink", defaults.HelpMoreFreeToolsLink);
+  vars.HelpMoreFreeToolsLink =
+      ReadBranding("HelpMoreFreeToolsLink", defaults.HelpMoreFreeToolsLink);
   vars.HelpCheckForUpdatesLink =
       ReadBranding("HelpCheckForUpdatesLink", defaults.HelpCheckForUpdatesLink);
   vars.HelpSupportLink = ReadBranding("HelpSupportLink", defaults.HelpSupportLink);

@@ -16,8 +16,8 @@
 
 // One row of a list view as the comparisons see it.
 struct TQKListItem {
-  std::string Caption;               // column 0
-  std::vector<std::string> SubItems; // columns 1, 2, ...
+  std::string Caption;                // column 0
+  std::vector<std::string> SubItems;  // columns 1, 2, ...
   bool Checked = false;
 };
 
