@@ -1,10 +1,9 @@
 #include "i18n/gnugettext.h"
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "i18n/detect_language.h"
+#include "i18n/fill_format.h"
 #include "i18n/libintl_catalog.h"
 #include "i18n/mo_file.h"
 #include "platform/resources.h"
@@ -92,12 +91,11 @@ bool TGnuGettextInstance::CatalogOpen() {
 }
 
 void TGnuGettextInstance::ReportCharsetProblem(const std::string& path) {
-  const char* format = GG_TEXT_NOOP(
-      "The translation for the language code %s (in %s) does not have charset=utf-8 in its "
-      "Content-Type. Translations are turned off.");
-  std::vector<char> text(std::strlen(format) + language_.size() + path.size() + 1);
-  std::snprintf(text.data(), text.size(), format, language_.c_str(), path.c_str());
-  reporter_->ReportProblem(GG_TEXT_NOOP("Localization problem"), text.data());
+  reporter_->ReportProblem(
+      GG_TEXT_NOOP("Localization problem"),
+      FillFormat(GG_TEXT_NOOP("The translation for the language code %s (in %s) does not have "
+                              "charset=utf-8 in its Content-Type. Translations are turned off."),
+                 {language_, path}));
 }
 
 TGnuGettextInstance& DefaultInstance() {

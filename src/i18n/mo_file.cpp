@@ -1,10 +1,10 @@
 #include "i18n/mo_file.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 
 #include "i18n/gnugettext.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -67,19 +67,6 @@ class MoImage {
   bool swapped_ = false;
 };
 
-// The bytes of the file at `path`; empty when it can't be read.
-std::string ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::string();
-  std::string bytes;
-  char buffer[65536];
-  size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed ? std::string() : bytes;
-}
-
 }  // namespace
 
 TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code) {
@@ -92,7 +79,9 @@ TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code) {
 }
 
 std::string ReadCatalogHeader(const std::string& path) {
-  const MoImage image(ReadWholeFile(path), path);
+  std::string bytes;
+  ReadWholeFile(path, bytes);  // a file that can't be read is empty, so invalid
+  const MoImage image(std::move(bytes), path);
   const uint32_t count = image.Word(8);
   const uint64_t originals = image.Word(12);
   const uint64_t translations = image.Word(16);

@@ -1,12 +1,12 @@
 #include "system/UtilFuncs.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
 #include "platform/resources.h"
+#include "platform/whole_file.h"
 #include "system/ini_text.h"
 
 namespace {
@@ -15,20 +15,11 @@ constexpr char kSeparator = '/';
 
 // The bytes of the file at `path` up to its first zero byte.
 std::string ReadTextUpToNul(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
   std::string text;
-  char buffer[4096];
-  size_t count = 0;
-  while (file && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    text.append(buffer, count);
-  const int error = !file ? errno : std::ferror(file) ? EIO : 0;
-  if (file) std::fclose(file);
-  if (error != 0) {
-    const std::string format = TranslateText("Cannot read the branding file %s: %s");
-    const char* reason = std::strerror(error);
-    std::vector<char> message(format.size() + path.size() + std::strlen(reason) + 1);
-    std::snprintf(message.data(), message.size(), format.c_str(), path.c_str(), reason);
-    throw EBrandingFileError(message.data());
+  const OsError error = ReadWholeFile(path, text);
+  if (error.Failed()) {
+    throw EBrandingFileError(FillFormat(TranslateText("Cannot read the branding file %s: %s"),
+                                        {path, std::strerror(error.code)}));
   }
   return text.substr(0, text.find('\0'));
 }

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "config/qk_config.h"
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
 #include "platform/user_locale.h"
@@ -152,12 +152,10 @@ TQKCommandLine TQKHelper::ParseCommandLine(const std::vector<std::string>& argum
     } else if (arguments[i] == "/autorun") {
       result.Autorun = true;
     } else {
-      const std::string format = TranslateText(
-          "Unknown command-line argument \"%s\". The program accepts only \"/f\" followed by "
-          "the path of a configuration file, and \"/autorun\".");
-      std::vector<char> text(format.size() + arguments[i].size() + 1);
-      std::snprintf(text.data(), text.size(), format.c_str(), arguments[i].c_str());
-      throw ECommandLineError(text.data());
+      throw ECommandLineError(FillFormat(
+          TranslateText("Unknown command-line argument \"%s\". The program accepts only \"/f\" "
+                        "followed by the path of a configuration file, and \"/autorun\"."),
+          {arguments[i]}));
     }
   }
   if (result.ConfigPath.empty()) result.ConfigPath = DefaultConfigFileName();

@@ -7,9 +7,9 @@
 // (it holds a byte that scrambles to a line break or to the zero byte), 2 on bad usage.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "platform/whole_file.h"
 #include "system/UtilFuncs.h"
 
 namespace {
@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_branding INPUT.ini OUTPUT\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "make_branding: cannot read %s\n", argv[1]);
+  std::string text;
+  const OsError error = ReadWholeFile(argv[1], text);
+  if (error.Failed()) {
+    std::fprintf(stderr, "make_branding: %s\n", error.Text().c_str());
     return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string scrambled;
   int number = 0;
   for (const std::string& line : SplitLines(text)) {
