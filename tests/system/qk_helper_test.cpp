@@ -15,7 +15,7 @@
 namespace {
 
 // The helper in English with "." as the decimal separator, whatever the machine's settings.
-class Helper : public testing::Test {
+class HelperServices : public testing::Test {
  protected:
   void SetUp() override {
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -25,7 +25,7 @@ class Helper : public testing::Test {
   std::unique_ptr<TQKHelper> helper_;
 };
 
-TEST_F(Helper, SizeInKB) {
+TEST_F(HelperServices, SizeInKB) {
   const struct {
     int64_t bytes;
     const char* text;
@@ -43,7 +43,7 @@ TEST_F(Helper, SizeInKB) {
   }
 }
 
-TEST_F(Helper, SizeInMB) {
+TEST_F(HelperServices, SizeInMB) {
   const struct {
     int64_t bytes;
     const char* text;
@@ -58,7 +58,7 @@ TEST_F(Helper, SizeInMB) {
   }
 }
 
-TEST_F(Helper, CompareNumbers) {
+TEST_F(HelperServices, CompareNumbers) {
   const struct {
     const char* text1;
     const char* text2;
@@ -75,14 +75,14 @@ TEST_F(Helper, CompareNumbers) {
   }
 }
 
-TEST_F(Helper, CompareTicks) {
+TEST_F(HelperServices, CompareTicks) {
   EXPECT_EQ(-1, TQKHelper::CompareTicks(true, false));
   EXPECT_EQ(1, TQKHelper::CompareTicks(false, true));
   EXPECT_EQ(0, TQKHelper::CompareTicks(true, true));
   EXPECT_EQ(0, TQKHelper::CompareTicks(false, false));
 }
 
-TEST_F(Helper, CompareItems) {
+TEST_F(HelperServices, CompareItems) {
   const TQKListItem one{"Z", {"9"}, true};
   const TQKListItem two{"a", {"10", "x"}, false};
   const TQKListItem accented{"\xC3\xA9", {}, false};
@@ -116,7 +116,7 @@ TEST_F(Helper, CompareItems) {
   }
 }
 
-TEST_F(Helper, SortByTicksPutsTickedRowsFirstAscendingAndLastDescending) {
+TEST_F(HelperServices, SortByTicksPutsTickedRowsFirstAscendingAndLastDescending) {
   std::vector<TQKListItem> rows = {{"a", {}, false}, {"b", {}, true}, {"c", {}, false},
                                    {"d", {}, true}};
   for (bool descending : {false, true}) {
@@ -137,7 +137,7 @@ TEST(FitScrollWidth, GrowsOnlyForTextsMoreThanTenPixelsWider) {
   EXPECT_EQ(300, FitScrollWidth(50, 300));
 }
 
-TEST_F(Helper, TextsInEnglish) {
+TEST_F(HelperServices, TextsInEnglish) {
   EXPECT_EQ("File", helper_->KindText(0));
   EXPECT_EQ("Directory", helper_->KindText(1));
   const char* groups[] = {"Search masks",     "IE/Cookies",      "IE/Cache",
@@ -154,7 +154,7 @@ TEST_F(Helper, TextsInEnglish) {
   }
 }
 
-TEST_F(Helper, TextsFollowTheLanguageWhenRebuilt) {
+TEST_F(HelperServices, TextsFollowTheLanguageWhenRebuilt) {
   DefaultInstance().SetLanguage("de_DE");
   EXPECT_EQ("IE/History", helper_->GroupText(grIEHistory));  // copies made at build time
   helper_->BuildTexts();
@@ -167,12 +167,12 @@ TEST_F(Helper, TextsFollowTheLanguageWhenRebuilt) {
   EXPECT_EQ("Systemprotokoll", helper_->GroupText(grSystemLog));
 }
 
-TEST_F(Helper, KindOrGroupOutOfRangeIsABrokenPrecondition) {
+TEST_F(HelperServices, KindOrGroupOutOfRangeIsABrokenPrecondition) {
   EXPECT_THROW(helper_->KindText(2), EAssertionFailed);
   EXPECT_THROW(helper_->GroupText(kGroupCount), EAssertionFailed);
 }
 
-TEST_F(Helper, DriveCaption) {
+TEST_F(HelperServices, DriveCaption) {
   EXPECT_EQ("Data (/media/usb)", DriveCaption("Data", TQKDriveType::Removable, "/media/usb"));
   EXPECT_EQ("Local disk (/)", DriveCaption("", TQKDriveType::Fixed, "/"));
   EXPECT_EQ("Removable disk (/media/usb)",
@@ -182,7 +182,7 @@ TEST_F(Helper, DriveCaption) {
   EXPECT_EQ("Disque local (/)", DriveCaption("", TQKDriveType::Fixed, "/"));
 }
 
-TEST_F(Helper, ParseCommandLine) {
+TEST_F(HelperServices, ParseCommandLine) {
   const std::string defaultPath = DefaultConfigFileName();
   const struct {
     const char* name;
@@ -206,7 +206,7 @@ TEST_F(Helper, ParseCommandLine) {
   }
 }
 
-TEST_F(Helper, UnknownArgumentIsNamedWithTheAcceptedOnes) {
+TEST_F(HelperServices, UnknownArgumentIsNamedWithTheAcceptedOnes) {
   const struct {
     std::vector<std::string> arguments;
     std::string unknown;
