@@ -85,7 +85,7 @@ bool TGnuGettextInstance::CatalogOpen() {
     ReportCharsetProblem(catalog.Path);
     return false;
   }
-  SelectCatalog(catalog.Language);
+  SelectCatalog(catalogFolder_, catalog.Language);
   state_ = CatalogState::Open;
   return true;
 }

@@ -27,7 +27,8 @@ void BindDefaultDomain(const std::string& folder) {
   textdomain(kDomain);
 }
 
-void SelectCatalog(const std::string& language) {
+void SelectCatalog(const std::string& folder, const std::string& language) {
+  bindtextdomain(kDomain, folder.c_str());
   EnsureMessagesLocaleHonoursLanguage();
   setenv("LANGUAGE", language.c_str(), 1);
   ++_nl_msg_cat_cntr;

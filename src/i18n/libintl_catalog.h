@@ -8,11 +8,11 @@
 // Makes "default" the current domain, bound to `folder`, with texts returned in UTF-8.
 void BindDefaultDomain(const std::string& folder);
 
-// Makes lookups use the catalog <bound folder>/`language`/LC_MESSAGES/default.mo, whatever
-// the process's locale is, from the next lookup on. For that the messages locale becomes
+// Makes lookups use the catalog `folder`/`language`/LC_MESSAGES/default.mo, whatever the
+// process's locale is, from the next lookup on. For that the messages locale becomes
 // "C.UTF-8" when it is "C" or "POSIX" (the C library ignores LANGUAGE there), LANGUAGE names
 // exactly `language`, and the library's lookup cache is invalidated.
-void SelectCatalog(const std::string& language);
+void SelectCatalog(const std::string& folder, const std::string& language);
 
 // The translation of the non-empty `key` in the selected catalog, or `key` itself.
 std::string LookUpInCatalog(const std::string& key);
