@@ -77,49 +77,66 @@ std::vector<MountRecord> ParseMountInfo(const std::string& text) {
 
 namespace {
 
-// A mount hides itself when another one is stacked on it (a child at its own mount point);
-// a child hides a sibling mounted below it, and of two siblings at one point the later wins.
-bool IsCovered(const std::vector<MountRecord>& mounts, size_t index) {
-  const MountRecord& self = mounts[index];
-  for (size_t other = 0; other < mounts.size(); ++other) {
-    const MountRecord& m = mounts[other];
-    if (other == index) continue;
-    if (m.parentId == self.mountId && m.mountPoint == self.mountPoint) return true;
-    if (m.parentId != self.parentId || !PathIsAtOrBelow(self.mountPoint, m.mountPoint))
-      continue;
-    if (m.mountPoint != self.mountPoint || other > index) return true;
+// Path lookup over a mount table. A lookup crosses from a mount into the child mounted on the
+// folder it reaches; a mount stacked on another is the child mounted on that one's root.
+class MountTree {
+ public:
+  explicit MountTree(const std::vector<MountRecord>& mounts)
+      : mounts_(mounts), reaches_(mounts.size(), kUnknown) {
+    for (size_t i = 0; i < mounts.size(); ++i) indexOf_[mounts[i].mountId] = i;
   }
-  return false;
-}
+
+  // A lookup of the mount point ends in this mount: it gets there and nothing is stacked on it.
+  bool IsVisible(size_t i) { return Reaches(i) && !HasStackedChild(i); }
+
+ private:
+  enum : int { kUnknown = -1, kNo = 0, kYes = 1, kBusy = 2 };
+
+  // A lookup of the mount point gets to the folder this mount is mounted on.
+  bool Reaches(size_t i) {
+    if (reaches_[i] == kBusy) return false;  // a loop in a damaged table
+    if (reaches_[i] != kUnknown) return reaches_[i] == kYes;
+    reaches_[i] = kBusy;
+    bool reaches = true;
+    const auto parent = indexOf_.find(mounts_[i].parentId);
+    if (parent != indexOf_.end() && parent->second != i) {
+      const size_t p = parent->second;
+      const bool onParentsRoot = mounts_[i].mountPoint == mounts_[p].mountPoint;
+      reaches = !IsHiddenBySibling(i) && Reaches(p) && (onParentsRoot || !HasStackedChild(p));
+    }
+    reaches_[i] = reaches ? kYes : kNo;
+    return reaches;
+  }
+
+  bool HasStackedChild(size_t i) const {
+    for (size_t c = 0; c < mounts_.size(); ++c)
+      if (c != i && mounts_[c].parentId == mounts_[i].mountId &&
+          mounts_[c].mountPoint == mounts_[i].mountPoint)
+        return true;
+    return false;
+  }
+
+  // A sibling mounted on a folder above this mount point, or a later one on the same folder.
+  bool IsHiddenBySibling(size_t i) const {
+    for (size_t s = 0; s < mounts_.size(); ++s) {
+      if (s == i || mounts_[s].parentId != mounts_[i].parentId) continue;
+      if (!PathIsAtOrBelow(mounts_[i].mountPoint, mounts_[s].mountPoint)) continue;
+      if (mounts_[s].mountPoint != mounts_[i].mountPoint || s > i) return true;
+    }
+    return false;
+  }
+
+  const std::vector<MountRecord>& mounts_;
+  std::map<int, size_t> indexOf_;
+  std::vector<int> reaches_;
+};
 
 }  // namespace
 
 std::vector<MountRecord> VisibleMounts(const std::vector<MountRecord>& mounts) {
-  std::map<int, size_t> indexOf;
-  for (size_t i = 0; i < mounts.size(); ++i) indexOf[mounts[i].mountId] = i;
-
-  // Parents come before their children in the table, but a moved mount may not: resolve
-  // each record's visibility through its parent chain, remembering the answers.
-  std::vector<int> state(mounts.size(), -1);  // -1 unknown, 0 hidden, 1 visible
-  auto visible = [&](size_t start) {
-    std::vector<size_t> chain;
-    for (size_t i = start; state[i] < 0;) {
-      chain.push_back(i);
-      const auto parent = indexOf.find(mounts[i].parentId);
-      if (parent == indexOf.end() || parent->second == i || chain.size() > mounts.size()) break;
-      i = parent->second;
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      const auto parent = indexOf.find(mounts[*it].parentId);
-      const bool parentVisible = parent == indexOf.end() || parent->second == *it ||
-                                 state[parent->second] != 0;
-      state[*it] = parentVisible && !IsCovered(mounts, *it) ? 1 : 0;
-    }
-    return state[start] == 1;
-  };
-
+  MountTree tree(mounts);
   std::vector<MountRecord> reached;
   for (size_t i = 0; i < mounts.size(); ++i)
-    if (visible(i)) reached.push_back(mounts[i]);
+    if (tree.IsVisible(i)) reached.push_back(mounts[i]);
   return reached;
 }
