@@ -1,6 +1,7 @@
 #include "support/platform_fixtures.h"
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -27,6 +28,15 @@ ScopedEnv::~ScopedEnv() {
   else
     unsetenv(name_.c_str());
 }
+
+ScopedCurrentDirectory::ScopedCurrentDirectory(const std::string& dir) {
+  char* old = getcwd(nullptr, 0);
+  old_ = old ? old : "/";
+  std::free(old);
+  EXPECT_EQ(0, chdir(dir.c_str())) << "cannot enter " << dir;
+}
+
+ScopedCurrentDirectory::~ScopedCurrentDirectory() { EXPECT_EQ(0, chdir(old_.c_str())); }
 
 void LoopMountExt4(const std::string& dir) {
   const std::string image = MakeFixtureDir("image") + "/disk.ext4";

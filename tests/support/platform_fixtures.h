@@ -21,6 +21,18 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Makes `dir` the current directory and restores the old one when the scope ends.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& dir);
+  ~ScopedCurrentDirectory();
+  ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+  ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+ private:
+  std::string old_;
+};
+
 // Makes a small ext4 image in the sandbox and loop-mounts it on `dir` (an existing folder).
 // Fails the test when it cannot.
 void LoopMountExt4(const std::string& dir);

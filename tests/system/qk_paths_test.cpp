@@ -11,21 +11,6 @@
 namespace sweepline::test {
 namespace {
 
-// Runs the test body with the current directory in `dir`, restoring it afterwards.
-class ScopedCurrentDirectory {
- public:
-  explicit ScopedCurrentDirectory(const std::string& dir) : old_(getcwd(nullptr, 0)) {
-    EXPECT_EQ(0, chdir(dir.c_str()));
-  }
-  ~ScopedCurrentDirectory() {
-    EXPECT_EQ(0, chdir(old_));
-    free(old_);
-  }
-
- private:
-  char* old_;
-};
-
 struct LongPathCase {
   const char* name;
   std::string path;
