@@ -2,7 +2,15 @@
 // loop, tmpfs and bind mounts made below the sandbox.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include <algorithm>
 
@@ -144,6 +152,32 @@ TEST(PathsDrives, DriveOfIsTheLongestComponentWisePrefix) {
   }
   EXPECT_EQ("", TQKPaths::DriveOf("relative/path"));
   EXPECT_EQ("", TQKPaths::DriveOf(""));
+}
+
+int ThreadCount() {
+  int count = 0;
+  std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir("/proc/self/task"), closedir);
+  while (tasks && readdir(tasks.get())) ++count;
+  return count;
+}
+
+// A FUSE mount whose daemon never answers: every request to it waits, as on a dead server.
+TEST(PathsDrives, ADriveThatNeverAnswersIsListedButNotReady) {
+  const int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  if (fuse < 0) GTEST_SKIP() << "no /dev/fuse";
+  const std::string dir = MakeFixtureDir("dead");
+  const std::string options =
+      "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+  ASSERT_EQ(0, mount("dead", dir.c_str(), "fuse.dead", 0, options.c_str())) << strerror(errno);
+
+  EXPECT_TRUE(TQKPaths::IsListedDrive(dir));
+  const int threadsBefore = ThreadCount();
+  EXPECT_FALSE(TQKPaths::IsDriveReady(dir));
+  EXPECT_FALSE(TQKPaths::IsDriveReady(dir));
+  EXPECT_EQ(threadsBefore + 1, ThreadCount()) << "the second ask did not wait on the first query";
+
+  Unmount(dir);
+  close(fuse);  // ends the waiting query
 }
 
 TEST(PathsDrives, NothingMountedIsNotReady) {
