@@ -70,8 +70,8 @@ TEST(DriveClassification, SortsMountsIntoFixedRemovableRemoteOrNone) {
     mount.fsType = c.fsType;
     mount.mountPoint = c.mountPoint;
     const bool removable = c.onRemovableDevice;
-    EXPECT_EQ(KindName(c.expected),
-              KindName(ClassifyMount(mount, [removable](const MountRecord&) { return removable; })));
+    const RemovableDeviceTest onRemovable = [removable](const MountRecord&) { return removable; };
+    EXPECT_EQ(KindName(c.expected), KindName(ClassifyMount(mount, onRemovable)));
   }
 }
 

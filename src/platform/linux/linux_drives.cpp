@@ -30,7 +30,8 @@ bool IsOnRemovableDevice(const MountRecord& mount) {
   std::string sysDevice = RealPathOr("/sys/dev/block/" + mount.device, "");
   if (sysDevice.empty() && mount.source.compare(0, 5, "/dev/") == 0) {
     const std::string node = RealPathOr(mount.source, "");
-    if (!node.empty()) sysDevice = RealPathOr("/sys/class/block/" + node.substr(node.rfind('/') + 1), "");
+    const std::string name = node.substr(node.rfind('/') + 1);
+    if (!node.empty()) sysDevice = RealPathOr("/sys/class/block/" + name, "");
   }
   return !sysDevice.empty() && IsRemovableDisk(sysDevice);
 }
