@@ -80,7 +80,7 @@ TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code) {
 
 std::string ReadCatalogHeader(const std::string& path) {
   std::string bytes;
-  ReadWholeFile(path, bytes);  // a file that can't be read is empty, so invalid
+  ReadFileBytes(path, bytes);  // a file that can't be read is empty, so invalid
   const MoImage image(std::move(bytes), path);
   const uint32_t count = image.Word(8);
   const uint64_t originals = image.Word(12);

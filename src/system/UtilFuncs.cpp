@@ -16,7 +16,7 @@ constexpr char kSeparator = '/';
 // The bytes of the file at `path` up to its first zero byte.
 std::string ReadTextUpToNul(const std::string& path) {
   std::string text;
-  const OsError error = ReadWholeFile(path, text);
+  const OsError error = ReadFileBytes(path, text);
   if (error.Failed()) {
     throw EBrandingFileError(FillFormat(TranslateText("Cannot read the branding file %s: %s"),
                                         {path, std::strerror(error.code)}));

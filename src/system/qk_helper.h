@@ -31,7 +31,7 @@ class ECommandLineError : public std::runtime_error {
 
 // What the command line asks for.
 struct TQKCommandLine {
-  std::string ConfigPath;  // never empty
+  std::string ConfigPath;  // empty only when DefaultConfigFileName() is
   bool Autorun = false;
 };
 

@@ -182,6 +182,14 @@ TEST_F(HelperServices, DriveCaption) {
   EXPECT_EQ("Disque local (/)", DriveCaption("", TQKDriveType::Fixed, "/"));
 }
 
+TEST_F(HelperServices, DriveDisplayNameOfADriveWithoutLabelIsItsKind) {
+  const std::string root = sweepline::test::MakeFixtureDir("drive");
+  sweepline::test::BindMountOnItself(root);
+  EXPECT_EQ("Local disk (" + root + ")", helper_->DriveDisplayName(root));
+  DefaultInstance().SetLanguage("nl");
+  EXPECT_EQ("Lokale schijf (" + root + ")", helper_->DriveDisplayName(root));
+}
+
 TEST_F(HelperServices, ParseCommandLine) {
   const std::string defaultPath = DefaultConfigFileName();
   const struct {

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text;
-  const OsError error = ReadWholeFile(argv[1], text);
+  const OsError error = ReadFileBytes(argv[1], text);
   if (error.Failed()) {
     std::fprintf(stderr, "make_branding: %s\n", error.Text().c_str());
     return 1;

@@ -1,11 +1,9 @@
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <vector>
 
 #include "platform/desktop.h"
+#include "platform/linux/mount_info.h"
 #include "platform/linux/volume_label.h"
+#include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -16,24 +14,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
-
-// Decodes the kernel's "\ooo" escapes of a mountinfo field.
-std::string MountInfoField(const std::string& field) {
-  std::string text;
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() && IsOctalDigit(field[i + 1]) &&
-        IsOctalDigit(field[i + 2]) && IsOctalDigit(field[i + 3])) {
-      text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                (field[i + 3] - '0'));
-      i += 3;
-    } else {
-      text += field[i];
-    }
-  }
-  return text;
 }
 
 // Decodes udev's "\xHH" escapes of a by-label link name.
@@ -53,16 +33,9 @@ std::string UdevName(const std::string& name) {
 
 // The source of the last mount at `root` in `mountInfo`, or "".
 std::string MountSource(const std::string& root, const std::string& mountInfo) {
-  std::istringstream lines(mountInfo);
-  std::string line, source;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> words{std::istream_iterator<std::string>(fields),
-                                   std::istream_iterator<std::string>()};
-    size_t separator = 6;
-    while (separator < words.size() && words[separator] != "-") ++separator;
-    if (separator + 2 >= words.size() || MountInfoField(words[4]) != root) continue;
-    source = MountInfoField(words[separator + 2]);
+  std::string source;
+  for (const MountRecord& mount : ParseMountInfo(mountInfo)) {
+    if (mount.mountPoint == root) source = mount.source;
   }
   return source;
 }
@@ -86,8 +59,7 @@ std::string VolumeLabelIn(const std::string& root, const std::string& mountInfo,
 }
 
 std::string VolumeLabel(const std::string& root) {
-  std::ifstream in("/proc/self/mountinfo");
-  const std::string mountInfo((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+  std::string mountInfo;
+  ReadFileBytes("/proc/self/mountinfo", mountInfo);  // unreadable: no mounts, no label
   return VolumeLabelIn(root, mountInfo, "/dev/disk/by-label");
 }

@@ -5,7 +5,7 @@
 
 #include "platform/whole_file.h"
 
-OsError ReadWholeFile(const std::string& path, std::string& bytes) {
+OsError ReadFileBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return OsError::FromErrno("open", path);
