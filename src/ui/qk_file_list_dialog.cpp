@@ -66,7 +66,7 @@ void TQKFileListDialog::SortByColumn(int column) {
 
 void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
   label->setText(QString::fromStdString(Helper->SizeInMB(bytes)) + QLatin1Char(' ') +
-                 TranslateQString(QStringLiteral("MB")));
+                 TranslateQString("MB"));
 }
 
 int TQKFileListDialog::ShowCentred() {

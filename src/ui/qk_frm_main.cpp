@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 
+#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
 #include "system/globals.h"
@@ -117,14 +118,15 @@ void TFrmMain::BuildControls() {
   lvDrives->setMinimumSize(0, 0);
   ImageRight = new TQKPictureBox(gbRunCleaner);
   ImageRight->setObjectName(QStringLiteral("ImageRight"));
-  btnRun = MakeButton(gbRunCleaner, "btnRun", "&Run", TButtonPicture::Run);
-  bbtnCancel = MakeButton(gbRunCleaner, "bbtnCancel", "&Cancel", TButtonPicture::Cancel);
+  btnRun = MakeButton(gbRunCleaner, "btnRun", GG_TEXT_NOOP("&Run"), TButtonPicture::Run);
+  bbtnCancel =
+      MakeButton(gbRunCleaner, "bbtnCancel", GG_TEXT_NOOP("&Cancel"), TButtonPicture::Cancel);
   bbtnCancel->hide();
   QSizePolicy keepPlace = btnRun->sizePolicy();
   keepPlace.setRetainSizeWhenHidden(true);  // Cancel stays where it is when Run hides
   btnRun->setSizePolicy(keepPlace);
-  btnOptions = MakeButton(central, "btnOptions", "&Options", TButtonPicture::Options);
-  bbtnClose = MakeButton(central, "bbtnClose", "&Close", TButtonPicture::Close);
+  btnOptions = MakeButton(central, "btnOptions", GG_TEXT_NOOP("&Options"), TButtonPicture::Options);
+  bbtnClose = MakeButton(central, "bbtnClose", GG_TEXT_NOOP("&Close"), TButtonPicture::Close);
   pnlStatusLabel = MakeStatusPanel(central, "pnlStatusLabel");
   pnlStatusLabel->setFixedWidth(kStatusLabelWidth);
   pnlStatusValue = MakeStatusPanel(central, "pnlStatusValue");

@@ -9,12 +9,6 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
 
-namespace {
-QString Translated(const char* text) {
-  return TranslateQString(QString::fromUtf8(text));
-}
-}  // namespace
-
 void TFrmMain::HandleMessage(int message, const std::string& path) {
   switch (message) {
     case WM_SEARCH_DONE: SearchDone(); break;
@@ -42,7 +36,7 @@ void TFrmMain::StartSearch() {
   QK_ASSERT(!FFileList);
   QK_ASSERT(!FThreadFind);
   if (!CreateSearch()) return;
-  SetStatusLabel(Translated("Find Files:"));
+  SetStatusLabel(TranslateQString("Find Files:"));
   SetPathRequests(true);
   FThreadFind->Resume();
 }
@@ -82,7 +76,7 @@ void TFrmMain::SearchDone() {
 }
 
 void TFrmMain::StartDelete() {
-  SetStatusLabel(Translated("Delete Files:"));
+  SetStatusLabel(TranslateQString("Delete Files:"));
   QK_ASSERT(!FThreadDelete);
   FThreadDelete = std::make_unique<TQKThreadDelete>(*this, config_, *FFileList);
   RequestPath();  // the first entry's path is shown at once
@@ -96,7 +90,7 @@ void TFrmMain::DeleteDone() {
   }
   EndRun();
   SetIdleControls(true);
-  SetStatusLabel(Translated("Finished"));
+  SetStatusLabel(TranslateQString("Finished"));
   SetStatusValue(QString());
 }
 
@@ -104,7 +98,7 @@ void TFrmMain::CancelRun() {
   if (FThreadFind) FThreadFind->Terminate();
   if (FThreadDelete) FThreadDelete->Terminate();
   FCanceled = true;
-  SetStatusLabel(Translated("Canceled"));
+  SetStatusLabel(TranslateQString("Canceled"));
   SetStatusValue(QString());
 }
 

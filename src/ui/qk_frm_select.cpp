@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
 
@@ -28,37 +29,37 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 
 TFrmSelect::TFrmSelect(QWidget* parent)
     : TQKFileListDialog(parent, "lvSelectFiles",
-                        {{TQKColumn::Tick, "Delete", 60},
-                         {TQKColumn::Kind, "Type", 60},
-                         {TQKColumn::Path, "Name", 305},
-                         {TQKColumn::Group, "Group", 100},
-                         {TQKColumn::Size, "Size (KB)", 55}}) {
+                        {{TQKColumn::Tick, GG_TEXT_NOOP("Delete"), 60},
+                         {TQKColumn::Kind, GG_TEXT_NOOP("Type"), 60},
+                         {TQKColumn::Path, GG_TEXT_NOOP("Name"), 305},
+                         {TQKColumn::Group, GG_TEXT_NOOP("Group"), 100},
+                         {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}}) {
   FormCreate();
 }
 
 void TFrmSelect::FormCreate() {
   setObjectName(QStringLiteral("FrmSelect"));
-  setWindowTitle(QStringLiteral("Found files"));
+  setWindowTitle(QStringLiteral(GG_TEXT_NOOP("Found files")));
   resize(645, 462);
 
   lblTickedFiles = new QLabel(
-      QStringLiteral("Ticked files will be deleted. Ticked directories will be only deleted, "
-                     "if there are empty."),
+      QStringLiteral(GG_TEXT_NOOP("Ticked files will be deleted. Ticked directories will be "
+                                  "only deleted, if there are empty.")),
       this);
   lblTickedFiles->setObjectName(QStringLiteral("lblTickedFiles"));
   List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List()->setContextMenuPolicy(Qt::CustomContextMenu);
   List()->installEventFilter(this);
-  lblTickedFilesSize = new QLabel(QStringLiteral("Size of ticked files:"), this);
+  lblTickedFilesSize = new QLabel(QStringLiteral(GG_TEXT_NOOP("Size of ticked files:")), this);
   lblTickedFilesSize->setObjectName(QStringLiteral("lblTickedFilesSize"));
   lblSize = new QLabel(this);
   lblSize->setObjectName(QStringLiteral("lblSize"));
-  btnEnableAll = MakeButton(this, "btnEnableAll", "Enable all");
-  btnDisableAll = MakeButton(this, "btnDisableAll", "Disable all");
-  btnNext = MakeButton(this, "btnNext", "Next");
+  btnEnableAll = MakeButton(this, "btnEnableAll", GG_TEXT_NOOP("Enable all"));
+  btnDisableAll = MakeButton(this, "btnDisableAll", GG_TEXT_NOOP("Disable all"));
+  btnNext = MakeButton(this, "btnNext", GG_TEXT_NOOP("Next"));
   pmFiles = new QMenu(this);
   pmFiles->setObjectName(QStringLiteral("pmFiles"));
-  piProperties = pmFiles->addAction(QStringLiteral("Properties"));
+  piProperties = pmFiles->addAction(QStringLiteral(GG_TEXT_NOOP("Properties")));
   piProperties->setObjectName(QStringLiteral("piProperties"));
 
   auto* bottom = new QHBoxLayout;

@@ -72,9 +72,7 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
                      [&](const TQKRecordFile& r) { return rank[r.Kind & 1]; });
       break;
     }
-    case TQKColumn::Path:
-      SortByPath(order, list, descending);
-      break;
+    case TQKColumn::Path: SortByPath(order, list, descending); break;
     case TQKColumn::Group: {
       std::array<std::string, kGroupCount> texts;
       for (int g = 0; g < kGroupCount; ++g) texts[g] = Helper->GroupText(static_cast<uint8_t>(g));

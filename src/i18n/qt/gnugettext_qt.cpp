@@ -131,6 +131,10 @@ QString TranslateQString(const QString& text) {
   return translated;
 }
 
+QString TranslateQString(const char* text) {
+  return TranslateQString(QString::fromUtf8(text));
+}
+
 void TranslateComponent(QObject* window) {
   const QSet<QString> ignored = PendingIgnores().take(window);
   TGnuGettextComponentMarker* marker = MarkerOf(window);
