@@ -19,11 +19,11 @@ if [ "${SWEEPLINE_BENCH_INSIDE:-}" != 1 ]; then
 fi
 
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
-mnt=$dir/mnt
+mnt=$dir/window-mnt  # read-only: the search benchmark may have the image mounted too
 mkdir -p "$mnt"
-mount -o loop "$dir/search-tree.img" "$mnt"
+mount -o loop,ro,noload "$dir/search-tree.img" "$mnt"
 trap 'umount "$mnt"' EXIT
-config=$dir/masks-only.dat
+config=$dir/window-masks-only.dat
 python3 "$here/search_commands.py" config "$here/search_masks.txt" "$mnt" > "$config"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
