@@ -3,6 +3,7 @@
 // folder as it does for a user. The review is closed without "Next", so nothing is deleted.
 //   window_search_bench CONFIG_FILE DRIVE RUNS     (only DRIVE is ticked)
 // Prints one time in seconds per run. Runs on Qt's offscreen platform.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -10,7 +11,6 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     if (!FrmSelect->isVisible()) return;
     std::printf("%.4f\n", clock.nsecsElapsed() / 1e9);
     std::fflush(stdout);
+    std::fprintf(stderr, "found %d entries\n",
+                 FrmSelect->findChild<QAbstractItemView*>()->model()->rowCount());
     FrmSelect->close();
   });
   poll.start(1);
