@@ -44,6 +44,16 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   for (const TColumnDesign& design : columns) design_widths_.push_back(design.width);
 }
 
+void TQKFileListDialog::Localize(bool again) {
+  if (again) {
+    RetranslateComponent(this);
+  } else {
+    TranslateComponent(this);
+  }
+  FitColumnsToCaptions();
+}
+
+// Widens a column whose (translated) caption does not fit its design width.
 void TQKFileListDialog::FitColumnsToCaptions() {
   QHeaderView* header = list_->header();
   const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +

@@ -14,6 +14,10 @@ class QTreeView;
 
 class TQKFileListDialog : public QDialog {
  public:
+  // Translates the dialog (again: re-translates it after a language switch), then widens the
+  // columns whose captions don't fit.
+  void Localize(bool again);
+
   // The index of the column that the last sort used.
   int SortColumn() const { return sort_column_; }
   // The direction that the next sort uses.
@@ -41,12 +45,12 @@ class TQKFileListDialog : public QDialog {
   static void ShowSize(QLabel* label, int64_t bytes);
   // Centres the dialog on its parent window, shows it modally and returns its result.
   int ShowCentred();
-  // Widens a column whose (translated) caption does not fit its design width.
-  void FitColumnsToCaptions();
 
  private:
   QTreeView* list_;
   TQKFileListModel* rows_;
+  void FitColumnsToCaptions();
+
   std::vector<int> design_widths_;
   int sort_column_ = 0;
   bool sort_descending_ = false;

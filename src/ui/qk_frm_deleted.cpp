@@ -53,15 +53,6 @@ void TFrmDeleted::FormCreate() {
   Localize(false);
 }
 
-void TFrmDeleted::Localize(bool again) {
-  if (again) {
-    RetranslateComponent(this);
-  } else {
-    TranslateComponent(this);
-  }
-  FitColumnsToCaptions();
-}
-
 void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
   ResetSortDirection();
   deleted_size_ = 0;

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "i18n/gnugettext.h"
-#include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
 
 TFrmSelect* FrmSelect = nullptr;
@@ -91,15 +90,6 @@ void TFrmSelect::FormCreate() {
   connect(btnNext, &QPushButton::clicked, this, &QDialog::accept);
   connect(piProperties, &QAction::triggered, this, &TFrmSelect::piPropertiesClick);
   Localize(false);
-}
-
-void TFrmSelect::Localize(bool again) {
-  if (again) {
-    RetranslateComponent(this);
-  } else {
-    TranslateComponent(this);
-  }
-  FitColumnsToCaptions();
 }
 
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list) {

@@ -65,6 +65,14 @@ void ReadReport(Report& report) {
   });
 }
 
+// Closes the review if it appears, noting that it did.
+void NoteReview(bool& reviewed) {
+  WhenShown(FrmSelect, [&reviewed] {
+    reviewed = true;
+    FrmSelect->close();
+  });
+}
+
 // The idle state of the controls, or the running one.
 void ExpectControls(QWidget* main, bool idle) {
   EXPECT_EQ(idle, Child<QPushButton>(main, "btnRun")->isVisible());
@@ -173,10 +181,7 @@ TEST_F(MainWindowRun, WithoutReviewEverythingFoundIsDeleted) {
   config_->Settings.DeleteFiles.ConformationDialog = 0;
   TestWindows windows(*config_);
   bool reviewed = false;
-  WhenShown(FrmSelect, [&] {
-    reviewed = true;
-    FrmSelect->close();
-  });
+  NoteReview(reviewed);
   Report report;
   ReadReport(report);
   Run(windows.main, "Finished");
@@ -191,10 +196,7 @@ TEST_F(MainWindowRun, CancelDuringTheSearch) {
   auto* main = new CancellingWindow(*config_, "Find Files:");
   TestWindows windows(*config_, main);
   bool reviewed = false;
-  WhenShown(FrmSelect, [&] {
-    reviewed = true;
-    FrmSelect->close();
-  });
+  NoteReview(reviewed);
   Report report;
   ReadReport(report);
   Run(main, "Canceled");
