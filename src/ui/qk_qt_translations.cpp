@@ -11,15 +11,13 @@ void InstallQtTranslations(const std::string& code) {
     delete translator;
     translator = nullptr;
   }
-  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  const QString full = QString::fromStdString(code);
-  for (const QString& candidate : {full, full.left(2)}) {
-    auto* loaded = new QTranslator(QCoreApplication::instance());
-    if (loaded->load(QStringLiteral("qtbase_") + candidate, folder)) {
-      QCoreApplication::installTranslator(loaded);
-      translator = loaded;
-      return;
-    }
+  // "qtbase_de_DE" falls back to "qtbase_de" by itself.
+  auto* loaded = new QTranslator(QCoreApplication::instance());
+  if (loaded->load(QStringLiteral("qtbase_") + QString::fromStdString(code),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+  } else {
     delete loaded;
   }
 }
