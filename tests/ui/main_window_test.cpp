@@ -149,12 +149,15 @@ TEST_F(MainWindow, LanguageSwitchAndBackRetranslatesEveryText) {
         NeverTranslated(text.object) ? text.english : PseudoGerman(text.english);
     EXPECT_EQ(QString::fromStdString(expected), text.read(Find(text)));
   }
+  // Qt's own texts (standard buttons) follow through Qt's translations.
+  EXPECT_EQ(QStringLiteral("Abbrechen"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
   Child<QAction>(windows.main, "miEnglish")->trigger();
   EXPECT_EQ("en", config_->Settings.Language);
   for (const TextOf& text : DesignTexts()) {
     SCOPED_TRACE(std::string(text.window) + "." + text.object + " " + text.english);
     EXPECT_EQ(QString::fromUtf8(text.english), text.read(Find(text)));
   }
+  EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
 }
 
 TEST_F(MainWindow, LanguageMenuChecksTheConfiguredLanguage) {
