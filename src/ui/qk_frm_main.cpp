@@ -96,6 +96,7 @@ void TFrmMain::FormCreate() {
 
   FillDrives();
   UpdateRunEnabled(true);
+  btnRun->setFocus();  // the window opens with Run as its focused control
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   setMinimumSize(kMinimumSize);
 }
@@ -115,6 +116,7 @@ void TFrmMain::BuildControls() {
   lvDrives->setIconSize(QSize(64, 64));
   lvDrives->setSpacing(4);
   lvDrives->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvDrives->setSelectionMode(QAbstractItemView::NoSelection);  // only the ticks matter
   lvDrives->setMinimumSize(0, 0);
   ImageRight = new TQKPictureBox(gbRunCleaner);
   ImageRight->setObjectName(QStringLiteral("ImageRight"));
@@ -183,7 +185,7 @@ void TFrmMain::FillDrives() {
     auto* item =
         new QListWidgetItem(DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
                             QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setData(Qt::UserRole, static_cast<int>(i));
     item->setCheckState(entries[i].Ticked ? Qt::Checked : Qt::Unchecked);
     lvDrives->addItem(item);
