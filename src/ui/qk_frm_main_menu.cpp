@@ -10,7 +10,7 @@
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_qt_translations.h"
+#include "ui/qk_language.h"
 
 namespace {
 
@@ -144,8 +144,7 @@ void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
   (checked != nullptr ? checked : english)->setChecked(true);
   if (!doSwitch) return;
 
-  DefaultInstance().SetLanguage(code);
-  InstallQtTranslations(code);
+  SwitchLanguage(code);
   config_.Settings.Language = code;
   Localize(true);
   Helper->BuildTexts();

@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include "platform/resources.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -158,6 +161,26 @@ TEST_F(MainWindow, LanguageSwitchAndBackRetranslatesEveryText) {
     EXPECT_EQ(QString::fromUtf8(text.english), text.read(Find(text)));
   }
   EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+}
+
+TEST_F(MainWindow, CatalogThatIsNotValidIsReportedAndTextsStayEnglish) {
+  const std::string catalog = ResourcePath("locale") + "/tr/LC_MESSAGES/default.mo";
+  WriteFile(catalog, "this is not a catalog");
+  TestWindows windows(*config_);
+  QString message;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      message = box->text();
+      box->accept();
+    }
+  });
+  poll.start(5);
+  Child<QAction>(windows.main, "miTurkish")->trigger();
+  EXPECT_EQ(QString::fromStdString("This file is not a valid GNU gettext mo file: " + catalog),
+            message);
+  EXPECT_EQ(QStringLiteral("&Run"), Child<QPushButton>(windows.main, "btnRun")->text());
+  Child<QAction>(windows.main, "miEnglish")->trigger();
 }
 
 TEST_F(MainWindow, LanguageMenuChecksTheConfiguredLanguage) {

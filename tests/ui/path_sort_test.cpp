@@ -1,11 +1,11 @@
 // The path sort of the file lists: byte order, exactly as comparing the whole paths gives.
-#include "ui/qk_path_sort.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
+
+#include "ui/qk_path_sort.h"
 
 namespace {
 

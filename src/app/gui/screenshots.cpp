@@ -10,14 +10,13 @@
 #include <cstdlib>
 
 #include "engine/qk_files.h"
-#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_qt_translations.h"
+#include "ui/qk_language.h"
 #include "ui/qk_startup.h"
 
 namespace {
@@ -74,8 +73,7 @@ void GrabWhenShown(QDialog* dialog, const QString& folder, const QString& name) 
 }
 
 void RenderLanguage(const std::string& code, const QString& folder) {
-  DefaultInstance().SetLanguage(code);
-  InstallQtTranslations(code);
+  SwitchLanguage(code);
   Helper->BuildTexts();
   TQKConfig config(
       QDir::temp().filePath(QStringLiteral("sweepline-screenshots.dat")).toStdString());
