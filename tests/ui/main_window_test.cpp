@@ -245,6 +245,16 @@ TEST_F(MainWindow, ClosingSavesTheConfiguration) {
 TEST_F(MainWindow, WindowCannotBeMadeSmallerThanItsLimit) {
   TestWindows windows(*config_);
   EXPECT_EQ(QSize(222, 276), windows.main->minimumSize());
+  windows.main->show();
+  windows.main->resize(500, 350);
+  QApplication::processEvents();
+  auto* label = Child<QLabel>(windows.main, "pnlStatusLabel");
+  auto* value = Child<QLabel>(windows.main, "pnlStatusValue");
+  const QWidget* client = windows.main->centralWidget();
+  EXPECT_EQ(client->height(), label->geometry().bottom() + 1);  // at the bottom
+  EXPECT_EQ(label->geometry().right() + 1, value->x());          // right of the label
+  EXPECT_EQ(client->width(), value->geometry().right() + 1);     // to the right edge
+  EXPECT_EQ(84, label->width());
   EXPECT_EQ(QSize(600, 300), FrmSelect->minimumSize());
   EXPECT_EQ(QSize(600, 300), FrmDeleted->minimumSize());
 }
