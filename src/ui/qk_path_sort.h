@@ -1,6 +1,6 @@
 // Sorting many paths in byte order, fast: a most-significant-first radix sort on eight-byte
 // digits, so that the long prefixes that paths share are compared once per group instead of
-// once per comparison.
+// once per comparison. Any thread (it touches only `entries`).
 #pragma once
 
 #include <cstdint>
