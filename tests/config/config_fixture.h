@@ -1,72 +1,73 @@
 // Settings records and documents for the configuration file tests.
 #pragma once
 
+#include <sys/mount.h>
+
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "config/qk_config.h"
+#include "support/sandbox.h"
 
 namespace sweepline::test {
 
-inline const TStringList& FactorySearchMasks() {
-  static const TStringList masks = {
-      "*.---", "*.$$$", "*.??~", "*.?~?", "*._mp", "*.~*", "*.001", "*.002", "*.alt", "*.bak",
-      "*.cb", "*.cln", "*.cor", "*.cpy", "*.dmp", "*.err", "*.fix", "*.fts", "*.gid", "*.nav",
-      "*.old", "*.prv", "*.qdk", "*.sc0", "*.sik", "*.syd", "*.tmp", "*.ubk", "*.umb", "*.ump",
-      "*~.*", "~*.*", "0???????.nch", "bootlog.txt", "chkdsk.chk", "Deleted Items.dbx",
-      "drwtsn32.log", "file*.chk", "modem.log", "mscreate.dir", "scandisk.log", "swapfile.*",
-      "Thumbs.db"};
-  return masks;
-}
-
-inline const TStringList& FactoryFileExceptions() {
-  static const TStringList masks = {
-      "AUTOEXEC.BAT", "boot.ini", "CONFIG.SYS", "DATA.BAK", "Data.sav", "EDB.chk", "INFO2",
-      "INSTAL.log", "INSTALL.log", "IO.SYS", "MSDOS.SYS", "MSFORMS.exd", "NTGRDT.log",
-      "OPA??.bak", "REFEDIT.EXD", "Script.bak", "SETUP LOG File.log", "System.bak",
-      "System.old", "UNINSTAL.log", "UNINSTALL.log", "UNPATCH.bak", "User.old", "WBEMESS.log",
-      "Win.bak", "Win.old", "WNCCDCTL.log"};
-  return masks;
+// The factory settings that do not depend on the machine.
+inline const TQKRecordConfig& FactorySettings() {
+  static const TQKConfig config("");
+  return config.Defaults;
 }
 
 // The factory settings of a machine with Internet Explorer and Chrome, the interface in
 // English and the drives "/" (ticked) and "/home".
 inline TQKRecordConfig ExampleSettings() {
-  TQKRecordConfig settings;
+  TQKRecordConfig settings = FactorySettings();
   settings.Language = "en";
-  settings.FileSearchMasks = FactorySearchMasks();
-  settings.Exceptions.FileMasks = FactoryFileExceptions();
-  settings.Exceptions.DirectoryMasks = {"$hf_mig$", "winsxs"};
-  settings.DeleteFiles = TQKDeleteFiles{dmRemove, 1};
   settings.Browsers = TQKBrowserFlags{1, 0, 0, 0, 1, TQKBrowserOptions{1, 1, 1}};
-  settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1};
   settings.Drives.Entries = {TQKDriveEntry{1, "/"}, TQKDriveEntry{0, "/home"}};
   return settings;
 }
 
-// The document that ExampleSettings gives.
-inline std::string ExampleDocument() {
+// The document of the factory settings with the given machine-dependent lines.
+inline std::string FactoryDocument(const std::string& language, const std::string& browsers,
+                                   const TStringList& tickedRoots) {
   std::vector<std::string> lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                                    "<ORX Version=\"1.0.0\" Language=\"en\">",
+                                    "<ORX Version=\"1.0.0\" Language=\"" + language + "\">",
                                     "  <FileSearchMasks>"};
-  for (const std::string& mask : FactorySearchMasks())
+  for (const std::string& mask : FactorySettings().FileSearchMasks)
     lines.push_back("    <FileMask>" + mask + "</FileMask>");
   lines.push_back("  </FileSearchMasks>");
   lines.push_back("  <Exceptions>");
-  for (const std::string& mask : FactoryFileExceptions())
+  for (const std::string& mask : FactorySettings().Exceptions.FileMasks)
     lines.push_back("    <FileMask>" + mask + "</FileMask>");
   for (const char* line :
        {"    <DirectoryMask>$hf_mig$</DirectoryMask>", "    <DirectoryMask>winsxs</DirectoryMask>",
-        "  </Exceptions>", "  <DeleteFiles ConformationDialog=\"1\"/>",
-        "  <Browsers InternetExplorer=\"1\" Firefox=\"0\" Opera=\"0\" Safari=\"0\" Chrome=\"1\">",
-        "    <Options Cookies=\"1\" Cache=\"1\" History=\"1\"/>", "  </Browsers>",
-        "  <AdditionalOptions FileSearchMasks=\"1\" TemporaryDirectory=\"1\" "
-        "RecentDocuments=\"1\" RecycleBin=\"1\" OldUpdateFiles=\"1\" SystemLog=\"1\"/>",
-        "  <Drives>", "    <Drive>/</Drive>", "  </Drives>", "</ORX>"})
+        "  </Exceptions>", "  <DeleteFiles ConformationDialog=\"1\"/>"})
     lines.push_back(line);
+  lines.push_back("  <Browsers " + browsers + ">");
+  for (const char* line :
+       {"    <Options Cookies=\"1\" Cache=\"1\" History=\"1\"/>", "  </Browsers>",
+        "  <AdditionalOptions FileSearchMasks=\"1\" TemporaryDirectory=\"1\" "
+        "RecentDocuments=\"1\" RecycleBin=\"1\" OldUpdateFiles=\"1\" SystemLog=\"1\"/>"})
+    lines.push_back(line);
+  if (tickedRoots.empty()) {
+    lines.push_back("  <Drives/>");
+  } else {
+    lines.push_back("  <Drives>");
+    for (const std::string& root : tickedRoots) lines.push_back("    <Drive>" + root + "</Drive>");
+    lines.push_back("  </Drives>");
+  }
+  lines.push_back("</ORX>");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
+}
+
+// The document that ExampleSettings gives.
+inline std::string ExampleDocument() {
+  return FactoryDocument(
+      "en", "InternetExplorer=\"1\" Firefox=\"0\" Opera=\"0\" Safari=\"0\" Chrome=\"1\"", {"/"});
 }
 
 // Every field of `settings`, one per line, for comparing whole records with readable
@@ -93,6 +94,18 @@ inline std::string Describe(const TQKRecordConfig& settings) {
   for (const auto& drive : settings.Drives.Entries)
     out += "Drive " + drive.Letter + "=" + std::to_string(drive.Ticked) + "\n";
   return out;
+}
+
+}  // namespace sweepline::test
+
+namespace sweepline::test {
+
+// A fixture folder in memory (a tmpfs inside the test's private mount namespace), for tests
+// that write many or large documents.
+inline std::string MemoryFixtureDir(const std::string& hint) {
+  const std::string folder = MakeFixtureDir(hint);
+  EXPECT_EQ(0, mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1g")) << folder;
+  return folder;
 }
 
 }  // namespace sweepline::test

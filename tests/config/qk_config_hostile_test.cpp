@@ -14,7 +14,7 @@ using sweepline::test::ExampleDocument;
 using sweepline::test::ExampleSettings;
 
 TQKRecordConfig LoadOverExample(const std::string& document) {
-  const std::string path = sweepline::test::MakeFixtureDir("hostile") + "/system.dat";
+  static const std::string path = sweepline::test::MemoryFixtureDir("load") + "/system.dat";
   sweepline::test::WriteFile(path, document);
   TQKRecordConfig settings = ExampleSettings();
   LoadConfigFile(path, settings);

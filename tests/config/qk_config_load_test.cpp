@@ -24,7 +24,7 @@ struct LoadRow {
 };
 
 TQKRecordConfig LoadOverExample(const std::string& document) {
-  const std::string path = sweepline::test::MakeFixtureDir("load") + "/system.dat";
+  static const std::string path = sweepline::test::MemoryFixtureDir("load") + "/system.dat";
   sweepline::test::WriteFile(path, document);
   TQKRecordConfig settings = ExampleSettings();
   LoadConfigFile(path, settings);

@@ -28,6 +28,22 @@ TEST(ConfigSave, WritesTheExampleDocumentByteForByte) {
   EXPECT_EQ(ExampleDocument(), ReadAll(path));
 }
 
+TEST(ConfigSave, FactoryDefaultsOfThisMachineGiveTheExampleLayout) {
+  const std::string path = sweepline::test::MakeFixtureDir("save") + "/system.dat";
+  const TQKConfig config(path);
+  config.Save();
+  const TQKInstalledBrowsers& b = config.InstalledBrowsers;
+  const std::string browsers = "InternetExplorer=\"" + std::to_string(b.InternetExplorer) +
+                               "\" Firefox=\"" + std::to_string(b.Firefox) + "\" Opera=\"" +
+                               std::to_string(b.Opera) + "\" Safari=\"" + std::to_string(b.Safari) +
+                               "\" Chrome=\"" + std::to_string(b.Chrome) + "\"";
+  TStringList ticked;
+  for (const TQKDriveEntry& drive : config.Defaults.Drives.Entries)
+    if (drive.Ticked) ticked.push_back(drive.Letter);
+  EXPECT_EQ(sweepline::test::FactoryDocument(config.Defaults.Language, browsers, ticked),
+            ReadAll(path));
+}
+
 TEST(ConfigSave, SectionLayoutAndValues) {
   const struct {
     const char* row;
