@@ -28,10 +28,7 @@ class TSortedList {
   // as adding them one by one, in n log n time.
   void Assign(std::vector<std::unique_ptr<T>> items) {
     std::reverse(items.begin(), items.end());
-    std::stable_sort(items.begin(), items.end(),
-                     [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                       return a->Name < b->Name;
-                     });
+    std::stable_sort(items.begin(), items.end(), NameBefore);
     items_ = std::move(items);
   }
   // Index of the first object named `name` (a halving search), or -1.
@@ -43,14 +40,14 @@ class TSortedList {
   // Inserts `items`, whose names are all absent from the list, in order.
   void Merge(std::vector<std::unique_ptr<T>> items) {
     for (auto& item : items) items_.push_back(std::move(item));
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                       return a->Name < b->Name;
-                     });
+    std::stable_sort(items_.begin(), items_.end(), NameBefore);
   }
   void Clear() { items_.clear(); }
 
  private:
+  static bool NameBefore(const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+    return a->Name < b->Name;
+  }
   template <class Iterator>
   static Iterator LowerBound(Iterator first, Iterator last, const std::string& name) {
     return std::lower_bound(first, last, name, [](const std::unique_ptr<T>& item,

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/path_text.h"
+
 namespace {
 
 constexpr int kMaxLinkHops = 40;
@@ -156,6 +158,6 @@ bool ReplaceDocumentFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string ResolveNextToDocument(const std::string& document, const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  return FolderOf(document) + "/" + name;
+  if (!name.empty() && name[0] == kPathSeparator) return name;
+  return JoinPath(FolderOf(document), name);
 }
