@@ -127,10 +127,14 @@ class TXmlParser {
   void EndPartAt(const char* after);
 
   // Entities and the expansion budget (xml_scan_entities.cpp).
+  enum class TExpansion { Ready, Unavailable, Refused };
+  TExpansion PrepareExpansion(const TEntityDef* entity, bool nested, size_t depth,
+                              std::unique_ptr<TXmlParser>& external, const std::string*& value);
   const char* BeginExpansion(const TEntityDef* entity, const char* returnTo);
   const char* AbandonExpansions(const char* returnTo);
   void PopExpansion();
   bool IsExpanding(const TNvpNode* entity) const;
+  static bool IsActive(const TActiveEntities& active, const TNvpNode* entity);
   bool Charge(size_t bytes);
   std::unique_ptr<TXmlParser> OpenEntityFile(const TEntityDef* entity);
   const char* NextSemicolon(const char* from);

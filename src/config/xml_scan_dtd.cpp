@@ -1,7 +1,5 @@
 // The document type of the XML scanner: the internal and external subsets, parameter
 // entities, and the element, attribute-list, entity and notation declarations.
-#include <algorithm>
-
 #include "config/LibXmlParser.h"
 #include "config/xml_decl_cursor.h"
 #include "config/xml_scan_chars.h"
@@ -217,16 +215,11 @@ const char* TXmlParser::WalkDtd(const char* p, bool record, TActiveEntities& act
 }
 
 void TXmlParser::ExpandParameterEntity(const TEntityDef* entity, TActiveEntities& active) {
-  const bool nested = std::find(active.begin(), active.end(), entity) != active.end();
-  if (nested || static_cast<int>(active.size()) >= kMaxExpansionDepth || BudgetSpent_) return;
   std::unique_ptr<TXmlParser> external;
-  const std::string* value = &entity->Value;
-  if (entity->IsExternal()) {
-    external = OpenEntityFile(entity);
-    if (!external) return;
-    value = &external->Document();
-  }
-  if (!Charge(value->size())) return;
+  const std::string* value = nullptr;
+  if (PrepareExpansion(entity, IsActive(active, entity), active.size(), external, value) !=
+      TExpansion::Ready)
+    return;
   active.push_back(entity);
   WalkDtd(value->c_str(), true, active);
   active.pop_back();

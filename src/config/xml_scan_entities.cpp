@@ -5,17 +5,33 @@
 #include "config/LibXmlParser.h"
 #include "config/xml_scan_chars.h"
 
-const char* TXmlParser::BeginExpansion(const TEntityDef* entity, const char* returnTo) {
-  if (IsExpanding(entity) || ExpansionDepth() >= kMaxExpansionDepth || BudgetSpent_)
-    return AbandonExpansions(returnTo);
-  std::unique_ptr<TXmlParser> external;
-  const std::string* value = &entity->Value;
+// The replacement text of `entity` for one more expansion, charged to the budget: its value,
+// or the content of its file (held by `external`). Refused when the entity is `nested` in its
+// own expansion, `depth` is at the limit or the budget is spent; unavailable when its file
+// cannot be opened.
+TXmlParser::TExpansion TXmlParser::PrepareExpansion(const TEntityDef* entity, bool nested,
+                                                    size_t depth,
+                                                    std::unique_ptr<TXmlParser>& external,
+                                                    const std::string*& value) {
+  if (nested || depth >= static_cast<size_t>(kMaxExpansionDepth) || BudgetSpent_)
+    return TExpansion::Refused;
+  value = &entity->Value;
   if (entity->IsExternal()) {
     external = OpenEntityFile(entity);
-    if (!external) return returnTo;
+    if (!external) return TExpansion::Unavailable;
     value = &external->Document();
   }
-  if (!Charge(value->size())) return AbandonExpansions(returnTo);
+  return Charge(value->size()) ? TExpansion::Ready : TExpansion::Refused;
+}
+
+const char* TXmlParser::BeginExpansion(const TEntityDef* entity, const char* returnTo) {
+  std::unique_ptr<TXmlParser> external;
+  const std::string* value = nullptr;
+  switch (PrepareExpansion(entity, IsExpanding(entity), Expansions.size(), external, value)) {
+    case TExpansion::Refused: return AbandonExpansions(returnTo);
+    case TExpansion::Unavailable: return returnTo;
+    case TExpansion::Ready: break;
+  }
   auto node = std::make_unique<TEntityStackNode>();
   node->Entity = entity;
   node->ReturnTo = returnTo;
@@ -40,6 +56,10 @@ void TXmlParser::PopExpansion() {
 bool TXmlParser::IsExpanding(const TNvpNode* entity) const {
   return std::any_of(Expansions.begin(), Expansions.end(),
                      [entity](const auto& node) { return node->Entity == entity; });
+}
+
+bool TXmlParser::IsActive(const TActiveEntities& active, const TNvpNode* entity) {
+  return std::find(active.begin(), active.end(), entity) != active.end();
 }
 
 bool TXmlParser::Charge(size_t bytes) {

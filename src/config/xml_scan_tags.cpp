@@ -1,6 +1,4 @@
 // Tags of the XML scanner: names, attribute lists, declared defaults and value processing.
-#include <algorithm>
-
 #include "config/LibXmlParser.h"
 #include "config/xml_scan_chars.h"
 
@@ -163,17 +161,13 @@ bool TXmlParser::ExpandAttributeText(const std::string& text, TActiveEntities& a
 
 bool TXmlParser::ExpandAttributeEntity(const TEntityDef* entity, TActiveEntities& active,
                                        TAttributeBuilder& out) {
-  const bool nested = std::find(active.begin(), active.end(), entity) != active.end();
-  if (nested || static_cast<int>(active.size()) >= kMaxExpansionDepth || BudgetSpent_)
-    return false;
   std::unique_ptr<TXmlParser> external;
-  const std::string* value = &entity->Value;
-  if (entity->IsExternal()) {
-    external = OpenEntityFile(entity);
-    if (!external) return true;
-    value = &external->Document();
+  const std::string* value = nullptr;
+  switch (PrepareExpansion(entity, IsActive(active, entity), active.size(), external, value)) {
+    case TExpansion::Refused: return false;
+    case TExpansion::Unavailable: return true;
+    case TExpansion::Ready: break;
   }
-  if (!Charge(value->size())) return false;
   active.push_back(entity);
   const bool complete = ExpandAttributeText(*value, active, out);
   active.pop_back();

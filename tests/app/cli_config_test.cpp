@@ -2,8 +2,6 @@
 // sandbox.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "config/qk_config_file.h"
@@ -12,13 +10,6 @@
 
 namespace sweepline::test {
 namespace {
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool HasLine(const CliResult& run, const std::string& line) {
   return ("\n" + run.out).find("\n" + line + "\n") != std::string::npos;
@@ -74,14 +65,14 @@ TEST(CliConfig, SaveWritesTheSettingsInForce) {
   EXPECT_EQ(0, created.exitCode) << created.err;
   EXPECT_EQ("Saved " + fresh + "\n", created.out);
   const TQKConfig defaults(fresh);
-  EXPECT_EQ(ConfigDocumentText(defaults.Defaults), ReadText(fresh));
+  EXPECT_EQ(ConfigDocumentText(defaults.Defaults), ReadWholeText(fresh));
 
   const std::string edited = folder + "/edited.dat";
   WriteFile(edited, kDocument);
   ASSERT_EQ(0, RunSweeplineCli({"--config", edited, "config", "--save"}).exitCode);
   TQKConfig loaded(edited);
   loaded.Load();
-  EXPECT_EQ(ConfigDocumentText(loaded.Settings), ReadText(edited));
+  EXPECT_EQ(ConfigDocumentText(loaded.Settings), ReadWholeText(edited));
   EXPECT_EQ("de", loaded.Settings.Language);
   EXPECT_EQ((TStringList{"a&b", "tab x"}), loaded.Settings.FileSearchMasks);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/qk_config.h"
+#include "config/qk_config_file.h"
 #include "support/sandbox.h"
 
 namespace sweepline::test {
@@ -106,6 +107,15 @@ inline std::string MemoryFixtureDir(const std::string& hint) {
   const std::string folder = MakeFixtureDir(hint);
   EXPECT_EQ(0, mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1g")) << folder;
   return folder;
+}
+
+// `document` written to a file in memory and loaded over ExampleSettings.
+inline TQKRecordConfig LoadOverExample(const std::string& document) {
+  static const std::string path = MemoryFixtureDir("load") + "/system.dat";
+  WriteFile(path, document);
+  TQKRecordConfig settings = ExampleSettings();
+  LoadConfigFile(path, settings);
+  return settings;
 }
 
 }  // namespace sweepline::test

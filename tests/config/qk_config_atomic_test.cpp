@@ -7,27 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/qk_config_file.h"
 #include "platform/document_file.h"
 #include "config_fixture.h"
+#include "support/config_cli_run.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using sweepline::test::ExampleDocument;
 using sweepline::test::ExampleSettings;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using sweepline::test::ReadWholeText;
 
 std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
@@ -57,7 +50,7 @@ TEST(ConfigAtomicSave, ReplacesTheTargetOfASymbolicLink) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   ASSERT_EQ(0, lstat((folder + "/link2.dat").c_str(), &info));
   EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(ExampleDocument(), ReadAll(folder + "/real/system.dat"));
+  EXPECT_EQ(ExampleDocument(), ReadWholeText(folder + "/real/system.dat"));
   EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder + "/real"));
 }
 
@@ -79,7 +72,7 @@ TEST(ConfigAtomicSave, FullDiskKeepsTheOldFile) {
   TQKConfig config(path);
   config.Settings = ManyMasks(3000, 'x');
   config.Save();
-  EXPECT_EQ(ExampleDocument(), ReadAll(path));
+  EXPECT_EQ(ExampleDocument(), ReadWholeText(path));
   EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder));
   EXPECT_FALSE(SaveConfigFile(config.Settings, path));
 }
@@ -88,11 +81,11 @@ TEST(ConfigAtomicSave, FolderInTheWayKeepsEverything) {
   const std::string folder = sweepline::test::MakeFixtureDir("atomic");
   sweepline::test::WriteFile(folder + "/system.dat/inside", "keep");
   EXPECT_FALSE(SaveConfigFile(ExampleSettings(), folder + "/system.dat"));
-  EXPECT_EQ("keep", ReadAll(folder + "/system.dat/inside"));
+  EXPECT_EQ("keep", ReadWholeText(folder + "/system.dat/inside"));
   EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder));
   sweepline::test::WriteFile(folder + "/file", "plain");
   EXPECT_FALSE(SaveConfigFile(ExampleSettings(), folder + "/file/system.dat"));
-  EXPECT_EQ("plain", ReadAll(folder + "/file"));
+  EXPECT_EQ("plain", ReadWholeText(folder + "/file"));
 }
 
 TEST(ConfigAtomicSave, KilledWhileSavingLeavesACompleteFile) {
@@ -115,7 +108,7 @@ TEST(ConfigAtomicSave, KilledWhileSavingLeavesACompleteFile) {
     usleep(static_cast<useconds_t>(2000 + 7919 * round % 20000));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    const std::string text = ReadAll(path);
+    const std::string text = ReadWholeText(path);
     EXPECT_TRUE(text == firstText || text == secondText) << text.size() << " bytes";
   }
 }

@@ -12,14 +12,7 @@ namespace {
 using sweepline::test::Describe;
 using sweepline::test::ExampleDocument;
 using sweepline::test::ExampleSettings;
-
-TQKRecordConfig LoadOverExample(const std::string& document) {
-  static const std::string path = sweepline::test::MemoryFixtureDir("load") + "/system.dat";
-  sweepline::test::WriteFile(path, document);
-  TQKRecordConfig settings = ExampleSettings();
-  LoadConfigFile(path, settings);
-  return settings;
-}
+using sweepline::test::LoadOverExample;
 
 // `got` is the start of `full`: its entries are full's, except that the last may be cut.
 ::testing::AssertionResult IsCutListOf(const TStringList& got, const TStringList& full) {

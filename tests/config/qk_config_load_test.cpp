@@ -12,6 +12,7 @@ namespace {
 using sweepline::test::Describe;
 using sweepline::test::ExampleDocument;
 using sweepline::test::ExampleSettings;
+using sweepline::test::LoadOverExample;
 
 using Change = std::function<void(TQKRecordConfig&)>;
 
@@ -22,14 +23,6 @@ struct LoadRow {
   std::string document;
   Change expected;  // what the document changes in ExampleSettings
 };
-
-TQKRecordConfig LoadOverExample(const std::string& document) {
-  static const std::string path = sweepline::test::MemoryFixtureDir("load") + "/system.dat";
-  sweepline::test::WriteFile(path, document);
-  TQKRecordConfig settings = ExampleSettings();
-  LoadConfigFile(path, settings);
-  return settings;
-}
 
 void ExpectLoads(const LoadRow* rows, size_t count) {
   for (size_t i = 0; i < count; ++i) {

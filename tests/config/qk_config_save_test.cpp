@@ -1,31 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "config/qk_config_file.h"
 #include "config_fixture.h"
+#include "support/config_cli_run.h"
 #include "support/sandbox.h"
 
 namespace {
 
 using sweepline::test::ExampleDocument;
 using sweepline::test::ExampleSettings;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using sweepline::test::ReadWholeText;
 
 TEST(ConfigSave, WritesTheExampleDocumentByteForByte) {
   const std::string path = sweepline::test::MakeFixtureDir("save") + "/system.dat";
   TQKConfig config(path);
   config.Settings = ExampleSettings();
   config.Save();
-  EXPECT_EQ(ExampleDocument(), ReadAll(path));
+  EXPECT_EQ(ExampleDocument(), ReadWholeText(path));
 }
 
 TEST(ConfigSave, FactoryDefaultsOfThisMachineGiveTheExampleLayout) {
@@ -41,7 +34,7 @@ TEST(ConfigSave, FactoryDefaultsOfThisMachineGiveTheExampleLayout) {
   for (const TQKDriveEntry& drive : config.Defaults.Drives.Entries)
     if (drive.Ticked) ticked.push_back(drive.Letter);
   EXPECT_EQ(sweepline::test::FactoryDocument(config.Defaults.Language, browsers, ticked),
-            ReadAll(path));
+            ReadWholeText(path));
 }
 
 TEST(ConfigSave, SectionLayoutAndValues) {
@@ -85,7 +78,7 @@ TEST(ConfigSave, SectionLayoutAndValues) {
 TEST(ConfigSave, CreatesTheFolder) {
   const std::string path = sweepline::test::MakeFixtureDir("save") + "/a/b/system.dat";
   EXPECT_TRUE(SaveConfigFile(ExampleSettings(), path));
-  EXPECT_EQ(ExampleDocument(), ReadAll(path));
+  EXPECT_EQ(ExampleDocument(), ReadWholeText(path));
 }
 
 }  // namespace

@@ -13,16 +13,13 @@
 extern char** environ;
 
 namespace sweepline::test {
-namespace {
 
-std::string ReadText(const std::string& path) {
+std::string ReadWholeText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
-
-}  // namespace
 
 CliResult RunSweeplineCli(const std::vector<std::string>& args) {
   const char* binDir = std::getenv("SWEEPLINE_BIN_DIR");
@@ -44,8 +41,8 @@ CliResult RunSweeplineCli(const std::vector<std::string>& args) {
   int status = 0;
   if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
     result.exitCode = WEXITSTATUS(status);
-  result.out = ReadText(outPath);
-  result.err = ReadText(errPath);
+  result.out = ReadWholeText(outPath);
+  result.err = ReadWholeText(errPath);
   return result;
 }
 

@@ -1,5 +1,5 @@
 // Runs the built sweepline-cli as a user runs it, with the test's environment (the sandbox's
-// HOME and XDG folders), and catches what it prints.
+// HOME and XDG folders), and catches what it prints; reads back what it wrote.
 #pragma once
 
 #include <string>
@@ -15,5 +15,8 @@ struct CliResult {
 
 // Runs $SWEEPLINE_BIN_DIR/sweepline-cli with `args` (no shell involved).
 CliResult RunSweeplineCli(const std::vector<std::string>& args);
+
+// The bytes of the file at `path`; "" when it cannot be read.
+std::string ReadWholeText(const std::string& path);
 
 }  // namespace sweepline::test
