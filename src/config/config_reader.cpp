@@ -15,16 +15,16 @@
 
 namespace {
 
-// Delivers the document's text as UTF-8, whatever encoding it declares.
+// Delivers the document's text as UTF-8, whatever encoding it declares. A document declared
+// ISO-8859-1 is read as Windows-1252, its superset: the Windows build writes the system code
+// page under that name, so its 0x80..0x9F bytes are Windows-1252 characters.
 class TConfigScanner : public TXmlParser {
  protected:
   std::string TranslateEncoding(const std::string& text) override {
-    const std::string& encoding = ActiveEncoding();
-    if (encoding == "ISO-8859-1" || encoding == "ISO8859-1" || encoding == "ISO_8859-1" ||
-        encoding == "LATIN1")
-      return Latin1ToUtf8(text);
-    if (encoding == "WINDOWS-1252" || encoding == "CP1252") return Windows1252ToUtf8(text);
-    return text;
+    static const std::set<std::string> kWindows1252Names = {
+        "ISO-8859-1", "ISO8859-1", "ISO_8859-1", "ISO_8859-1:1987", "LATIN1", "L1",
+        "IBM819",     "CP819",     "ISO-IR-100", "CSISOLATIN1",     "WINDOWS-1252", "CP1252"};
+    return kWindows1252Names.count(ActiveEncoding()) ? Windows1252ToUtf8(text) : text;
   }
   std::string TranslateCharacter(uint32_t code) override { return EncodeUtf8(code); }
 };

@@ -138,13 +138,6 @@ std::string EncodeUtf8(uint32_t code) {
   return out;
 }
 
-std::string Latin1ToUtf8(std::string_view latin1) {
-  std::string out;
-  out.reserve(latin1.size());
-  for (char c : latin1) AppendUtf8(out, static_cast<unsigned char>(c));
-  return out;
-}
-
 std::string Windows1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());

@@ -20,9 +20,6 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // The UTF-8 encoding of `code`; U+FFFD for 0, surrogates and values above U+10FFFF.
 std::string EncodeUtf8(uint32_t code);
 
-// ISO-8859-1 bytes to UTF-8 (each byte is the code point of the same value).
-std::string Latin1ToUtf8(std::string_view latin1);
-
 // Windows-1252 bytes to UTF-8. The five unassigned positions 0x81, 0x8D, 0x8F, 0x90 and 0x9D
 // stand for the code points of the same value.
 std::string Windows1252ToUtf8(std::string_view cp1252);

@@ -189,6 +189,8 @@ TEST(ConfigLoad, EncodingsBecomeUtf8) {
       {"UTF-8 unchanged", doc(" encoding=\"UTF-8\"", "caf\xC3\xA9 \xE3\x81\x82"), mask("caf\xC3\xA9 \xE3\x81\x82")},
       {"no encoding means UTF-8", doc("", "\xC3\xA9"), mask("\xC3\xA9")},
       {"ISO-8859-1", doc(" encoding=\"ISO-8859-1\"", "caf\xE9"), mask("caf\xC3\xA9")},
+      {"ISO-8859-1 written in the Windows code page", doc(" encoding=\"ISO-8859-1\"", "\x80\x9C"),
+       mask("\xE2\x82\xAC\xC5\x93")},
       {"latin1 in lower case", doc(" encoding=\"latin1\"", "\xFC"), mask("\xC3\xBC")},
       {"windows-1252", doc(" encoding=\"windows-1252\"", "\x80\xE9"), mask("\xE2\x82\xAC\xC3\xA9")},
       {"character reference", doc(" encoding=\"UTF-8\"", "caf&#233; &#x3042; &#x1F600;"),

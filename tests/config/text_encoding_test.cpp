@@ -34,8 +34,7 @@ TEST(TextEncoding, Utf8ToWindows1252AsTheScannerDeliversIt) {
   }
 }
 
-TEST(TextEncoding, SingleByteEncodingsToUtf8) {
-  EXPECT_EQ("a\xC3\xA9\xC2\x80\xC3\xBF", Latin1ToUtf8("a\xE9\x80\xFF"));
+TEST(TextEncoding, Windows1252ToUtf8) {
   EXPECT_EQ("a\xC3\xA9\xE2\x82\xAC\xC2\x81\xC5\xB8", Windows1252ToUtf8("a\xE9\x80\x81\x9F"));
 }
 
