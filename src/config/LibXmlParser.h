@@ -48,6 +48,7 @@ using TEntityStack = std::vector<std::unique_ptr<TEntityStackNode>>;
 // or kMaxExpandedBytes ends the scan of that text: the expansions in progress are abandoned
 // and scanning resumes after the outermost reference (an attribute value ends where the
 // limit was met). Once the budget of a pass is spent no further entity is expanded in it.
+// A document type records at most kMaxDeclarations declarations; later ones are ignored.
 class TXmlParser {
  public:
   static constexpr size_t kMaxDocumentBytes = 256u << 20;
