@@ -1,6 +1,7 @@
 #include "support/search_fixtures.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -57,6 +58,19 @@ void MakeDevice(const std::string& path) {
 
 void SetOwner(const std::string& path, uid_t uid) {
   ASSERT_EQ(0, lchown(path.c_str(), uid, uid)) << path << ": " << std::strerror(errno);
+}
+
+namespace {
+uid_t g_treeOwner = 0;
+int SetTreeEntryOwner(const char* path, const struct stat*, int, struct FTW*) {
+  return lchown(path, g_treeOwner, g_treeOwner) == 0 ? 0 : -1;
+}
+}  // namespace
+
+void SetOwnerOfTree(const std::string& dir, uid_t uid) {
+  g_treeOwner = uid;
+  ASSERT_EQ(0, nftw(dir.c_str(), SetTreeEntryOwner, 16, FTW_PHYS | FTW_MOUNT))
+      << dir << ": " << std::strerror(errno);
 }
 
 std::string MakeFixtureDrive(const std::string& hint) {

@@ -26,6 +26,9 @@ void MakeSocket(const std::string& path);
 void MakeDevice(const std::string& path);
 // Changes the owner of `path` (links not followed).
 void SetOwner(const std::string& path, uid_t uid);
+// Changes the owner of `dir` and of everything below it on its own mount (links not
+// followed).
+void SetOwnerOfTree(const std::string& dir, uid_t uid);
 
 // A fresh fixture folder that is a drive of its own (bind-mounted onto itself).
 std::string MakeFixtureDrive(const std::string& hint);
