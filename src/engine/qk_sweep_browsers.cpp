@@ -2,6 +2,7 @@
 // on, each kind only when its flag is on. Names are case-sensitive, as the file system is.
 #include "engine/qk_ini_file.h"
 #include "engine/qk_thread_find.h"
+#include "platform/path_text.h"
 #include "system/qk_paths.h"
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {

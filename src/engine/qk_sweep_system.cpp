@@ -1,14 +1,10 @@
 // The system locations: temporary folders, recently used documents, downloaded packages and
 // rotated logs. The trash folders are in qk_sweep_trash.cpp.
 #include "engine/qk_thread_find.h"
+#include "platform/path_text.h"
 #include "system/qk_paths.h"
 
 namespace {
-
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -43,7 +39,7 @@ void TQKThreadFind::SweepTemporaryDirectory() {
   const std::string first = Location(TQKPaths::TempDir());
   const std::string second = Location(TQKPaths::WindowsTempDir());
   if (IsPathAllowed(first, true)) WalkFrom(first, rules);
-  if (WithoutTrailingSlash(second) != WithoutTrailingSlash(first) && IsPathAllowed(second, true))
+  if (WithoutTrailingSeparator(second) != WithoutTrailingSeparator(first) && IsPathAllowed(second, true))
     WalkFrom(second, rules);
 }
 

@@ -2,6 +2,7 @@
 // lays them out: root/.Trash/<uid> (only below a sticky, real .Trash), root/.Trash-<uid>, and
 // the home trash on the drive that holds it. Their contents go; the folders stay.
 #include "engine/qk_thread_find.h"
+#include "platform/path_text.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -42,7 +43,7 @@ void TQKThreadFind::CollectTrashesOf(const std::string& root) {
     while (shared->Next(name, type)) {
       if (type == EntryType::Directory && IsAllDigits(name) &&
           shared->OpenChild(name.data(), trash, info) == OpenResult::Opened)
-        CollectTrashFolder(*trash, JoinPath(sharedPath, name));
+        CollectTrashFolder(*trash, JoinPath(sharedPath, std::string(name)));
       if (Terminated()) break;
     }
   }
@@ -51,7 +52,7 @@ void TQKThreadFind::CollectTrashesOf(const std::string& root) {
   while (rootReader->Next(name, type)) {
     if (type == EntryType::Directory && IsUserTrashName(name) &&
         rootReader->OpenChild(name.data(), trash, info) == OpenResult::Opened)
-      CollectTrashFolder(*trash, JoinPath(root, name));
+      CollectTrashFolder(*trash, JoinPath(root, std::string(name)));
     if (Terminated()) break;
   }
   const std::string home = Location(TQKPaths::HomeTrashDir());

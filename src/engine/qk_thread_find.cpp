@@ -111,14 +111,6 @@ void TQKThreadFind::CollectPattern(const std::string& dir, uint8_t group,
   }
 }
 
-std::string JoinPath(const std::string& base, std::string_view name) {
-  if (base.empty()) return std::string();
-  std::string path = base;
-  if (path.back() != '/') path += '/';
-  path.append(name);
-  return path;
-}
-
 bool FitsPattern(std::string_view pattern, std::string_view name) {
   // One character of `name` at `at`: a whole UTF-8 sequence (continuation bytes follow it).
   auto characterEnd = [&](size_t at) {

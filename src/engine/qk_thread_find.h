@@ -133,9 +133,6 @@ class TQKThreadFind : public TQKThread {
   TQKArrayMasks tempKeepList_;
 };
 
-// `base` + "/" + `name`, or "" when `base` is "" (an unknown location stays unknown).
-std::string JoinPath(const std::string& base, std::string_view name);
-
 // Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),
 // comparing bytes exactly.
 bool FitsPattern(std::string_view pattern, std::string_view name);

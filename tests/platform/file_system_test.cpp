@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/login_defs.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
 
@@ -231,29 +230,6 @@ TEST(FileSystem, OwnersAreJudgedAgainstUidMinAndTheCaller) {
   EXPECT_EQ("by-root system own;by-system system own;by-user ordinary own;readable", describe());
   EXPECT_EQ("by-root system other;by-system system other;by-user ordinary own;unreadable",
             RunAsUser(kOrdinaryUid, describe));
-}
-
-TEST(LoginDefs, UidMinIsReadLikeTheShadowSuiteDoes) {
-  struct Row {
-    const char* name;
-    const char* text;
-    uint32_t expected;
-  };
-  const Row rows[] = {
-      {"empty", "", 1000},
-      {"plain", "UID_MIN 500\n", 500},
-      {"tabs and indent", "  UID_MIN\t\t 2000\n", 2000},
-      {"comment", "#UID_MIN 10\n", 1000},
-      {"other names", "SYS_UID_MIN 100\nSUB_UID_MIN 100000\nUID_MINIMUM 7\n", 1000},
-      {"not a number", "UID_MIN lots\n", 1000},
-      {"last wins", "UID_MIN 500\nUID_MIN 600\n", 600},
-      {"crlf", "UID_MIN 700\r\n", 700},
-      {"too large", "UID_MIN 99999999999\n", 1000},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(row.expected, ParseUidMin(row.text));
-  }
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "platform/file_system.h"
-#include "platform/linux/login_defs.h"
+#include "platform/path_text.h"
+#include "platform/system_info.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ EntryInfo InfoOf(const struct statx& sx, const Caller& caller) {
 uint64_t MountKeyOf(const struct statx& sx) {
   if (sx.stx_mask & STATX_MNT_ID) return sx.stx_mnt_id;
   return (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
-}
-
-// Without a trailing "/", which would make the last component follow a link.
-std::string WithoutTrailingSlash(const std::string& path) {
-  size_t end = path.size();
-  while (end > 1 && path[end - 1] == '/') --end;
-  return path.substr(0, end);
 }
 
 class LinuxDirectoryReader final : public DirectoryReader {
@@ -149,7 +143,8 @@ class LinuxDirectoryReader final : public DirectoryReader {
 class LinuxFileSystem final : public FileSystem {
  public:
   std::unique_ptr<DirectoryReader> OpenDirectory(const std::string& path) override {
-    const int fd = open(WithoutTrailingSlash(path).c_str(), kOpenFlags);
+    // A trailing "/" would make the last component follow a link.
+    const int fd = open(WithoutTrailingSeparator(path).c_str(), kOpenFlags);
     if (fd < 0) return nullptr;
     struct statx sx;
     if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kStatMask, &sx) != 0) {
@@ -161,14 +156,14 @@ class LinuxFileSystem final : public FileSystem {
 
   bool Lookup(const std::string& path, EntryInfo& info) override {
     struct statx sx;
-    if (statx(AT_FDCWD, WithoutTrailingSlash(path).c_str(), kStatFlags, kStatMask, &sx) != 0)
+    if (statx(AT_FDCWD, WithoutTrailingSeparator(path).c_str(), kStatFlags, kStatMask, &sx) != 0)
       return false;
     info = InfoOf(sx, CurrentCaller());
     return true;
   }
 
  private:
-  static Caller CurrentCaller() { return Caller{geteuid(), SystemUidLimit()}; }
+  static Caller CurrentCaller() { return Caller{geteuid(), SystemInfo::Default().UidMin()}; }
 };
 
 }  // namespace
