@@ -150,4 +150,11 @@ void ShadowSystemFolders() {
   for (const char* folder : kShadowedFolders) ShadowFolder(folder);
 }
 
+testing::Environment* NewShadowSystemFoldersEnvironment() {
+  class ShadowEnvironment : public testing::Environment {
+    void SetUp() override { ShadowSystemFolders(); }
+  };
+  return new ShadowEnvironment;
+}
+
 }  // namespace sweepline::test

@@ -7,6 +7,10 @@
 #include <string>
 #include <sys/types.h>
 
+namespace testing {
+class Environment;
+}
+
 namespace sweepline::test {
 
 // The ordinary account the "not root" tests use.
@@ -65,6 +69,9 @@ constexpr const char* kShadowedFolders[] = {"/var/tmp", "/var/log", "/var/cache/
 // Shadows each of kShadowedFolders by an empty fixture folder, so that no test ever sees the
 // real ones. Call before any search runs (the areas' global environments do).
 void ShadowSystemFolders();
+// A test environment that runs ShadowSystemFolders before the first test: every area whose
+// tests search registers one (testing::AddGlobalTestEnvironment).
+testing::Environment* NewShadowSystemFoldersEnvironment();
 // Bind-mounts a fresh, empty fixture folder over the existing folder `folder` (private mount
 // namespace: the machine never sees it) and returns the fixture folder. `folder` then is a
 // drive of its own whose contents live in the sandbox.
