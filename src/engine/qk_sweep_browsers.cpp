@@ -1,9 +1,44 @@
 // The browser data sweeps: cookies, cache and history of each detected browser whose flag is
 // on, each kind only when its flag is on. Names are case-sensitive, as the file system is.
-#include "engine/qk_ini_file.h"
 #include "engine/qk_thread_find.h"
 #include "platform/path_text.h"
+#include "platform/system_info.h"
+#include "platform/whole_file.h"
+#include "system/UtilFuncs.h"
+#include "system/ini_text.h"
 #include "system/qk_paths.h"
+
+namespace {
+
+// The lines of Firefox's list of profiles; none when it is missing or not a regular file (a
+// FIFO there must not stall the search).
+std::vector<std::string> ReadProfileList(const std::string& path) {
+  std::string text;
+  if (SystemInfo::Default().KindOf(path, true) != PathKind::File ||
+      ReadFileBytes(path, text).Failed())
+    return {};
+  return SplitLines(text);
+}
+
+std::string IniString(const std::vector<std::string>& lines, const std::string& section,
+                      const std::string& key) {
+  std::string value;
+  return FindIniValue(lines, section, key, value) ? value : std::string();
+}
+
+// The value as a decimal integer (an optional sign, then digits); `fallback` when it is
+// absent or not such a number.
+long IniInteger(const std::vector<std::string>& lines, const std::string& section,
+                const std::string& key, long fallback) {
+  const std::string text = IniString(lines, section, key);
+  const size_t digits = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  if (digits >= text.size() || text.size() - digits > 9) return fallback;
+  for (size_t i = digits; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return fallback;
+  return std::stol(text);
+}
+
+}  // namespace
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {
     {"cookies.txt", "cookies.sqlite"},
@@ -58,12 +93,12 @@ void TQKThreadFind::SweepFirefox() {
   if (!BrowserWanted(Settings().Browsers.Firefox, config_.InstalledBrowsers.Firefox)) return;
   const std::string roaming = Location(TQKPaths::FirefoxRoamingDir());
   const std::string local = Location(TQKPaths::FirefoxLocalDir());
-  const TQKIniFile profiles(JoinPath(roaming, "profiles.ini"));
+  const std::vector<std::string> profiles = ReadProfileList(JoinPath(roaming, "profiles.ini"));
   for (int n = 0;; ++n) {
     const std::string section = "Profile" + std::to_string(n);
-    const std::string path = profiles.ReadString(section, "Path", std::string());
+    const std::string path = IniString(profiles, section, "Path");
     if (path.empty()) break;
-    const bool relative = profiles.ReadInteger(section, "IsRelative", 1) != 0;
+    const bool relative = IniInteger(profiles, section, "IsRelative", 1) != 0;
     // An absolute profile must name an absolute folder; anything else is not judged at all.
     const std::string profile =
         relative ? Location(JoinPath(roaming, path)) : path[0] == '/' ? Location(path) : "";

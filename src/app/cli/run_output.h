@@ -22,11 +22,14 @@ struct RecordTotals {
 // The number and total size of the selected records.
 RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which);
 
+// The functions below write the texts of the helper services, in the current language, and
+// are for the main thread.
+
 // One line per selected record, in list order, tab-separated: group text, kind text ("File",
 // "Directory"), size in bytes, path (tab, line feed and backslash written as \t, \n, \\).
 void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which);
 
-// "<label>: <count> entries, <size> MB", the size in megabytes rounded to hundredths.
+// "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
 void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
