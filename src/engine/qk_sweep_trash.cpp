@@ -33,32 +33,30 @@ void TQKThreadFind::SweepRecycleBins() {
 void TQKThreadFind::CollectTrashesOf(const std::string& root) {
   auto rootReader = FileSystem::Default().OpenDirectory(root);
   if (!rootReader) return;
-  std::unique_ptr<DirectoryReader> shared, trash;
+  std::unique_ptr<DirectoryReader> shared;
   EntryInfo info;
   // The per-user folders of the shared trash, which counts only when it is sticky.
-  if (rootReader->OpenChild(".Trash", shared, info) == OpenResult::Opened && info.sticky) {
-    const std::string sharedPath = JoinPath(root, ".Trash");
-    std::string_view name;
-    EntryType type;
-    while (shared->Next(name, type)) {
-      if (type == EntryType::Directory && IsAllDigits(name) &&
-          shared->OpenChild(name.data(), trash, info) == OpenResult::Opened)
-        CollectTrashFolder(*trash, JoinPath(sharedPath, std::string(name)));
-      if (Terminated()) break;
-    }
-  }
-  std::string_view name;
-  EntryType type;
-  while (rootReader->Next(name, type)) {
-    if (type == EntryType::Directory && IsUserTrashName(name) &&
-        rootReader->OpenChild(name.data(), trash, info) == OpenResult::Opened)
-      CollectTrashFolder(*trash, JoinPath(root, std::string(name)));
-    if (Terminated()) break;
-  }
+  if (rootReader->OpenChild(".Trash", shared, info) == OpenResult::Opened && info.sticky)
+    CollectTrashFoldersIn(*shared, JoinPath(root, ".Trash"), IsAllDigits);
+  CollectTrashFoldersIn(*rootReader, root, IsUserTrashName);
   const std::string home = Location(TQKPaths::HomeTrashDir());
   if (!home.empty() && TQKPaths::DriveOf(home) == root) {
     if (auto homeTrash = FileSystem::Default().OpenDirectory(home))
       CollectTrashFolder(*homeTrash, home);
+  }
+}
+
+void TQKThreadFind::CollectTrashFoldersIn(DirectoryReader& parent, const std::string& path,
+                                          bool (*isTrashName)(std::string_view)) {
+  std::unique_ptr<DirectoryReader> trash;
+  EntryInfo info;
+  std::string_view name;
+  EntryType type;
+  while (parent.Next(name, type)) {
+    if (type == EntryType::Directory && isTrashName(name) &&
+        parent.OpenChild(name.data(), trash, info) == OpenResult::Opened)
+      CollectTrashFolder(*trash, JoinPath(path, std::string(name)));
+    if (Terminated()) break;
   }
 }
 

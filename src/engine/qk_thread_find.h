@@ -110,6 +110,9 @@ class TQKThreadFind : public TQKThread {
 
   // The trash folders of one drive (qk_sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
+  // Every subfolder of `parent` (at `path`) on its mount whose name passes `isTrashName`.
+  void CollectTrashFoldersIn(DirectoryReader& parent, const std::string& path,
+                             bool (*isTrashName)(std::string_view));
   void CollectTrashFolder(DirectoryReader& folder, const std::string& path);
 
   // Per-kind browser steps: each does nothing once terminated or with its kind off.
