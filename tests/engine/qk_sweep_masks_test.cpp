@@ -1,5 +1,6 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -57,6 +58,7 @@ TEST(FileMaskSweep, RecordsMatchingFilesOfEveryTickedDrive) {
   const std::string unticked = MakeFixtureDrive("unticked");
   WriteFile(unticked + "/never.tmp", "");
   SetOwnerOfTree(drive, kOrdinaryUid);
+  ASSERT_EQ(0, link((drive + "/a.tmp").c_str(), (drive + "/hard-link.bak").c_str()));
   WriteFile(drive + "/by-root.tmp", "");             // files of system accounts stay, like
   WriteFile(drive + "/by-system.tmp", "");           // /var/backups/shadow.bak
   SetOwner(drive + "/by-system.tmp", kSystemUid);
@@ -69,9 +71,9 @@ TEST(FileMaskSweep, RecordsMatchingFilesOfEveryTickedDrive) {
   const Lines records = Describe(outcome.records, drive);
   EXPECT_EQ(AsSet({"0 F a.tmp", "0 F deep/er/still/b.BAK", "0 F .hidden.tmp", "0 F ~lock.odt",
                    "0 F name with space.tmp", "0 F new\nline.tmp", "0 F bad\xfe.tmp",
-                   "0 F x.tmp/inside.tmp", "0 F link.bak"}),
+                   "0 F x.tmp/inside.tmp", "0 F link.bak", "0 F hard-link.bak"}),
             AsSet(records));
-  EXPECT_EQ(9u, records.size());
+  EXPECT_EQ(10u, records.size());
   for (const TQKRecordFile& r : outcome.records) {
     EXPECT_TRUE(r.Ticked);
     if (r.Path == drive + "/a.tmp") {
