@@ -84,7 +84,7 @@ void TQKThreadFind::CollectTree(const std::string& dir, uint8_t group) {
   WalkFrom(dir, CollectRules(group));
 }
 
-TQKThreadFind::WalkRules TQKThreadFind::CollectRules(uint8_t group) const {
+TQKThreadFind::WalkRules TQKThreadFind::CollectRules(uint8_t group) {
   WalkRules rules;
   rules.group = group;
   return rules;

@@ -18,6 +18,8 @@
 #include "engine/qk_thread.h"
 #include "platform/file_system.h"
 
+// The operations below run in the search thread. They are public so that a sweep can be
+// driven on its own; nobody may call them while the thread runs.
 class TQKThreadFind : public TQKThread {
  public:
   // Builds the search masks and the directory exceptions from config.Settings (taken once;
@@ -106,7 +108,7 @@ class TQKThreadFind : public TQKThread {
                 const WalkRules& rules);
   void RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
-  WalkRules CollectRules(uint8_t group) const;
+  static WalkRules CollectRules(uint8_t group);
 
   // The trash folders of one drive (qk_sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
