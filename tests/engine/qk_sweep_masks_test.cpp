@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
 #include "support/search_run.h"
@@ -89,15 +90,19 @@ TEST(FileMaskSweep, AMountPointInsideADriveIsLeftToItsOwnDrive) {
   const std::string outer = MakeFixtureDrive("outer");
   WriteUserFile(outer + "/o.tmp");
   MakeDirs(outer + "/inner");
-  BindMountOnItself(outer + "/inner");
+  BindMountOnItself(outer + "/inner");  // the same file system: only the mount tells
   WriteUserFile(outer + "/inner/i.tmp");
+  MakeDirs(outer + "/image");
+  LoopMountExt4(outer + "/image");
+  WriteUserFile(outer + "/image/e.tmp");
   for (bool innerTicked : {false, true}) {
-    SCOPED_TRACE(innerTicked ? "inner ticked" : "inner unticked");
+    SCOPED_TRACE(innerTicked ? "inner drives ticked" : "inner drives unticked");
     auto config = MaskConfig();
     AddDrive(*config, outer);
+    AddDrive(*config, outer + "/image", innerTicked);
     AddDrive(*config, outer + "/inner", innerTicked);
     Lines expected = {"0 F o.tmp"};
-    if (innerTicked) expected.push_back("0 F inner/i.tmp");
+    if (innerTicked) expected.insert(expected.end(), {"0 F image/e.tmp", "0 F inner/i.tmp"});
     EXPECT_EQ(expected, Describe(RunSearch(*config).records, outer));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
 #include "support/search_run.h"
@@ -119,6 +120,25 @@ TEST(RecycleBinSweep, TakesTheContentsOfEveryTrashOfTheDriveInOrder) {
   EXPECT_EQ(Lines{"18 F .Trash-1001/files/b"}, Below(RunSearch(*config), drive));
   config->Settings.DeleteFiles.Mode = dmMoveToRecycleBin;
   EXPECT_TRUE(RunSearch(*config).records.empty());
+}
+
+TEST(RecycleBinSweep, LeavesTheTrashOfARemovableDriveWhoseFilesAreStillSearched) {
+  struct stat st;
+  if (stat("/media", &st) != 0 || !S_ISDIR(st.st_mode)) GTEST_SKIP() << "no /media folder";
+  MountTmpfs("/media");  // private to this process: nothing is made in the real /media
+  MakeDirs("/media/stick");
+  const std::string stick = MakeFixtureDir("stick");
+  WriteFile(stick + "/junk.tmp", "");
+  WriteFile(stick + "/.Trash-1000/files/thrown-away.txt", "");
+  SetOwnerOfTree(stick, kOrdinaryUid);
+  BindMount(stick, "/media/stick");
+  auto config = QuietConfig({"*.tmp"});
+  config->Settings.AdditionalOptions.FileSearchMasks = 1;
+  config->Settings.AdditionalOptions.RecycleBin = 1;
+  AddDrive(*config, "/media/stick");
+  EXPECT_EQ(Lines{"0 F junk.tmp"}, Describe(RunSearch(*config).records, "/media/stick"));
+  Unmount("/media/stick");
+  Unmount("/media");
 }
 
 TEST(OldUpdateFilesSweep, TakesDownloadedPackagesAndPartialDownloadsOnly) {
