@@ -39,7 +39,7 @@ TEST(PreviewCommand, ListsEveryRecordOnOneLineAndSumsThemUp) {
   SetOwner(drive + "/big.tmp", kOrdinaryUid);
   WriteFile(drive + "/.Trash-1000/files/thrown away", "abc");
 
-  const CliOutcome run = RunSweeplineCli({"--drive", drive, "preview"});
+  const CliResult run = RunSweeplineCli({"--drive", drive, "preview"});
   ASSERT_EQ(0, run.exitCode) << run.err;
   const std::vector<std::string> lines = LinesOf(run.out);
   ASSERT_EQ(8u, lines.size()) << run.out;
@@ -58,7 +58,7 @@ TEST(PreviewCommand, JsonKeepsEveryByteOfAPath) {
   const std::string drive = UserDrive("preview-json", {});
   WriteFile(drive + "/q\"uote\\\xff\xc3\xa9\x01.tmp", "12");
   SetOwner(drive + "/q\"uote\\\xff\xc3\xa9\x01.tmp", kOrdinaryUid);
-  const CliOutcome run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
   ASSERT_EQ(0, run.exitCode) << run.err;
   EXPECT_EQ("{\"records\": [\n  {\"path\": \"" + drive +
                 "/q\\\"uote\\\\\\udcff\xc3\xa9\\u0001.tmp\", \"kind\": 0, \"group\": 0, "
@@ -69,7 +69,7 @@ TEST(PreviewCommand, JsonKeepsEveryByteOfAPath) {
 
 TEST(PreviewCommand, JsonOfNothingFound) {
   const std::string drive = UserDrive("preview-empty", {"keep.txt"});
-  const CliOutcome run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
   EXPECT_EQ(0, run.exitCode);
   EXPECT_EQ("{\"records\": [], \"count\": 0, \"totalSize\": 0}\n", run.out);
 }
@@ -86,21 +86,34 @@ TEST(PreviewCommand, RefusesWhatItCannotDo) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const CliOutcome run = RunSweeplineCli(row.args);
+    const CliResult run = RunSweeplineCli(row.args);
     EXPECT_EQ(2, run.exitCode);
     EXPECT_EQ("", run.out);
     EXPECT_NE("", run.err);
   }
 }
 
+TEST(PreviewCommand, AnInvalidConfiguredMaskEndsWithItsError) {
+  const std::string drive = UserDrive("preview-bad-mask", {"a.tmp"});
+  const std::string config = MakeFixtureDir("bad-mask-config") + "/system.dat";
+  WriteFile(config,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ORX Version=\"1.0.0\">\r\n"
+            "  <FileSearchMasks>\r\n    <FileMask>*.tmp</FileMask>\r\n"
+            "    <FileMask>[abc</FileMask>\r\n  </FileSearchMasks>\r\n</ORX>\r\n");
+  const CliResult run = RunSweeplineCli({"--config", config, "--drive", drive, "preview"});
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("'[abc' is an invalid mask at (5)\n", run.err);
+}
+
 TEST(PreviewCommand, ShowsProgressOnlyOnATerminal) {
   const std::string drive = UserDrive("preview-progress", {"folder/a.tmp"});
-  const CliOutcome piped = RunSweeplineCli({"--progress", "--drive", drive, "preview"});
+  const CliResult piped = RunSweeplineCli({"--progress", "--drive", drive, "preview"});
   EXPECT_EQ(0, piped.exitCode);
   EXPECT_EQ("", piped.err);
 
   CliOnTerminal terminal({"--progress", "--drive", drive, "preview"}, false);
-  const CliOutcome shown = terminal.Finish();
+  const CliResult shown = terminal.Finish();
   EXPECT_EQ(0, shown.exitCode);
   EXPECT_NE(std::string::npos, shown.err.find("\r" + drive + "/folder\x1b[K")) << shown.err;
   const std::string cleared = "\r\x1b[K";
@@ -118,7 +131,7 @@ TEST(PreviewCommand, CtrlCStopsTheSearchAndListsWhatItFound) {
   ASSERT_TRUE(terminal.WaitUntilCatchingInterrupt());
   terminal.Interrupt();
   terminal.ResumeOutput();
-  const CliOutcome run = terminal.Finish();
+  const CliResult run = terminal.Finish();
   EXPECT_EQ(130, run.exitCode);
   const size_t count = run.out.find("\"count\": ");
   ASSERT_NE(std::string::npos, count) << run.out;

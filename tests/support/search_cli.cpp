@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -24,13 +23,6 @@ std::string ProgramPath() {
   const char* binDir = std::getenv("SWEEPLINE_BIN_DIR");
   EXPECT_NE(nullptr, binDir) << "SWEEPLINE_BIN_DIR names the folder of sweepline-cli";
   return std::string(binDir ? binDir : ".") + "/sweepline-cli";
-}
-
-std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Forks and runs the program with standard output to `outPath` and standard error to
@@ -77,18 +69,6 @@ bool CatchesInterrupt(pid_t pid) {
 
 }  // namespace
 
-CliOutcome RunSweeplineCli(const std::vector<std::string>& args) {
-  const std::string dir = MakeFixtureDir("cli-run");
-  const int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const pid_t pid = Start(args, dir + "/out", err);
-  close(err);
-  CliOutcome outcome;
-  outcome.exitCode = ExitCodeOf(pid);
-  outcome.out = ReadFileText(dir + "/out");
-  outcome.err = ReadFileText(dir + "/err");
-  return outcome;
-}
-
 CliOnTerminal::CliOnTerminal(const std::vector<std::string>& args, bool outputStopped)
     : outPath_(MakeFixtureDir("cli-terminal") + "/out") {
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -131,8 +111,8 @@ void CliOnTerminal::ResumeOutput() {
   if (slave_ >= 0) tcflow(slave_, TCOON);
 }
 
-CliOutcome CliOnTerminal::Finish() {
-  CliOutcome outcome;
+CliResult CliOnTerminal::Finish() {
+  CliResult outcome;
   if (pid_ <= 0) return outcome;
   // The terminal side stays open here, so reading never sees its end: read until the program
   // has ended, then what is left.
@@ -151,7 +131,7 @@ CliOutcome CliOnTerminal::Finish() {
   }
   outcome.exitCode = ExitCodeOf(pid_);
   pid_ = -1;
-  outcome.out = ReadFileText(outPath_);
+  outcome.out = ReadWholeText(outPath_);
   return outcome;
 }
 

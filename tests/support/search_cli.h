@@ -1,6 +1,5 @@
-// Runs the built sweepline-cli for the tests of its search commands: plainly, or with its
-// standard error on a pseudo-terminal that the test holds (to see the progress line, to stop
-// the terminal's output, and to press Ctrl-C).
+// Runs the built sweepline-cli with its standard error on a pseudo-terminal that the test
+// holds: to see the progress line, to stop the terminal's output, and to press Ctrl-C.
 #pragma once
 
 #include <sys/types.h>
@@ -8,18 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/config_cli_run.h"
+
 namespace sweepline::test {
 
-struct CliOutcome {
-  int exitCode = -1;     // -1 when the program did not exit normally
-  std::string out;       // standard output
-  std::string err;       // standard error, or what the terminal received
-};
-
-// Runs sweepline-cli (from $SWEEPLINE_BIN_DIR) with `args` to its end.
-CliOutcome RunSweeplineCli(const std::vector<std::string>& args);
-
-// A running sweepline-cli whose standard error is a terminal.
+// A running sweepline-cli (from $SWEEPLINE_BIN_DIR) whose standard error is a terminal.
 class CliOnTerminal {
  public:
   // Starts the program. With `outputStopped` the terminal's output is stopped first (as
@@ -36,8 +28,8 @@ class CliOnTerminal {
   void Interrupt();
   // Lets the terminal's output flow again (as Ctrl-Q does).
   void ResumeOutput();
-  // Reads the terminal until the program has ended.
-  CliOutcome Finish();
+  // Reads the terminal until the program has ended; `err` holds what the terminal received.
+  CliResult Finish();
 
  private:
   pid_t pid_ = -1;
