@@ -1,8 +1,6 @@
 #include "system/qk_assert.h"
 
-#include <cstdio>
-#include <vector>
-
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 
 std::string AssertionUnitName(const char* file) {
@@ -15,9 +13,6 @@ std::string AssertionUnitName(const char* file) {
 }
 
 void RaiseAssertion(const std::string& message, const char* file, int line) {
-  const std::string format = TranslateText("%s (%s, line %d)");
-  const std::string unit = AssertionUnitName(file);
-  std::vector<char> text(format.size() + message.size() + unit.size() + 32);
-  std::snprintf(text.data(), text.size(), format.c_str(), message.c_str(), unit.c_str(), line);
-  throw EAssertionFailed(text.data());
+  throw EAssertionFailed(FillFormat(TranslateText("%s (%s, line %d)"),
+                                   {message, AssertionUnitName(file), std::to_string(line)}));
 }
