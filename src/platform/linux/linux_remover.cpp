@@ -4,27 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/linux/linux_shred.h"
 #include "platform/linux/linux_trash.h"
 #include "platform/linux/no_follow_walk.h"
 #include "platform/linux/open_files.h"
 #include "platform/remover.h"
+#include "platform/system_info.h"
 
 namespace {
 
-// $XDG_DATA_HOME when set to an absolute path, else ~/.local/share; "" without a home.
-std::string HomeDataDir() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return data;
-  const char* home = std::getenv("HOME");
-  return home && home[0] == '/' ? std::string(home) + "/.local/share" : std::string();
-}
-
 class LinuxRemover : public Remover {
  public:
-  LinuxRemover() : trash_(HomeDataDir()), random_(ShredRandom::FromClock()) {}
+  LinuxRemover()
+      : trash_(SystemInfo::Default().UserFolderPath(UserFolder::Data)),
+        random_(ShredRandom::FromClock()) {}
 
   OsError RemoveEntry(const std::string& path, bool isDirectory) override {
     EntryPath entry;

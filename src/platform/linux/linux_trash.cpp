@@ -95,7 +95,8 @@ OsError Trash::MoveToTrash(int parent, const std::string& name, const std::strin
   OsError error;
   const Folder* folder = FolderFor(mountId, error);
   if (!folder) return error;
-  const std::string infoText = TrashInfoText(RecordedPath(path, folder->topDir), std::time(nullptr));
+  const std::string infoText =
+      TrashInfoText(RecordedPath(path, folder->topDir), std::time(nullptr));
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     bool taken = false;
     error = TryName(parent, name, path, *folder, TrashName(name, attempt), infoText, taken);
@@ -139,7 +140,8 @@ OsError Trash::OpenHomeTrash(uint64_t mountId, Folder& folder) {
   // The user's own folder: links on the way to it are the user's choice and are followed.
   UniqueFd data(open(homeDataDir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   uint64_t dataMount = 0;
-  if (!data.Valid() || !MountIdOf(data.Get(), dataMount)) return OsError::FromErrno("open", homeDataDir_);
+  if (!data.Valid() || !MountIdOf(data.Get(), dataMount))
+    return OsError::FromErrno("open", homeDataDir_);
   if (dataMount != mountId) return Fail(EXDEV, "trash", homeDataDir_);
   UniqueFd trash;
   OsError error = OpenOwnFolder(data.Get(), "Trash", trash);
