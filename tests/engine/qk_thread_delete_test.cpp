@@ -55,7 +55,7 @@ class DeleteThreadTest : public testing::Test {
     return paths;
   }
 
-  std::vector<std::pair<int, std::string>> Messages() const { return owner_.messages; }
+  std::vector<std::pair<int, std::string>> Handled() const { return owner_.messages; }
 
   TQKConfig config_{"/nonexistent/sweepline-test.dat"};
   std::unique_ptr<TQKFileList> list_;
@@ -69,7 +69,7 @@ using Messages = std::vector<std::pair<int, std::string>>;
 
 TEST_F(DeleteThreadTest, EmptyListOnlyPostsDone) {
   Run();
-  EXPECT_EQ(Messages({{WM_DELETE_DONE, ""}}), Messages());
+  EXPECT_EQ(Messages({{WM_DELETE_DONE, ""}}), Handled());
 }
 
 TEST_F(DeleteThreadTest, NothingTickedNothingTouched) {
@@ -77,7 +77,7 @@ TEST_F(DeleteThreadTest, NothingTickedNothingTouched) {
   Run();
   EXPECT_TRUE(fake_->calls.empty());
   EXPECT_EQ(std::vector<bool>({false, false}), DeletedFlags());
-  EXPECT_EQ(Messages({{WM_DELETE_DONE, ""}}), Messages());
+  EXPECT_EQ(Messages({{WM_DELETE_DONE, ""}}), Handled());
 }
 
 TEST_F(DeleteThreadTest, LastRecordFirstSoAFolderIsEmptiedBeforeItsTurn) {
@@ -89,7 +89,7 @@ TEST_F(DeleteThreadTest, LastRecordFirstSoAFolderIsEmptiedBeforeItsTurn) {
                       {WM_CURRENT_PATH, "/d/a"},
                       {WM_CURRENT_PATH, "/d"},
                       {WM_DELETE_DONE, ""}}),
-            Messages());
+            Handled());
   EXPECT_FALSE(fake_->Exists("/d"));
 }
 
@@ -174,7 +174,7 @@ TEST_F(DeleteThreadTest, CancelFinishesTheEntryInHandAndStops) {
   Run();
   EXPECT_EQ(std::vector<bool>({false, true, true}), DeletedFlags());
   EXPECT_EQ(std::vector<std::string>({"/c", "/b"}), CalledPaths());
-  EXPECT_EQ(WM_DELETE_DONE, Messages().back().first);
+  EXPECT_EQ(WM_DELETE_DONE, Handled().back().first);
   EXPECT_TRUE(fake_->Exists("/a"));
 }
 

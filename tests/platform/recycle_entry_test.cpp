@@ -109,7 +109,7 @@ TEST_F(RecycleEntryTest, FolderGoesWithItsContents) {
 }
 
 TEST_F(RecycleEntryTest, SharedStickyTrashFolderIsUsed) {
-  MakeDirs(drive_ + "/.Trash");
+  MakeFolders(drive_ + "/.Trash");
   ASSERT_EQ(0, chmod((drive_ + "/.Trash").c_str(), 01777));
   WriteFile(drive_ + "/s", "junk");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/s", false).Failed());
@@ -124,13 +124,13 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
   } rows[] = {
       {"without sticky bit",
        [](const std::string& drive, const std::string&) {
-         MakeDirs(drive + "/.Trash");
+         MakeFolders(drive + "/.Trash");
          chmod((drive + "/.Trash").c_str(), 0777);
        }},
       {"a link to a sticky folder",
        [](const std::string& drive, const std::string& decoy) {
          chmod(decoy.c_str(), 01777);
-         MakeSymlink(decoy, drive + "/.Trash");
+         MakeLink(decoy, drive + "/.Trash");
        }},
   };
   for (const Row& row : rows) {
@@ -147,7 +147,7 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
 }
 
 TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
-  MakeSymlink(decoy_, trash_);
+  MakeLink(decoy_, trash_);
   WriteFile(drive_ + "/f", "junk");
   EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/f", false).Failed());
   EXPECT_EQ("junk", ReadFile(drive_ + "/f"));
@@ -157,7 +157,7 @@ TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
 TEST_F(RecycleEntryTest, EntryThatCannotBeMovedStaysAndLeavesNoRecord) {
   // A mount point cannot be renamed: the same error as a move across file systems.
   const std::string mounted = drive_ + "/mounted";
-  MakeDirs(mounted);
+  MakeFolders(mounted);
   BindMountOnItself(mounted);
   WriteFile(mounted + "/inside", "keep");
   const OsError error = remover_->RecycleEntry(mounted, true);
@@ -185,7 +185,7 @@ TEST_F(RecycleEntryTest, FolderOnThePathSwappedForLinkFails) {
   WriteFile(drive_ + "/a/f", "junk");
   WriteFile(decoy_ + "/f", "keep");
   ASSERT_EQ(0, rename((drive_ + "/a").c_str(), (drive_ + "/a.real").c_str()));
-  MakeSymlink(decoy_, drive_ + "/a");
+  MakeLink(decoy_, drive_ + "/a");
   EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/a/f", false).Failed());
   EXPECT_EQ("keep", ReadFile(decoy_ + "/f"));
   EXPECT_TRUE(Names(trash_ + "/info").empty());
@@ -193,7 +193,7 @@ TEST_F(RecycleEntryTest, FolderOnThePathSwappedForLinkFails) {
 
 TEST_F(RecycleEntryTest, RecordedFileSwappedForLinkMovesOnlyTheLink) {
   WriteFile(decoy_ + "/precious", "keep");
-  MakeSymlink(decoy_ + "/precious", drive_ + "/junk");
+  MakeLink(decoy_ + "/precious", drive_ + "/junk");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/junk", false).Failed());
   EXPECT_EQ("keep", ReadFile(decoy_ + "/precious"));
   struct stat st;

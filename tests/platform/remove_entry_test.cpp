@@ -26,7 +26,7 @@ class RemoveEntryTest : public testing::Test {
   // Replaces the folder `dir` by a link to the decoy; the folder moves to dir + ".real".
   void SwapForDecoyLink(const std::string& dir) {
     ASSERT_EQ(0, rename(dir.c_str(), (dir + ".real").c_str()));
-    MakeSymlink(decoy_, dir);
+    MakeLink(decoy_, dir);
   }
 
   std::string drive_, decoy_;
@@ -49,7 +49,7 @@ TEST_F(RemoveEntryTest, FolderWithContentsStays) {
 
 TEST_F(RemoveEntryTest, KindMismatchFails) {
   WriteFile(drive_ + "/file", "x");
-  MakeDirs(drive_ + "/dir");
+  MakeFolders(drive_ + "/dir");
   EXPECT_EQ(ENOTDIR, remover_->RemoveEntry(drive_ + "/file", true).code);
   EXPECT_EQ(EISDIR, remover_->RemoveEntry(drive_ + "/dir", false).code);
   EXPECT_TRUE(Exists(drive_ + "/file"));
@@ -63,7 +63,7 @@ TEST_F(RemoveEntryTest, MissingEntryFails) {
 
 TEST_F(RemoveEntryTest, RecordedFileSwappedForLinkRemovesOnlyTheLink) {
   WriteFile(decoy_ + "/precious", "keep");
-  MakeSymlink(decoy_ + "/precious", drive_ + "/junk.tmp");
+  MakeLink(decoy_ + "/precious", drive_ + "/junk.tmp");
   EXPECT_FALSE(remover_->RemoveEntry(drive_ + "/junk.tmp", false).Failed());
   EXPECT_FALSE(Exists(drive_ + "/junk.tmp"));
   EXPECT_EQ("keep", ReadFile(decoy_ + "/precious"));
@@ -71,7 +71,7 @@ TEST_F(RemoveEntryTest, RecordedFileSwappedForLinkRemovesOnlyTheLink) {
 
 TEST_F(RemoveEntryTest, LinkToFolderRecordedAsFolderIsNotRemovedThrough) {
   WriteFile(decoy_ + "/precious", "keep");
-  MakeSymlink(decoy_, drive_ + "/cache");
+  MakeLink(decoy_, drive_ + "/cache");
   EXPECT_EQ(ENOTDIR, remover_->RemoveEntry(drive_ + "/cache", true).code);
   EXPECT_EQ("keep", ReadFile(decoy_ + "/precious"));
 }
@@ -118,7 +118,7 @@ TEST_F(RemoveEntryTest, MalformedPathsAreRefused) {
 }
 
 TEST_F(RemoveEntryTest, TrailingSlashNamesTheFolder) {
-  MakeDirs(drive_ + "/d");
+  MakeFolders(drive_ + "/d");
   EXPECT_FALSE(remover_->RemoveEntry(drive_ + "/d/", true).Failed());
   EXPECT_FALSE(Exists(drive_ + "/d"));
 }

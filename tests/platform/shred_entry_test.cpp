@@ -95,7 +95,7 @@ TEST_F(ShredTest, FileIsOverwrittenBeforeItIsRemoved) {
 
 TEST_F(ShredTest, EntriesThatAreNotALoneRegularFileAreLeftUntouched) {
   WriteFile(outside_ + "/target", "keep");
-  MakeSymlink(outside_ + "/target", drive_ + "/link");
+  MakeLink(outside_ + "/target", drive_ + "/link");
   WriteFile(drive_ + "/linked", "keep");
   ASSERT_EQ(0, link((drive_ + "/linked").c_str(), (drive_ + "/second-name").c_str()));
   ASSERT_EQ(0, mkfifo((drive_ + "/fifo").c_str(), 0600));
@@ -121,7 +121,7 @@ TEST_F(ShredTest, FileHeldOpenElsewhereIsLeftUntouched) {
 }
 
 TEST_F(ShredTest, FolderGoesOnlyWhenEmpty) {
-  MakeDirs(drive_ + "/empty");
+  MakeFolders(drive_ + "/empty");
   WriteFile(drive_ + "/full/keep", "keep");
   EXPECT_FALSE(remover_->ShredEntry(drive_ + "/empty", true).Failed());
   EXPECT_EQ(ENOTEMPTY, remover_->ShredEntry(drive_ + "/full", true).code);
@@ -139,7 +139,7 @@ TEST_F(ShredTest, FolderOnThePathSwappedForLinkFails) {
   WriteFile(drive_ + "/a/f", "junk");
   WriteFile(outside_ + "/f", "keep");
   ASSERT_EQ(0, rename((drive_ + "/a").c_str(), (drive_ + "/a.real").c_str()));
-  MakeSymlink(outside_, drive_ + "/a");
+  MakeLink(outside_, drive_ + "/a");
   EXPECT_TRUE(remover_->ShredEntry(drive_ + "/a/f", false).Failed());
   EXPECT_EQ("keep", ReadFile(outside_ + "/f"));
 }

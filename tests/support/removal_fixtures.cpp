@@ -22,12 +22,12 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
-void MakeSymlink(const std::string& target, const std::string& link) {
+void MakeLink(const std::string& target, const std::string& link) {
   ASSERT_EQ(0, symlink(target.c_str(), link.c_str()))
       << "symlink " << link << ": " << std::strerror(errno);
 }
 
-void MakeDirs(const std::string& path) {
+void MakeFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
     mkdir(path.substr(0, slash).c_str(), 0755);
     if (slash == std::string::npos) break;

@@ -12,10 +12,10 @@ namespace sweepline::test {
 std::string ReadFile(const std::string& path);
 
 // Creates the symbolic link `link` pointing at `target`. Aborts the test on failure.
-void MakeSymlink(const std::string& target, const std::string& link);
+void MakeLink(const std::string& target, const std::string& link);
 
 // Creates the folder `path` and its missing parents.
-void MakeDirs(const std::string& path);
+void MakeFolders(const std::string& path);
 
 // A child process that holds `path` open (read-only) until this object is destroyed.
 class OpenElsewhere {
