@@ -10,6 +10,7 @@
 
 #include "engine/qk_thread_delete.h"
 #include "support/delete_owner.h"
+#include "support/platform_fixtures.h"
 #include "support/removal_fixtures.h"
 #include "support/sandbox.h"
 
@@ -26,7 +27,7 @@ class DeleteOnDriveTest : public testing::Test {
     config_.Settings.Exceptions.FileMasks.clear();
     list_ = std::make_unique<TQKFileList>(config_);
     drive_ = MakeFixtureDir("drive");
-    BindMountOnItself(drive_);
+    MountTmpfs(drive_);  // shredding flushes after every pass: no disk to wait for here
   }
 
   void Record(const std::string& path, uint8_t kind, bool ticked = true) {
