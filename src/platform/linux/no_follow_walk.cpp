@@ -29,9 +29,15 @@ std::vector<std::string_view> Components(std::string_view folder) {
   return parts;
 }
 
-bool HasDotComponent(const std::vector<std::string_view>& parts) {
-  for (std::string_view part : parts)
-    if (IsDotName(part)) return true;
+// Whether a component of `path` is "." or "..", without splitting it.
+bool HasDotComponent(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (IsDotName(path.substr(start, end - start))) return true;
+    start = end + 1;
+  }
   return false;
 }
 
@@ -43,7 +49,7 @@ OsError SplitEntryPath(std::string_view path, EntryPath& entry) {
   if (path.empty() || path[0] != '/' || end <= 1) return Invalid(path);
   const size_t slash = path.rfind('/', end - 1);
   const std::string_view name = path.substr(slash + 1, end - slash - 1);
-  if (IsDotName(name) || HasDotComponent(Components(path.substr(0, slash))))
+  if (IsDotName(name) || HasDotComponent(path.substr(0, slash)))
     return Invalid(path);
   entry.folder = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
   entry.name = std::string(name);
@@ -51,8 +57,12 @@ OsError SplitEntryPath(std::string_view path, EntryPath& entry) {
 }
 
 int NoFollowWalk::OpenFolder(std::string_view folder, OsError& error) {
-  const std::vector<std::string_view> parts = Components(folder);
-  if (folder.empty() || folder[0] != '/' || HasDotComponent(parts)) {
+  if (!handles_.empty() && folder == openFolder_) {
+    error = OsError::Ok();
+    return handles_.back().Get();
+  }
+  openFolder_.clear();
+  if (folder.empty() || folder[0] != '/' || HasDotComponent(folder)) {
     error = Invalid(folder);
     return -1;
   }
@@ -60,6 +70,7 @@ int NoFollowWalk::OpenFolder(std::string_view folder, OsError& error) {
     error = Push(UniqueFd(open("/", kFolderFlags)), std::string(), "/");
     if (error.Failed()) return -1;
   }
+  const std::vector<std::string_view> parts = Components(folder);
   size_t shared = 0;
   while (shared < parts.size() && shared < names_.size() && names_[shared] == parts[shared])
     ++shared;
@@ -72,6 +83,7 @@ int NoFollowWalk::OpenFolder(std::string_view folder, OsError& error) {
     error = Push(std::move(next), std::move(name), folder);
     if (error.Failed()) return -1;
   }
+  openFolder_ = folder;
   return handles_.back().Get();
 }
 

@@ -45,6 +45,7 @@ class NoFollowWalk {
   // Adds `handle` (a folder just opened) to the chain, with its name ("" for "/").
   OsError Push(UniqueFd handle, std::string name, std::string_view folder);
 
+  std::string openFolder_;          // the folder handles_.back() was opened for; "" after a failure
   std::vector<std::string> names_;  // the components of the open chain
   std::vector<UniqueFd> handles_;   // handles_[0] is "/", handles_[i + 1] is names_[i]
   std::vector<dev_t> devices_;      // devices_[i] is the file system of handles_[i]
