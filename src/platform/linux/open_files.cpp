@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -17,8 +18,9 @@ bool IsNumber(const char* name) {
   return true;
 }
 
-// Calls `visit` with the stat of every descriptor's target in the fd folder `fdDir`, which
-// it takes over and closes.
+// Calls `visit` with the device and inode of every descriptor's target in the fd folder
+// `fdDir`, which it takes over and closes. Cached attributes are enough (a file on a network
+// drive whose server is gone must not hold the pass up).
 template <typename Visit>
 void ForEachDescriptor(int fdDir, Visit visit) {
   DIR* dir = fdopendir(fdDir);
@@ -27,8 +29,10 @@ void ForEachDescriptor(int fdDir, Visit visit) {
     return;
   }
   while (dirent* entry = readdir(dir)) {
-    struct stat st;
-    if (IsNumber(entry->d_name) && fstatat(fdDir, entry->d_name, &st, 0) == 0) visit(st);
+    struct statx sx;
+    if (IsNumber(entry->d_name) &&
+        statx(fdDir, entry->d_name, AT_STATX_DONT_SYNC, STATX_INO, &sx) == 0)
+      visit(makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino);
   }
   closedir(dir);
 }
@@ -64,9 +68,9 @@ void OpenFiles::Take() {
     const std::string fdPath = std::string(entry->d_name) + "/fd";
     const int fdDir = openat(dirfd(proc), fdPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fdDir < 0) continue;
-    ForEachDescriptor(fdDir, [&](const struct stat& st) {
-      devices_.insert(static_cast<uint64_t>(st.st_dev));
-      files_.insert(Key{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
+    ForEachDescriptor(fdDir, [&](uint64_t dev, uint64_t ino) {
+      devices_.insert(dev);
+      files_.insert(Key{dev, ino});
     });
   }
   closedir(proc);
