@@ -24,5 +24,8 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+pot: configure
+	cmake --build $(BUILD_DIR) --target pot
+
 clean:
 	rm -rf $(BUILD_DIR)
