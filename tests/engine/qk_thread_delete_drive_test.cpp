@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/qk_thread_delete.h"
+#include "support/config_cli_run.h"
 #include "support/delete_owner.h"
 #include "support/platform_fixtures.h"
 #include "support/removal_fixtures.h"
@@ -75,7 +76,7 @@ TEST_F(DeleteOnDriveTest, TrashTakesTheFolderWithUntickedContent) {
   EXPECT_TRUE(list_->Items(0).Deleted);
   EXPECT_FALSE(list_->Items(1).Deleted);
   EXPECT_TRUE(list_->Items(2).Deleted);
-  EXPECT_EQ("kept by the user", ReadFile(drive_ + "/.Trash-" + kUid + "/files/d/a"));
+  EXPECT_EQ("kept by the user", ReadWholeText(drive_ + "/.Trash-" + kUid + "/files/d/a"));
   EXPECT_FALSE(Exists(drive_ + "/d"));
 }
 
@@ -91,7 +92,7 @@ TEST_F(DeleteOnDriveTest, FileHeldOpenElsewhereStaysInEveryMode) {
     Record(path, kKindFile);
     Run(mode);
     EXPECT_FALSE(list_->Items(0).Deleted);
-    EXPECT_EQ("in use", ReadFile(path));
+    EXPECT_EQ("in use", ReadWholeText(path));
   }
 }
 
@@ -132,7 +133,7 @@ TEST_F(DeleteOnDriveTest, FolderSwappedForALinkDuringTheRunNeverLeadsOutside) {
     for (int d = 0; d < 10; ++d)
       for (int f = 0; f < 100; ++f) {
         const std::string name = "/d" + std::to_string(d) + "/f" + std::to_string(f);
-        ASSERT_EQ("keep", ReadFile(decoy + name)) << name;
+        ASSERT_EQ("keep", ReadWholeText(decoy + name)) << name;
       }
   }
 }

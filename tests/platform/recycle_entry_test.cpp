@@ -13,7 +13,8 @@
 
 #include "platform/linux/trash_info.h"
 #include "platform/remover.h"
-#include "support/removal_fixtures.h"
+#include "support/config_cli_run.h"
+#include "support/search_fixtures.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -65,8 +66,8 @@ TEST_F(RecycleEntryTest, EntryOnTheHomeMountGoesToTheHomeTrash) {
   WriteFile(folder + "/home entry.txt", "junk");
   ASSERT_FALSE(remover_->RecycleEntry(folder + "/home entry.txt", false).Failed());
   EXPECT_FALSE(Exists(folder + "/home entry.txt"));
-  EXPECT_EQ("junk", ReadFile(HomeTrash() + "/files/home entry.txt"));
-  EXPECT_TRUE(IsRecordFor(ReadFile(HomeTrash() + "/info/home entry.txt.trashinfo"),
+  EXPECT_EQ("junk", ReadWholeText(HomeTrash() + "/files/home entry.txt"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(HomeTrash() + "/info/home entry.txt.trashinfo"),
                           folder + "/home entry.txt"));
 }
 
@@ -74,8 +75,8 @@ TEST_F(RecycleEntryTest, EntryOnAnotherDriveGoesToThatDrivesTrash) {
   WriteFile(drive_ + "/sub dir/a%b.log", "junk");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/sub dir/a%b.log", false).Failed());
   EXPECT_FALSE(Exists(drive_ + "/sub dir/a%b.log"));
-  EXPECT_EQ("junk", ReadFile(trash_ + "/files/a%b.log"));
-  EXPECT_TRUE(IsRecordFor(ReadFile(trash_ + "/info/a%b.log.trashinfo"), "sub dir/a%b.log"));
+  EXPECT_EQ("junk", ReadWholeText(trash_ + "/files/a%b.log"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/a%b.log.trashinfo"), "sub dir/a%b.log"));
   struct stat st;
   ASSERT_EQ(0, lstat(trash_.c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 07777);
@@ -86,18 +87,18 @@ TEST_F(RecycleEntryTest, NameClashGetsANewName) {
   WriteFile(drive_ + "/two/x.txt", "second");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/one/x.txt", false).Failed());
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/two/x.txt", false).Failed());
-  EXPECT_EQ("first", ReadFile(trash_ + "/files/x.txt"));
-  EXPECT_EQ("second", ReadFile(trash_ + "/files/x.2.txt"));
-  EXPECT_TRUE(IsRecordFor(ReadFile(trash_ + "/info/x.txt.trashinfo"), "one/x.txt"));
-  EXPECT_TRUE(IsRecordFor(ReadFile(trash_ + "/info/x.2.txt.trashinfo"), "two/x.txt"));
+  EXPECT_EQ("first", ReadWholeText(trash_ + "/files/x.txt"));
+  EXPECT_EQ("second", ReadWholeText(trash_ + "/files/x.2.txt"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/x.txt.trashinfo"), "one/x.txt"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/x.2.txt.trashinfo"), "two/x.txt"));
 }
 
 TEST_F(RecycleEntryTest, OrphanFileInTheTrashIsNotReplaced) {
   WriteFile(trash_ + "/files/y", "older");
   WriteFile(drive_ + "/y", "newer");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/y", false).Failed());
-  EXPECT_EQ("older", ReadFile(trash_ + "/files/y"));
-  EXPECT_EQ("newer", ReadFile(trash_ + "/files/y.2"));
+  EXPECT_EQ("older", ReadWholeText(trash_ + "/files/y"));
+  EXPECT_EQ("newer", ReadWholeText(trash_ + "/files/y.2"));
   EXPECT_FALSE(Exists(trash_ + "/info/y.trashinfo"));
 }
 
@@ -105,15 +106,15 @@ TEST_F(RecycleEntryTest, FolderGoesWithItsContents) {
   WriteFile(drive_ + "/cache/sub/f", "junk");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/cache", true).Failed());
   EXPECT_FALSE(Exists(drive_ + "/cache"));
-  EXPECT_EQ("junk", ReadFile(trash_ + "/files/cache/sub/f"));
+  EXPECT_EQ("junk", ReadWholeText(trash_ + "/files/cache/sub/f"));
 }
 
 TEST_F(RecycleEntryTest, SharedStickyTrashFolderIsUsed) {
-  MakeFolders(drive_ + "/.Trash");
+  MakeDirs(drive_ + "/.Trash");
   ASSERT_EQ(0, chmod((drive_ + "/.Trash").c_str(), 01777));
   WriteFile(drive_ + "/s", "junk");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/s", false).Failed());
-  EXPECT_EQ("junk", ReadFile(drive_ + "/.Trash/" + kUid + "/files/s"));
+  EXPECT_EQ("junk", ReadWholeText(drive_ + "/.Trash/" + kUid + "/files/s"));
   EXPECT_FALSE(Exists(trash_));
 }
 
@@ -124,13 +125,13 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
   } rows[] = {
       {"without sticky bit",
        [](const std::string& drive, const std::string&) {
-         MakeFolders(drive + "/.Trash");
+         MakeDirs(drive + "/.Trash");
          chmod((drive + "/.Trash").c_str(), 0777);
        }},
       {"a link to a sticky folder",
        [](const std::string& drive, const std::string& decoy) {
          chmod(decoy.c_str(), 01777);
-         MakeLink(decoy, drive + "/.Trash");
+         MakeSymlink(decoy, drive + "/.Trash");
        }},
   };
   for (const Row& row : rows) {
@@ -141,28 +142,28 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
     row.make(drive, decoy);
     WriteFile(drive + "/s", "junk");
     ASSERT_FALSE(remover_->RecycleEntry(drive + "/s", false).Failed());
-    EXPECT_EQ("junk", ReadFile(drive + "/.Trash-" + kUid + "/files/s"));
+    EXPECT_EQ("junk", ReadWholeText(drive + "/.Trash-" + kUid + "/files/s"));
     EXPECT_TRUE(Names(decoy).empty());
   }
 }
 
 TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
-  MakeLink(decoy_, trash_);
+  MakeSymlink(decoy_, trash_);
   WriteFile(drive_ + "/f", "junk");
   EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/f", false).Failed());
-  EXPECT_EQ("junk", ReadFile(drive_ + "/f"));
+  EXPECT_EQ("junk", ReadWholeText(drive_ + "/f"));
   EXPECT_TRUE(Names(decoy_).empty());
 }
 
 TEST_F(RecycleEntryTest, EntryThatCannotBeMovedStaysAndLeavesNoRecord) {
   // A mount point cannot be renamed: the same error as a move across file systems.
   const std::string mounted = drive_ + "/mounted";
-  MakeFolders(mounted);
+  MakeDirs(mounted);
   BindMountOnItself(mounted);
   WriteFile(mounted + "/inside", "keep");
   const OsError error = remover_->RecycleEntry(mounted, true);
   EXPECT_TRUE(error.Failed());
-  EXPECT_EQ("keep", ReadFile(mounted + "/inside"));
+  EXPECT_EQ("keep", ReadWholeText(mounted + "/inside"));
   EXPECT_TRUE(Names(trash_ + "/info").empty());
   EXPECT_TRUE(Names(trash_ + "/files").empty());
   umount2(mounted.c_str(), MNT_DETACH);
@@ -176,7 +177,7 @@ TEST_F(RecycleEntryTest, EntryOnAMountWithoutWritableTrashStays) {
                      nullptr));
   const size_t homeRecords = Names(HomeTrash() + "/info").size();
   EXPECT_TRUE(remover_->RecycleEntry(readOnly + "/f", false).Failed());
-  EXPECT_EQ("keep", ReadFile(readOnly + "/f"));
+  EXPECT_EQ("keep", ReadWholeText(readOnly + "/f"));
   EXPECT_EQ(homeRecords, Names(HomeTrash() + "/info").size());
   EXPECT_FALSE(Exists(readOnly + "/.Trash-" + kUid));
 }
@@ -185,17 +186,17 @@ TEST_F(RecycleEntryTest, FolderOnThePathSwappedForLinkFails) {
   WriteFile(drive_ + "/a/f", "junk");
   WriteFile(decoy_ + "/f", "keep");
   ASSERT_EQ(0, rename((drive_ + "/a").c_str(), (drive_ + "/a.real").c_str()));
-  MakeLink(decoy_, drive_ + "/a");
+  MakeSymlink(decoy_, drive_ + "/a");
   EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/a/f", false).Failed());
-  EXPECT_EQ("keep", ReadFile(decoy_ + "/f"));
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/f"));
   EXPECT_TRUE(Names(trash_ + "/info").empty());
 }
 
 TEST_F(RecycleEntryTest, RecordedFileSwappedForLinkMovesOnlyTheLink) {
   WriteFile(decoy_ + "/precious", "keep");
-  MakeLink(decoy_ + "/precious", drive_ + "/junk");
+  MakeSymlink(decoy_ + "/precious", drive_ + "/junk");
   ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/junk", false).Failed());
-  EXPECT_EQ("keep", ReadFile(decoy_ + "/precious"));
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/precious"));
   struct stat st;
   ASSERT_EQ(0, lstat((trash_ + "/files/junk").c_str(), &st));
   EXPECT_TRUE(S_ISLNK(st.st_mode));

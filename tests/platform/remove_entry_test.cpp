@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/remover.h"
+#include "support/config_cli_run.h"
 #include "support/removal_fixtures.h"
+#include "support/search_fixtures.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -26,7 +28,7 @@ class RemoveEntryTest : public testing::Test {
   // Replaces the folder `dir` by a link to the decoy; the folder moves to dir + ".real".
   void SwapForDecoyLink(const std::string& dir) {
     ASSERT_EQ(0, rename(dir.c_str(), (dir + ".real").c_str()));
-    MakeLink(decoy_, dir);
+    MakeSymlink(decoy_, dir);
   }
 
   std::string drive_, decoy_;
@@ -44,12 +46,12 @@ TEST_F(RemoveEntryTest, FolderWithContentsStays) {
   WriteFile(drive_ + "/d/keep.txt", "x");
   const OsError error = remover_->RemoveEntry(drive_ + "/d", true);
   EXPECT_EQ(ENOTEMPTY, error.code) << error.Text();
-  EXPECT_EQ("x", ReadFile(drive_ + "/d/keep.txt"));
+  EXPECT_EQ("x", ReadWholeText(drive_ + "/d/keep.txt"));
 }
 
 TEST_F(RemoveEntryTest, KindMismatchFails) {
   WriteFile(drive_ + "/file", "x");
-  MakeFolders(drive_ + "/dir");
+  MakeDirs(drive_ + "/dir");
   EXPECT_EQ(ENOTDIR, remover_->RemoveEntry(drive_ + "/file", true).code);
   EXPECT_EQ(EISDIR, remover_->RemoveEntry(drive_ + "/dir", false).code);
   EXPECT_TRUE(Exists(drive_ + "/file"));
@@ -63,17 +65,17 @@ TEST_F(RemoveEntryTest, MissingEntryFails) {
 
 TEST_F(RemoveEntryTest, RecordedFileSwappedForLinkRemovesOnlyTheLink) {
   WriteFile(decoy_ + "/precious", "keep");
-  MakeLink(decoy_ + "/precious", drive_ + "/junk.tmp");
+  MakeSymlink(decoy_ + "/precious", drive_ + "/junk.tmp");
   EXPECT_FALSE(remover_->RemoveEntry(drive_ + "/junk.tmp", false).Failed());
   EXPECT_FALSE(Exists(drive_ + "/junk.tmp"));
-  EXPECT_EQ("keep", ReadFile(decoy_ + "/precious"));
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/precious"));
 }
 
 TEST_F(RemoveEntryTest, LinkToFolderRecordedAsFolderIsNotRemovedThrough) {
   WriteFile(decoy_ + "/precious", "keep");
-  MakeLink(decoy_, drive_ + "/cache");
+  MakeSymlink(decoy_, drive_ + "/cache");
   EXPECT_EQ(ENOTDIR, remover_->RemoveEntry(drive_ + "/cache", true).code);
-  EXPECT_EQ("keep", ReadFile(decoy_ + "/precious"));
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/precious"));
 }
 
 TEST_F(RemoveEntryTest, FolderOnThePathSwappedForLinkFails) {
@@ -82,7 +84,7 @@ TEST_F(RemoveEntryTest, FolderOnThePathSwappedForLinkFails) {
   SwapForDecoyLink(drive_ + "/a");
   const OsError error = remover_->RemoveEntry(drive_ + "/a/b/file.tmp", false);
   EXPECT_TRUE(error.code == ELOOP || error.code == ENOTDIR) << error.Text();
-  EXPECT_EQ("keep", ReadFile(decoy_ + "/b/file.tmp"));
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/b/file.tmp"));
   EXPECT_TRUE(Exists(drive_ + "/a.real/b/file.tmp"));
 }
 
@@ -93,7 +95,7 @@ TEST_F(RemoveEntryTest, SwapAfterTheFolderWasOpenedStaysOnTheRealFolder) {
   ASSERT_FALSE(remover_->RemoveEntry(drive_ + "/a/b/one.tmp", false).Failed());
   SwapForDecoyLink(drive_ + "/a");
   remover_->RemoveEntry(drive_ + "/a/b/two.tmp", false);
-  EXPECT_EQ("keep", ReadFile(decoy_ + "/b/two.tmp"));
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/b/two.tmp"));
 }
 
 TEST_F(RemoveEntryTest, MovesBetweenFoldersInAnyOrder) {
@@ -118,7 +120,7 @@ TEST_F(RemoveEntryTest, MalformedPathsAreRefused) {
 }
 
 TEST_F(RemoveEntryTest, TrailingSlashNamesTheFolder) {
-  MakeFolders(drive_ + "/d");
+  MakeDirs(drive_ + "/d");
   EXPECT_FALSE(remover_->RemoveEntry(drive_ + "/d/", true).Failed());
   EXPECT_FALSE(Exists(drive_ + "/d"));
 }

@@ -14,7 +14,9 @@
 
 #include "platform/linux/linux_shred.h"
 #include "platform/remover.h"
+#include "support/config_cli_run.h"
 #include "support/removal_fixtures.h"
+#include "support/search_fixtures.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -50,7 +52,7 @@ TEST_F(ShredTest, OverwritesWholeLengthInFivePasses) {
   close(fd);
   EXPECT_EQ(50000u, result.bytesWritten);
   EXPECT_TRUE(result.complete());
-  const std::string after = ReadFile(path);
+  const std::string after = ReadWholeText(path);
   ASSERT_EQ(original.size(), after.size());
   EXPECT_NE(original.substr(0, 4096), after.substr(0, 4096));
   EXPECT_TRUE(RepeatsEveryBlock(after));
@@ -86,7 +88,7 @@ TEST_F(ShredTest, FileIsOverwrittenBeforeItIsRemoved) {
   const OsError error = remover_->ShredEntry(path, false);
   EXPECT_FALSE(error.Failed()) << error.Text();
   EXPECT_FALSE(Exists(path));
-  const std::string left = ReadFile("/proc/self/fd/" + std::to_string(handle));
+  const std::string left = ReadWholeText("/proc/self/fd/" + std::to_string(handle));
   close(handle);
   ASSERT_EQ(original.size(), left.size());
   EXPECT_EQ(std::string::npos, left.find(std::string(64, 'S')));
@@ -95,7 +97,7 @@ TEST_F(ShredTest, FileIsOverwrittenBeforeItIsRemoved) {
 
 TEST_F(ShredTest, EntriesThatAreNotALoneRegularFileAreLeftUntouched) {
   WriteFile(outside_ + "/target", "keep");
-  MakeLink(outside_ + "/target", drive_ + "/link");
+  MakeSymlink(outside_ + "/target", drive_ + "/link");
   WriteFile(drive_ + "/linked", "keep");
   ASSERT_EQ(0, link((drive_ + "/linked").c_str(), (drive_ + "/second-name").c_str()));
   ASSERT_EQ(0, mkfifo((drive_ + "/fifo").c_str(), 0600));
@@ -108,8 +110,8 @@ TEST_F(ShredTest, EntriesThatAreNotALoneRegularFileAreLeftUntouched) {
     EXPECT_EQ(row.code, remover_->ShredEntry(drive_ + row.name, false).code);
     EXPECT_TRUE(Exists(drive_ + row.name));
   }
-  EXPECT_EQ("keep", ReadFile(outside_ + "/target"));
-  EXPECT_EQ("keep", ReadFile(drive_ + "/second-name"));
+  EXPECT_EQ("keep", ReadWholeText(outside_ + "/target"));
+  EXPECT_EQ("keep", ReadWholeText(drive_ + "/second-name"));
 }
 
 TEST_F(ShredTest, FileHeldOpenElsewhereIsLeftUntouched) {
@@ -117,31 +119,31 @@ TEST_F(ShredTest, FileHeldOpenElsewhereIsLeftUntouched) {
   OpenElsewhere holder(drive_ + "/held");
   ASSERT_TRUE(holder.opened());
   EXPECT_EQ(EBUSY, remover_->ShredEntry(drive_ + "/held", false).code);
-  EXPECT_EQ("keep", ReadFile(drive_ + "/held"));
+  EXPECT_EQ("keep", ReadWholeText(drive_ + "/held"));
 }
 
 TEST_F(ShredTest, FolderGoesOnlyWhenEmpty) {
-  MakeFolders(drive_ + "/empty");
+  MakeDirs(drive_ + "/empty");
   WriteFile(drive_ + "/full/keep", "keep");
   EXPECT_FALSE(remover_->ShredEntry(drive_ + "/empty", true).Failed());
   EXPECT_EQ(ENOTEMPTY, remover_->ShredEntry(drive_ + "/full", true).code);
   EXPECT_FALSE(Exists(drive_ + "/empty"));
-  EXPECT_EQ("keep", ReadFile(drive_ + "/full/keep"));
+  EXPECT_EQ("keep", ReadWholeText(drive_ + "/full/keep"));
 }
 
 TEST_F(ShredTest, FileRecordedAsFolderIsNotOverwritten) {
   WriteFile(drive_ + "/f", "keep");
   EXPECT_EQ(ENOTDIR, remover_->ShredEntry(drive_ + "/f", true).code);
-  EXPECT_EQ("keep", ReadFile(drive_ + "/f"));
+  EXPECT_EQ("keep", ReadWholeText(drive_ + "/f"));
 }
 
 TEST_F(ShredTest, FolderOnThePathSwappedForLinkFails) {
   WriteFile(drive_ + "/a/f", "junk");
   WriteFile(outside_ + "/f", "keep");
   ASSERT_EQ(0, rename((drive_ + "/a").c_str(), (drive_ + "/a.real").c_str()));
-  MakeLink(outside_, drive_ + "/a");
+  MakeSymlink(outside_, drive_ + "/a");
   EXPECT_TRUE(remover_->ShredEntry(drive_ + "/a/f", false).Failed());
-  EXPECT_EQ("keep", ReadFile(outside_ + "/f"));
+  EXPECT_EQ("keep", ReadWholeText(outside_ + "/f"));
 }
 
 // Someone opening the file while it is being shredded makes the kernel signal the lease

@@ -2,37 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <gtest/gtest.h>
-
 namespace sweepline::test {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void MakeLink(const std::string& target, const std::string& link) {
-  ASSERT_EQ(0, symlink(target.c_str(), link.c_str()))
-      << "symlink " << link << ": " << std::strerror(errno);
-}
-
-void MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-    mkdir(path.substr(0, slash).c_str(), 0755);
-    if (slash == std::string::npos) break;
-  }
-}
 
 OpenElsewhere::OpenElsewhere(const std::string& path) {
   int ready[2];
