@@ -50,7 +50,8 @@ cat >"$config" <<'XML'
   <Browsers InternetExplorer="0" Firefox="0" Opera="0" Safari="0" Chrome="0">
     <Options Cookies="0" Cache="0" History="0"/>
   </Browsers>
-  <AdditionalOptions FileSearchMasks="0" TemporaryDirectory="1" RecentDocuments="0" RecycleBin="0" OldUpdateFiles="0" SystemLog="0"/>
+  <AdditionalOptions FileSearchMasks="0" TemporaryDirectory="1" RecentDocuments="0"
+                     RecycleBin="0" OldUpdateFiles="0" SystemLog="0"/>
 </ORX>
 XML
 
@@ -110,7 +111,9 @@ for _ in $(seq "$runs"); do
 done
 
 # The median of column $1 of the results.
-median() { cut -d' ' -f"$1" "$results" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median() {
+  cut -d' ' -f"$1" "$results" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
 cpu() { awk -v u="$(median "$1")" -v s="$(median "$2")" 'BEGIN { print u + s }'; }
 
 echo "$entries entries (folders and files), medians of $runs runs, $where:"

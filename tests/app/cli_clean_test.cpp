@@ -115,6 +115,18 @@ TEST(CleanCommand, EachMethodEmptiesTheDrive) {
   }
 }
 
+TEST(CleanCommand, AnInvalidConfiguredMaskEndsBeforeAnythingIsDeleted) {
+  const std::string drive = UserDrive("clean-bad-mask", {"a.tmp"});
+  TQKConfig config(MakeFixtureDir("bad-mask-config") + "/system.dat");
+  config.Settings.FileSearchMasks = {"*.tmp", "[abc"};
+  config.Save();
+  const CliResult run = RunSweeplineCli({"--config", config.FileName, "--drive", drive, "clean"});
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("'[abc' is an invalid mask at (5)\n", run.err);
+  EXPECT_EQ("junk", ReadWholeText(drive + "/a.tmp"));
+}
+
 TEST(CleanCommand, CtrlCDuringTheSearchDeletesNothing) {
   std::vector<std::string> files;
   for (int i = 0; i < 50; ++i) files.push_back("folder" + std::to_string(i) + "/junk.tmp");
@@ -169,7 +181,8 @@ TEST(CleanCommand, FoldersSwappedForLinksDuringTheRunNeverLeadOutside) {
     stop = true;
     swapper.join();
     EXPECT_EQ(0, run.exitCode) << run.err;
-    for (const std::string& name : names) ASSERT_EQ("keep", ReadWholeText(decoy + "/" + name)) << name;
+    for (const std::string& name : names)
+      ASSERT_EQ("keep", ReadWholeText(decoy + "/" + name)) << name;
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
-#include "engine/Masks.h"
 #include "engine/qk_thread_delete.h"
 
 namespace {
@@ -23,25 +22,15 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 // the mask error's text when a configured mask is invalid.
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
-  const std::unique_ptr<TQKConfig> config = LoadUnattendedConfig(options);
-  std::unique_ptr<TQKFileList> list;
-  bool completed = false;
-  try {
-    list = std::make_unique<TQKFileList>(*config);
-    CliOwner owner(options.progress);
-    completed = SearchAndDelete(*config, *list, owner);
-  } catch (const EMaskException& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return kExitUsage;
-  }
-  if (options.json) {
-    WriteJsonDocument(stdout, *list, true);
-  } else {
-    WriteRecordLines(stdout, *list, RecordSelection::Deleted);
-    WriteSummaryLine(stdout, "Deleted", TotalsOf(*list, RecordSelection::Deleted));
-    WriteSummaryLine(stdout, "Not deleted", TotalsOf(*list, RecordSelection::NotDeleted));
-  }
-  return completed ? kExitOk : kExitInterrupted;
+  return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list) {
+    if (options.json) {
+      WriteJsonDocument(stdout, list, true);
+    } else {
+      WriteRecordLines(stdout, list, RecordSelection::Deleted);
+      WriteSummaryLine(stdout, "Deleted", TotalsOf(list, RecordSelection::Deleted));
+      WriteSummaryLine(stdout, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
+    }
+  });
 }
 
 }  // namespace
