@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ OpenElsewhere::OpenElsewhere(const std::string& path) {
   child_ = fork();
   if (child_ == 0) {
     // Only async-signal-safe calls in the child of a threaded process.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
     close(ready[0]);
     const char answer = open(name, O_RDONLY | O_NOFOLLOW) >= 0 ? 'y' : 'n';
     (void)!write(ready[1], &answer, 1);
