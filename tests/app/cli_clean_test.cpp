@@ -20,24 +20,8 @@ namespace {
 
 using namespace sweepline::test;
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 bool StartsWith(const std::string& text, const std::string& head) {
   return text.compare(0, head.size(), head) == 0;
-}
-
-// A drive with `files` (content "junk") that belong to an ordinary user, as the file-mask
-// sweep records only those.
-std::string UserDrive(const std::string& hint, const std::vector<std::string>& files) {
-  const std::string drive = MakeFixtureDrive(hint);
-  for (const std::string& file : files) WriteFile(drive + "/" + file, "junk");
-  SetOwnerOfTree(drive, kOrdinaryUid);
-  return drive;
 }
 
 // A configuration file with the factory defaults and the delete method `mode`.
@@ -49,7 +33,7 @@ std::string ConfigFileWithMode(TQKDeleteMode mode) {
 }
 
 TEST(CleanCommand, DeletesWhatItFindsAndListsIt) {
-  const std::string drive = UserDrive("clean-text", {"a.tmp", "folder/b.bak", "keep.txt"});
+  const std::string drive = UserDrive("clean-text", {"a.tmp", "folder/b.bak", "keep.txt"}, "junk");
   const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
   ASSERT_EQ(0, run.exitCode) << run.err;
   const std::vector<std::string> lines = LinesOf(run.out);
@@ -65,7 +49,7 @@ TEST(CleanCommand, DeletesWhatItFindsAndListsIt) {
 }
 
 TEST(CleanCommand, FileInUseStaysAndIsCountedApart) {
-  const std::string drive = UserDrive("clean-in-use", {"held.tmp", "free.tmp"});
+  const std::string drive = UserDrive("clean-in-use", {"held.tmp", "free.tmp"}, "junk");
   OpenElsewhere holder(drive + "/held.tmp");
   ASSERT_TRUE(holder.opened());
   const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
@@ -79,7 +63,7 @@ TEST(CleanCommand, FileInUseStaysAndIsCountedApart) {
 }
 
 TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {
-  const std::string drive = UserDrive("clean-json", {"held.tmp", "free.tmp"});
+  const std::string drive = UserDrive("clean-json", {"held.tmp", "free.tmp"}, "junk");
   OpenElsewhere holder(drive + "/held.tmp");
   ASSERT_TRUE(holder.opened());
   const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "clean"});
@@ -103,7 +87,7 @@ TEST(CleanCommand, EachMethodEmptiesTheDrive) {
   } rows[] = {{dmRemove, nullptr}, {dmShred, nullptr}, {dmMoveToRecycleBin, "/.Trash-0/files"}};
   for (const Row& row : rows) {
     SCOPED_TRACE("mode " + std::to_string(row.mode));
-    const std::string drive = UserDrive("clean-mode", {"sub/junk.tmp"});
+    const std::string drive = UserDrive("clean-mode", {"sub/junk.tmp"}, "junk");
     const CliResult run =
         RunSweeplineCli({"--config", ConfigFileWithMode(row.mode), "--drive", drive, "clean"});
     ASSERT_EQ(0, run.exitCode) << run.err;
@@ -116,7 +100,7 @@ TEST(CleanCommand, EachMethodEmptiesTheDrive) {
 }
 
 TEST(CleanCommand, AnInvalidConfiguredMaskEndsBeforeAnythingIsDeleted) {
-  const std::string drive = UserDrive("clean-bad-mask", {"a.tmp"});
+  const std::string drive = UserDrive("clean-bad-mask", {"a.tmp"}, "junk");
   TQKConfig config(MakeFixtureDir("bad-mask-config") + "/system.dat");
   config.Settings.FileSearchMasks = {"*.tmp", "[abc"};
   config.Save();
@@ -130,7 +114,7 @@ TEST(CleanCommand, AnInvalidConfiguredMaskEndsBeforeAnythingIsDeleted) {
 TEST(CleanCommand, CtrlCDuringTheSearchDeletesNothing) {
   std::vector<std::string> files;
   for (int i = 0; i < 50; ++i) files.push_back("folder" + std::to_string(i) + "/junk.tmp");
-  const std::string drive = UserDrive("clean-interrupt", files);
+  const std::string drive = UserDrive("clean-interrupt", files, "junk");
   // The first folder's path waits on the stopped terminal, so the search waits with it.
   CliOnTerminal terminal({"--progress", "--drive", drive, "clean"}, true);
   ASSERT_TRUE(terminal.WaitUntilCatchingInterrupt());
@@ -166,7 +150,7 @@ TEST(CleanCommand, FoldersSwappedForLinksDuringTheRunNeverLeadOutside) {
     for (int d = 0; d < kFolders; ++d)
       for (int f = 0; f < kFiles; ++f)
         names.push_back("d" + std::to_string(d) + "/f" + std::to_string(f) + ".tmp");
-    const std::string drive = UserDrive("clean-race", {});
+    const std::string drive = UserDrive("clean-race", {}, "junk");
     const std::string decoy = MakeFixtureDir("decoy");
     for (const std::string& name : names) {
       WriteFile(drive + "/tree/" + name, "junk");

@@ -10,7 +10,7 @@
 
 #include "engine/qk_thread_delete.h"
 #include "support/config_cli_run.h"
-#include "support/delete_owner.h"
+#include "support/pumping_owner.h"
 #include "support/platform_fixtures.h"
 #include "support/removal_fixtures.h"
 #include "support/sandbox.h"

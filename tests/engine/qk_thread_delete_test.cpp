@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/delete_owner.h"
+#include "support/pumping_owner.h"
 #include "support/fake_remover.h"
 
 namespace {
