@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include "support/sandbox.h"
@@ -231,18 +229,10 @@ TEST_F(MainWindowRun, CancelDuringTheDeletion) {
 TEST_F(MainWindowRun, MaskThatDoesNotCompileIsShownAndTheWindowStaysIdle) {
   config_->Settings.FileSearchMasks = {"[a-"};
   TestWindows windows(*config_);
-  QString message;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      message = box->text();
-      box->accept();
-    }
-  });
-  poll.start(5);
+  MessageBoxAnswerer boxes;
   windows.main->show();
   QTest::mouseClick(Child<QPushButton>(windows.main, "btnRun"), Qt::LeftButton);
-  EXPECT_TRUE(message.contains(QStringLiteral("'[a-' is an invalid mask")));
+  EXPECT_TRUE(boxes.text.contains(QStringLiteral("'[a-' is an invalid mask")));
   EXPECT_EQ(QStringLiteral(" "), StatusLabel(windows.main));
   ExpectControls(windows.main, true);
 }

@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include "platform/resources.h"
@@ -167,18 +165,10 @@ TEST_F(MainWindow, CatalogThatIsNotValidIsReportedAndTextsStayEnglish) {
   const std::string catalog = ResourcePath("locale") + "/tr/LC_MESSAGES/default.mo";
   WriteFile(catalog, "this is not a catalog");
   TestWindows windows(*config_);
-  QString message;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      message = box->text();
-      box->accept();
-    }
-  });
-  poll.start(5);
+  MessageBoxAnswerer boxes;
   Child<QAction>(windows.main, "miTurkish")->trigger();
   EXPECT_EQ(QString::fromStdString("This file is not a valid GNU gettext mo file: " + catalog),
-            message);
+            boxes.text);
   EXPECT_EQ(QStringLiteral("&Run"), Child<QPushButton>(windows.main, "btnRun")->text());
   Child<QAction>(windows.main, "miEnglish")->trigger();
 }
@@ -252,8 +242,8 @@ TEST_F(MainWindow, WindowCannotBeMadeSmallerThanItsLimit) {
   auto* value = Child<QLabel>(windows.main, "pnlStatusValue");
   const QWidget* client = windows.main->centralWidget();
   EXPECT_EQ(client->height(), label->geometry().bottom() + 1);  // at the bottom
-  EXPECT_EQ(label->geometry().right() + 1, value->x());          // right of the label
-  EXPECT_EQ(client->width(), value->geometry().right() + 1);     // to the right edge
+  EXPECT_EQ(label->geometry().right() + 1, value->x());         // right of the label
+  EXPECT_EQ(client->width(), value->geometry().right() + 1);    // to the right edge
   EXPECT_EQ(84, label->width());
   EXPECT_EQ(QSize(600, 300), FrmSelect->minimumSize());
   EXPECT_EQ(QSize(600, 300), FrmDeleted->minimumSize());

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -135,6 +136,16 @@ void WhenShown(QWidget* dialog, std::function<void()> action) {
                      action();
                    });
   poll->start();
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer() {
+  QObject::connect(&poll_, &QTimer::timeout, [this] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      box->accept();
+    }
+  });
+  poll_.start(5);
 }
 
 std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked) {

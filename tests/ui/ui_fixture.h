@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -32,6 +33,16 @@ bool WaitUntil(const std::function<bool()>& done);
 // Runs `action` once `dialog` is showing (modal dialogs run their own event loop, so the
 // test acts from inside it). The action runs at most once.
 void WhenShown(QWidget* dialog, std::function<void()> action);
+
+// Accepts every message box that opens while it lives, keeping the text of the last one.
+class MessageBoxAnswerer {
+ public:
+  MessageBoxAnswerer();
+  QString text;
+
+ private:
+  QTimer poll_;
+};
 
 // The child of `parent` named `name` (fails the test when there is none).
 template <typename T>
