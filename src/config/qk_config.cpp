@@ -1,17 +1,81 @@
 #include "config/qk_config.h"
 
-#include <cstdlib>
+#include "i18n/gnugettext.h"
+#include "platform/path_text.h"
+#include "system/qk_browsers.h"
+#include "system/qk_paths.h"
+
+namespace {
+
+const TStringList kDefaultFileSearchMasks = {
+    "*.---",         "*.$$$",        "*.??~",           "*.?~?",        "*._mp",
+    "*.~*",          "*.001",        "*.002",           "*.alt",        "*.bak",
+    "*.cb",          "*.cln",        "*.cor",           "*.cpy",        "*.dmp",
+    "*.err",         "*.fix",        "*.fts",           "*.gid",        "*.nav",
+    "*.old",         "*.prv",        "*.qdk",           "*.sc0",        "*.sik",
+    "*.syd",         "*.tmp",        "*.ubk",           "*.umb",        "*.ump",
+    "*~.*",          "~*.*",         "0???????.nch",    "bootlog.txt",  "chkdsk.chk",
+    "Deleted Items.dbx", "drwtsn32.log", "file*.chk",   "modem.log",    "mscreate.dir",
+    "scandisk.log",  "swapfile.*",   "Thumbs.db",
+};
+
+const TStringList kDefaultFileExceptions = {
+    "AUTOEXEC.BAT", "boot.ini",      "CONFIG.SYS",        "DATA.BAK",      "Data.sav",
+    "EDB.chk",      "INFO2",         "INSTAL.log",        "INSTALL.log",   "IO.SYS",
+    "MSDOS.SYS",    "MSFORMS.exd",   "NTGRDT.log",        "OPA??.bak",     "REFEDIT.EXD",
+    "Script.bak",   "SETUP LOG File.log", "System.bak",   "System.old",    "UNINSTAL.log",
+    "UNINSTALL.log", "UNPATCH.bak",  "User.old",          "WBEMESS.log",   "Win.bak",
+    "Win.old",      "WNCCDCTL.log",
+};
+
+const TStringList kDefaultDirectoryExceptions = {"$hf_mig$", "winsxs"};
+
+// Every drive of the machine; the ones holding "/" and the home folder are ticked.
+void FillDefaultDrives(TQKRecordDrives& drives) {
+  const std::string systemDrive = TQKPaths::DriveOf(TQKPaths::LongPathName("/"));
+  const std::string homeDrive = TQKPaths::DriveOf(TQKPaths::HomeDir());
+  drives.Entries.clear();
+  for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) {
+    const bool ticked = drive.Root == systemDrive || drive.Root == homeDrive;
+    drives.Entries.push_back(TQKDriveEntry{ticked ? TQKFlag{1} : TQKFlag{0}, drive.Root});
+  }
+}
+
+TQKFlag FlagOf(bool on) { return on ? 1 : 0; }
+
+}  // namespace
 
 TQKConfig::TQKConfig(std::string fileName) : FileName(std::move(fileName)) { ResetToDefaults(); }
 
 void TQKConfig::ResetToDefaults() {
+  const TQKBrowsers browsers;
+  InstalledBrowsers.InternetExplorer = browsers.HasInternetExplorer();
+  InstalledBrowsers.Firefox = browsers.HasFirefox();
+  InstalledBrowsers.Opera = browsers.HasOpera();
+  InstalledBrowsers.Safari = browsers.HasSafari();
+  InstalledBrowsers.Chrome = browsers.HasChrome();
   GetDefaults(Defaults);
   GetDefaults(Settings);
 }
 
-void TQKConfig::GetDefaults(TQKRecordConfig& record) const { record = TQKRecordConfig(); }
+void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
+  record.Language = DefaultInstance().GetCurrentLanguage();
+  record.FileSearchMasks.assign(kDefaultFileSearchMasks.begin(), kDefaultFileSearchMasks.end());
+  record.Exceptions.FileMasks.assign(kDefaultFileExceptions.begin(),
+                                     kDefaultFileExceptions.end());
+  record.Exceptions.DirectoryMasks.assign(kDefaultDirectoryExceptions.begin(),
+                                          kDefaultDirectoryExceptions.end());
+  record.DeleteFiles = TQKDeleteFiles{dmRemove, 1};
+  record.Browsers.InternetExplorer = FlagOf(InstalledBrowsers.InternetExplorer);
+  record.Browsers.Firefox = FlagOf(InstalledBrowsers.Firefox);
+  record.Browsers.Opera = FlagOf(InstalledBrowsers.Opera);
+  record.Browsers.Safari = FlagOf(InstalledBrowsers.Safari);
+  record.Browsers.Chrome = FlagOf(InstalledBrowsers.Chrome);
+  record.Browsers.Options = TQKBrowserOptions{1, 1, 1};
+  record.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1};
+  FillDefaultDrives(record.Drives);
+}
 
 std::string DefaultConfigFileName() {
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.config/sweepline/system.dat";
+  return JoinPath(TQKPaths::AppDataDir(), "sweepline/system.dat");
 }

@@ -104,5 +104,6 @@ class TQKConfig {
   void Save() const;
 };
 
-// The default configuration file: $XDG_CONFIG_HOME/sweepline/system.dat.
+// The default configuration file: $XDG_CONFIG_HOME/sweepline/system.dat (~/.config when the
+// variable is not set); "" when the user has no such folder.
 std::string DefaultConfigFileName();

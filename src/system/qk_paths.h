@@ -23,12 +23,16 @@ class TQKPaths {
   // the rest appended unchanged; a trailing "/" is kept. Empty in, empty out. Never fails.
   static std::string LongPathName(const std::string& path);
 
-  static std::string HomeDir();           // $HOME
+  // The base folders below are LongPathName forms of what the system gives.
+  static std::string HomeDir();           // $HOME, else the account's home folder
   static std::string AppDataDir();        // $XDG_CONFIG_HOME (~/.config)
   static std::string LocalAppDataDir();   // $XDG_CACHE_HOME (~/.cache)
   static std::string IECookiesDir();      // none on Linux
   static std::string IECacheDir();        // none on Linux
   static std::string IEHistoryDir();      // none on Linux
+  // The profile folder and the cache folder of the first known Firefox layout whose profile
+  // folder holds "profiles.ini" (~/.mozilla/firefox, $XDG_CONFIG_HOME/mozilla/firefox, the
+  // snap's, the flatpak's); the first layout when none does.
   static std::string FirefoxRoamingDir();
   static std::string FirefoxLocalDir();
   static std::string OperaRoamingDir();         // ~/.opera
@@ -41,13 +45,20 @@ class TQKPaths {
   static std::string ChromeCacheDir();          // $XDG_CACHE_HOME/google-chrome
   static std::string WindowsDir();              // "/var"
   static std::string WindowsTempDir();          // "/var/tmp"
-  static std::string TempDir();                 // $TMPDIR when usable, else "/tmp"; ends in "/"
+  // $TMPDIR when it is a folder and neither "/", a drive's root, the home folder nor one of its
+  // ancestors; else "/tmp". Ends in "/".
+  static std::string TempDir();
   static std::string RecentDir();               // $XDG_DATA_HOME (~/.local/share)
   static std::string UpdateDownloadDir();       // "/var/cache/apt/archives"
   static std::string SystemLogDir();            // "/var/log"
   static std::string HomeTrashDir();            // $XDG_DATA_HOME/Trash
 
-  // Trash folders of the drive mounted at `root`.
+  // The lowest user id of an ordinary account (UID_MIN of /etc/login.defs, else 1000).
+  static unsigned UidMin();
+  // Whether files owned by `uid` belong to the system (uid below UidMin).
+  static bool IsSystemAccount(unsigned uid);
+
+  // Trash folders of the drive mounted at `root`; "" when `root` is "".
   static std::string RecycledDir(const std::string& root);    // none on Linux
   static std::string RecyclerDir(const std::string& root);    // root/.Trash
   static std::string RecycleBinDir(const std::string& root);  // root/.Trash-<uid>
@@ -55,7 +66,8 @@ class TQKPaths {
   // The drives of the machine in ascending order of the root.
   static std::vector<TQKDriveInfo> ListDrives();
   // The root of the listed drive holding `path` (its longest component-wise prefix), or ""
-  // when no listed drive holds it.
+  // when no listed drive holds it. `path` is taken as written: pass it through LongPathName
+  // first to judge it by where it really lies.
   static std::string DriveOf(const std::string& path);
   static bool IsFixedDrive(const std::string& root);
   static bool IsListedDrive(const std::string& root);

@@ -1,0 +1,64 @@
+// `sweepline-cli locations`: every location the sweeps of this run use, one line each: name,
+// path, and "exists" or "missing". Locations this system does not have (the folders of
+// Internet Explorer and Safari) are left out.
+#include <cstdio>
+
+#include "app/cli/cli.h"
+#include "app/cli/text_field.h"
+#include "platform/path_text.h"
+#include "platform/system_info.h"
+#include "system/qk_paths.h"
+
+namespace {
+
+struct Location {
+  const char* name;
+  std::string path;
+};
+
+// The trash folders of the ticked fixed drives, then the home trash.
+void AddTrashFolders(const TQKConfig& config, std::vector<Location>& locations) {
+  for (const TQKDriveEntry& drive : config.Settings.Drives.Entries) {
+    if (!drive.Ticked || !TQKPaths::IsFixedDrive(drive.Letter)) continue;
+    locations.push_back({"trash", TQKPaths::RecyclerDir(drive.Letter)});
+    locations.push_back({"trash", TQKPaths::RecycleBinDir(drive.Letter)});
+  }
+  locations.push_back({"home-trash", TQKPaths::HomeTrashDir()});
+}
+
+// In the order the sweeps run: browsers, then the system locations.
+std::vector<Location> SweptLocations(const TQKConfig& config) {
+  std::vector<Location> locations = {
+      {"firefox-profiles", TQKPaths::FirefoxRoamingDir()},
+      {"firefox-cache", TQKPaths::FirefoxLocalDir()},
+      {"opera-classic", TQKPaths::OperaRoamingDir()},
+      {"opera-profile", TQKPaths::OperaRoamingProfileDir()},
+      {"opera-cache", TQKPaths::OperaLocalProfileDir()},
+      {"chrome-profile", TQKPaths::ChromeDir()},
+      {"chrome-cache", TQKPaths::ChromeCacheDir()},
+      {"temp", TQKPaths::TempDir()},
+      {"system-temp", TQKPaths::WindowsTempDir()},
+      {"recent-list", JoinPath(TQKPaths::RecentDir(), "recently-used.xbel")},
+  };
+  AddTrashFolders(config, locations);
+  locations.push_back({"update-downloads", TQKPaths::UpdateDownloadDir()});
+  locations.push_back({"system-log", TQKPaths::SystemLogDir()});
+  return locations;
+}
+
+int RunLocations(const CliOptions& options, const std::vector<std::string>& args) {
+  if (!args.empty()) throw CliUsageError{"locations takes no arguments"};
+  const std::unique_ptr<TQKConfig> config = LoadRunConfig(options);
+  for (const Location& location : SweptLocations(*config)) {
+    if (location.path.empty()) continue;
+    const bool exists = SystemInfo::Default().KindOf(location.path, false) != PathKind::Missing;
+    std::printf("%s\t%s\t%s\n", location.name, EscapeField(location.path).c_str(),
+                exists ? "exists" : "missing");
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+SWEEPLINE_CLI_COMMAND(locations, 20, "locations", "locations",
+                      "every location the sweeps use, and whether it exists", RunLocations);

@@ -1,0 +1,65 @@
+#include "support/platform_fixtures.h"
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "support/sandbox.h"
+
+namespace sweepline::test {
+
+ScopedEnv::ScopedEnv(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
+  if (const char* old = std::getenv(name_.c_str())) old_ = old;
+  if (value)
+    setenv(name_.c_str(), value->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (old_)
+    setenv(name_.c_str(), old_->c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
+ScopedCurrentDirectory::ScopedCurrentDirectory(const std::string& dir) {
+  char* old = getcwd(nullptr, 0);
+  old_ = old ? old : "/";
+  std::free(old);
+  EXPECT_EQ(0, chdir(dir.c_str())) << "cannot enter " << dir;
+}
+
+ScopedCurrentDirectory::~ScopedCurrentDirectory() { EXPECT_EQ(0, chdir(old_.c_str())); }
+
+void LoopMountExt4(const std::string& dir) {
+  const std::string image = MakeFixtureDir("image") + "/disk.ext4";
+  const std::string make = "truncate -s 8M '" + image +
+                           "' && PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.ext4 -q -F '" + image + "'";
+  ASSERT_EQ(0, std::system(make.c_str())) << make;
+  const std::string mount = "mount -o loop '" + image + "' '" + dir + "'";
+  ASSERT_EQ(0, std::system(mount.c_str())) << mount;
+}
+
+void MountTmpfs(const std::string& dir) {
+  ASSERT_EQ(0, mount("sweepline-test", dir.c_str(), "tmpfs", 0, "size=1m"))
+      << "tmpfs on " << dir << ": " << std::strerror(errno);
+}
+
+void BindMount(const std::string& from, const std::string& onto) {
+  ASSERT_EQ(0, mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr))
+      << "bind " << from << " on " << onto << ": " << std::strerror(errno);
+}
+
+void Unmount(const std::string& dir) {
+  ASSERT_EQ(0, umount2(dir.c_str(), MNT_DETACH)) << "unmount " << dir << ": "
+                                                  << std::strerror(errno);
+}
+
+}  // namespace sweepline::test

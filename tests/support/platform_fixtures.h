@@ -1,0 +1,49 @@
+// Fixtures for the platform and system tests: environment variables set for one scope, and
+// real drives made inside the test process's private mount namespace.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sweepline::test {
+
+// Sets (or, with nullopt, unsets) an environment variable and restores its old state when
+// the scope ends.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, const std::optional<std::string>& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Makes `dir` the current directory and restores the old one when the scope ends.
+class ScopedCurrentDirectory {
+ public:
+  explicit ScopedCurrentDirectory(const std::string& dir);
+  ~ScopedCurrentDirectory();
+  ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
+  ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
+
+ private:
+  std::string old_;
+};
+
+// Makes a small ext4 image in the sandbox and loop-mounts it on `dir` (an existing folder).
+// Fails the test when it cannot.
+void LoopMountExt4(const std::string& dir);
+
+// Mounts a fresh tmpfs on `dir` (an existing folder). Fails the test when it cannot.
+void MountTmpfs(const std::string& dir);
+
+// Bind-mounts `from` (a folder or file) on `onto`. Fails the test when it cannot.
+void BindMount(const std::string& from, const std::string& onto);
+
+// Detaches whatever is mounted on `dir` (the topmost mount). Fails the test when it cannot.
+void Unmount(const std::string& dir);
+
+}  // namespace sweepline::test
