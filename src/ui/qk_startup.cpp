@@ -10,8 +10,10 @@
 #include "platform/resources.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
+#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/qk_qt_translations.h"
 #include "ui/qk_single_instance.h"
@@ -46,6 +48,8 @@ std::vector<std::string> ArgumentsOf(const QApplication& app) {
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun) {
   FrmMain = new TFrmMain(config);
   FrmMain->SetAutorun(autorun);
+  FrmOptions = new TFrmOptions(FrmMain, config);
+  FrmAbout = new TFrmAbout(FrmMain);
   FrmSelect = new TFrmSelect(FrmMain);
   FrmDeleted = new TFrmDeleted(FrmMain);
   return FrmMain;
@@ -93,6 +97,8 @@ int RunSweepline(QApplication& app) {
   const int result = app.exec();
   delete main;
   FrmMain = nullptr;
+  FrmOptions = nullptr;
+  FrmAbout = nullptr;
   FrmSelect = nullptr;
   FrmDeleted = nullptr;
   config.reset();

@@ -13,7 +13,7 @@
 int RunSweepline(QApplication& app);
 
 // Creates the program's windows over `config` in their start-up order (the main window
-// first, then the found-files and deleted-files dialogs, owned by it) and returns the main
-// window. The helper services must exist. Used by the entry sequence and by tests.
+// first, then the options dialog, the about box, the found-files and deleted-files dialogs,
+// owned by it) and returns the main window. The helper services must exist. Used by the entry sequence and by tests.
 class TFrmMain;
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun);

@@ -12,14 +12,18 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "i18n/gnugettext.h"
 #include "platform/resources.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
 #include "system/qk_helper.h"
+#include "ui/options_fixture.h"
+#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/qk_startup.h"
 
@@ -50,6 +54,13 @@ void InstallTestCatalogs() {
     std::fprintf(stderr, "ui tests: cannot mount the test catalogs on %s\n", target.c_str());
     std::abort();
   }
+}
+
+// `texts` and, once each, the texts of the options dialog and the about box.
+std::vector<std::string> WithDialogTexts(std::vector<std::string> texts) {
+  for (const std::string& text : DialogCatalogTexts())
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  return texts;
 }
 
 class UiEnvironment : public testing::Environment {
@@ -89,7 +100,7 @@ const testing::Environment* const kEnvironment =
 std::string PseudoGerman(const std::string& english) { return "\u00ab" + english + "\u00bb"; }
 
 const std::vector<std::string>& CatalogTexts() {
-  static const std::vector<std::string> texts = {
+  static const std::vector<std::string> texts = WithDialogTexts({
       // main window
       "Sweepline", "Run Sweepline", "&Run", "&Cancel", "&Options", "&Close", "File", "E&xit",
       "Edit", "&Language", "Dutch", "English", "French", "German", "Japanese", "Turkish",
@@ -107,7 +118,7 @@ const std::vector<std::string>& CatalogTexts() {
       "Following files have been successfully deleted.",
       // kinds and groups
       "Directory", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
-      "Recently used documents", "Recycle Bin", "Old Update files", "System log"};
+      "Recently used documents", "Recycle Bin", "Old Update files", "System log"});
   return texts;
 }
 
@@ -159,6 +170,8 @@ TestWindows::TestWindows(TQKConfig& config, TFrmMain* own) {
     return;
   }
   main = FrmMain = own;
+  FrmOptions = new TFrmOptions(own, config);
+  FrmAbout = new TFrmAbout(own);
   FrmSelect = new TFrmSelect(own);
   FrmDeleted = new TFrmDeleted(own);
 }
@@ -166,6 +179,8 @@ TestWindows::TestWindows(TQKConfig& config, TFrmMain* own) {
 TestWindows::~TestWindows() {
   delete main;
   FrmMain = nullptr;
+  FrmOptions = nullptr;
+  FrmAbout = nullptr;
   FrmSelect = nullptr;
   FrmDeleted = nullptr;
 }
