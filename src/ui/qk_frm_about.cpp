@@ -213,7 +213,7 @@ void TFrmAbout::Localize(bool again) {
     TranslateComponent(this);
   }
   LabelCopyright->setText(RightsNotice());
-  setFixedSize(kClientSize.expandedTo(sizeHint()));
+  FitFixedSize(this, kClientSize);
 }
 
 int TFrmAbout::ShowModal() { return ShowModalCentred(this); }

@@ -45,6 +45,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
 TQKMaskListBox* MakeMaskList(const char* name, const char* hint) {
   auto* listBox = new TQKMaskListBox;
   listBox->setObjectName(QString::fromLatin1(name));
+  listBox->setMinimumHeight(8 * listBox->fontMetrics().height());  // a few entries at a time
   listBox->setStatusTip(QString::fromUtf8(hint));
   return listBox;
 }
@@ -130,6 +131,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);
   }
+  clbBrowsers->setFixedHeight(clbBrowsers->sizeHintForRow(0) * clbBrowsers->count() +
+                              2 * clbBrowsers->frameWidth());
   cbCookies = Make<QCheckBox>(gbBrowsers, "cbCookies", GG_TEXT_NOOP("Cookies"),
                               GG_TEXT_NOOP("Removes the browser cookies."));
   cbCache = Make<QCheckBox>(gbBrowsers, "cbCache", GG_TEXT_NOOP("Cache"),
@@ -178,7 +181,6 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
       Make<QLabel>(warning, "lbAdvancedUsers2",
                    GG_TEXT_NOOP("You should not change these settings unless you know what "
                                 "effect the changes will have on your system."));
-  for (QLabel* label : {lblAdvancedUsers1, lbAdvancedUsers2}) label->setWordWrap(true);
   auto* lines = new QVBoxLayout(warning);
   lines->addWidget(lblAdvancedUsers1);
   lines->addWidget(lbAdvancedUsers2);
@@ -265,7 +267,7 @@ void TFrmOptions::Localize(bool again) {
   EnableInstalledBrowsers();
   for (TQKMaskListBox* listBox : {lbFileSearchMasks, lbFileExceptions, lbDirectoryExceptions})
     listBox->MarkInvalidMasks();
-  setFixedSize(kClientSize.expandedTo(sizeHint()));
+  FitFixedSize(this, kClientSize);
 }
 
 int TFrmOptions::ShowModal() { return ShowModalCentred(this); }
