@@ -27,5 +27,8 @@ test: build
 screenshots: configure
 	scripts/screenshots $(BUILD_DIR)
 
+pot: configure
+	cmake --build $(BUILD_DIR) --target pot
+
 clean:
 	rm -rf $(BUILD_DIR)

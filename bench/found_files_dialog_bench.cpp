@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();  // the first paint
     Print("open (fill, sort by name, show)", clock.nsecsElapsed() / 1e9);
     auto* header = dialog.findChild<QTreeView*>()->header();
-    for (const auto& [section, name] : {std::pair{2, "click Name (descending)"},
-                                        std::pair{4, "click Size (KB)"},
-                                        std::pair{3, "click Group"}}) {
+    for (const auto& [section, name] :
+         {std::pair{2, "click Name (descending)"}, std::pair{4, "click Size (KB)"},
+          std::pair{3, "click Group"}}) {
       clock.restart();
       ClickHeader(header, section);
       QApplication::processEvents();

@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
@@ -36,15 +38,36 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   list_->setTextElideMode(Qt::ElideRight);
   QHeaderView* header = list_->header();
   header->setSectionsClickable(true);
+  header->setMinimumSectionSize(0);
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
-  for (size_t i = 0; i < columns.size(); ++i)
-    header->resizeSection(static_cast<int>(i), columns[i].width);
+  for (const TColumnDesign& design : columns) design_widths_.push_back(design.width);
+}
+
+void TQKFileListDialog::Localize(bool again) {
+  if (again) {
+    RetranslateComponent(this);
+  } else {
+    TranslateComponent(this);
+  }
+  FitColumnsToCaptions();
+}
+
+// Widens a column whose (translated) caption does not fit its design width.
+void TQKFileListDialog::FitColumnsToCaptions() {
+  QHeaderView* header = list_->header();
+  const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                      header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+  for (int i = 0; i < static_cast<int>(design_widths_.size()); ++i) {
+    const QString caption = rows_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int needed = header->fontMetrics().horizontalAdvance(caption) + padding;
+    header->resizeSection(i, std::max(design_widths_[i], needed));
+  }
 }
 
 void TQKFileListDialog::SortByColumn(int column) {
   sort_column_ = column;
-  rows_->Sort(TQKRecordComparer(rows_->ColumnAt(column), sort_descending_));
+  rows_->Sort(column, sort_descending_);
   list_->header()->setSortIndicatorShown(true);
   list_->header()->setSortIndicator(column,
                                     sort_descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -53,7 +76,7 @@ void TQKFileListDialog::SortByColumn(int column) {
 
 void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
   label->setText(QString::fromStdString(Helper->SizeInMB(bytes)) + QLatin1Char(' ') +
-                 TranslateQString(QStringLiteral("MB")));
+                 TranslateQString("MB"));
 }
 
 int TQKFileListDialog::ShowCentred() {

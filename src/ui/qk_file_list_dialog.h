@@ -14,6 +14,10 @@ class QTreeView;
 
 class TQKFileListDialog : public QDialog {
  public:
+  // Translates the dialog (again: re-translates it after a language switch), then widens the
+  // columns whose captions don't fit.
+  void Localize(bool again);
+
   // The index of the column that the last sort used.
   int SortColumn() const { return sort_column_; }
   // The direction that the next sort uses.
@@ -45,6 +49,9 @@ class TQKFileListDialog : public QDialog {
  private:
   QTreeView* list_;
   TQKFileListModel* rows_;
+  void FitColumnsToCaptions();
+
+  std::vector<int> design_widths_;
   int sort_column_ = 0;
   bool sort_descending_ = false;
 };

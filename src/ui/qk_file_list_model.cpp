@@ -25,13 +25,10 @@ void TQKFileListModel::Clear() {
   endResetModel();
 }
 
-void TQKFileListModel::Sort(
-    const std::function<int(const TQKRecordFile&, const TQKRecordFile&)>& compare) {
+void TQKFileListModel::Sort(int column, bool descending) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const std::vector<int> before = order_;
-  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
-    return compare(list_->Items(a), list_->Items(b)) < 0;
-  });
+  SortRecords(order_, *list_, columns_[column], descending);
   const QModelIndexList persistent = persistentIndexList();
   if (!persistent.isEmpty()) {
     std::vector<int> row_of(list_->Count(), -1);
@@ -45,8 +42,8 @@ void TQKFileListModel::Sort(
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int TQKFileListModel::SetTicks(const std::vector<int>& rows,
-                               const std::function<bool(bool)>& tick, int64_t& delta) {
+int TQKFileListModel::SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
+                               int64_t& delta) {
   delta = 0;
   int last = -1;
   int first = rowCount();
@@ -84,16 +81,14 @@ QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
   const TQKColumn column = columns_[index.column()];
   const TQKRecordFile& record = Record(index.row());
   switch (role) {
-    case Qt::DisplayRole:
-      return CellText(record, column);
+    case Qt::DisplayRole: return CellText(record, column);
     case Qt::CheckStateRole:
       if (column == TQKColumn::Tick) return record.Ticked ? Qt::Checked : Qt::Unchecked;
       break;
     case Qt::TextAlignmentRole:
       if (column == TQKColumn::Size) return int(Qt::AlignRight | Qt::AlignVCenter);
       break;
-    default:
-      break;
+    default: break;
   }
   return QVariant();
 }
@@ -103,7 +98,8 @@ bool TQKFileListModel::setData(const QModelIndex& index, const QVariant& value, 
     return false;
   const bool ticked = value.toInt() == Qt::Checked;
   int64_t delta = 0;
-  SetTicks({index.row()}, [ticked](bool) { return ticked; }, delta);
+  SetTicks(
+      {index.row()}, [ticked](bool) { return ticked; }, delta);
   emit TickChanged(index.row(), delta);
   return true;
 }

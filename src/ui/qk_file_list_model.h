@@ -27,19 +27,17 @@ class TQKFileListModel : public QAbstractTableModel {
   // Removes every row.
   void Clear();
 
-  // Orders the rows by `compare` (< 0: the first record comes first). Selections and the
-  // current row follow their records.
-  void Sort(const std::function<int(const TQKRecordFile&, const TQKRecordFile&)>& compare);
+  // Orders the rows by `column` (see SortRecords). Selections and the current row follow
+  // their records.
+  void Sort(int column, bool descending);
 
-  TQKColumn ColumnAt(int column) const { return columns_[column]; }
   TQKRecordFile& Record(int row) { return list_->Items(order_[row]); }
   const TQKRecordFile& Record(int row) const { return list_->Items(order_[row]); }
 
   // Sets the tick of each of `rows` (display rows) to `tick(current tick)`. Returns the last
   // row whose tick changed, or -1; `delta` gets the sum of the sizes that became ticked
   // minus the sum of those that became unticked.
-  int SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
-               int64_t& delta);
+  int SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick, int64_t& delta);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -6,33 +6,34 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 
 TFrmDeleted* FrmDeleted = nullptr;
 
 TFrmDeleted::TFrmDeleted(QWidget* parent)
     : TQKFileListDialog(parent, "lvDeletedFiles",
-                        {{TQKColumn::Kind, "Type", 80},
-                         {TQKColumn::Path, "Name", 315},
-                         {TQKColumn::Group, "Group", 100},
-                         {TQKColumn::Size, "Size (KB)", 55}}) {
+                        {{TQKColumn::Kind, GG_TEXT_NOOP("Type"), 80},
+                         {TQKColumn::Path, GG_TEXT_NOOP("Name"), 315},
+                         {TQKColumn::Group, GG_TEXT_NOOP("Group"), 100},
+                         {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}}) {
   FormCreate();
 }
 
 void TFrmDeleted::FormCreate() {
   setObjectName(QStringLiteral("FrmDeleted"));
-  setWindowTitle(QStringLiteral("Deleted files"));
+  setWindowTitle(QStringLiteral(GG_TEXT_NOOP("Deleted files")));
   resize(612, 462);
 
   lblDeletedFiles = new QLabel(this);
   lblDeletedFiles->setObjectName(QStringLiteral("lblDeletedFiles"));
   lblDeletedFiles->setAutoFillBackground(true);
   List()->setSelectionMode(QAbstractItemView::SingleSelection);
-  lblDeletedFilesSize = new QLabel(QStringLiteral("Size of deleted files:"), this);
+  lblDeletedFilesSize = new QLabel(QStringLiteral(GG_TEXT_NOOP("Size of deleted files:")), this);
   lblDeletedFilesSize->setObjectName(QStringLiteral("lblDeletedFilesSize"));
   lblSize = new QLabel(this);
   lblSize->setObjectName(QStringLiteral("lblSize"));
-  bbtnClose = new QPushButton(QStringLiteral("&Close"), this);
+  bbtnClose = new QPushButton(QStringLiteral(GG_TEXT_NOOP("&Close")), this);
   bbtnClose->setObjectName(QStringLiteral("bbtnClose"));
 
   auto* bottom = new QHBoxLayout;
@@ -50,14 +51,6 @@ void TFrmDeleted::FormCreate() {
           &TFrmDeleted::lvDeletedFilesColumnClick);
   connect(bbtnClose, &QPushButton::clicked, this, &TFrmDeleted::bbtnCloseClick);
   Localize(false);
-}
-
-void TFrmDeleted::Localize(bool again) {
-  if (again) {
-    RetranslateComponent(this);
-  } else {
-    TranslateComponent(this);
-  }
 }
 
 void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
@@ -80,16 +73,19 @@ void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
 void TFrmDeleted::ShowHeading(bool cancelled) {
   QPalette palette = lblDeletedFiles->palette();
   if (cancelled) {
-    lblDeletedFiles->setText(TranslateQString(QStringLiteral("Following files have been already deleted.")));
+    lblDeletedFiles->setText(TranslateQString("Following files have been already deleted."));
     palette.setColor(QPalette::Window, QColor(255, 0, 0));
   } else {
-    lblDeletedFiles->setText(
-        TranslateQString(QStringLiteral("Following files have been successfully deleted.")));
+    lblDeletedFiles->setText(TranslateQString("Following files have been successfully deleted."));
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   }
   lblDeletedFiles->setPalette(palette);
 }
 
-void TFrmDeleted::lvDeletedFilesColumnClick(int column) { SortByColumn(column); }
+void TFrmDeleted::lvDeletedFilesColumnClick(int column) {
+  SortByColumn(column);
+}
 
-void TFrmDeleted::bbtnCloseClick() { close(); }
+void TFrmDeleted::bbtnCloseClick() {
+  close();
+}

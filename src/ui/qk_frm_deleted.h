@@ -20,9 +20,6 @@ class TFrmDeleted : public TQKFileListDialog {
   // rows afterwards.
   void ShowDeletedFiles(TQKFileList& list, bool cancelled);
 
-  // Translates the dialog (again: re-translates it after a language switch).
-  void Localize(bool again);
-
   // The sum of the sizes of the listed rows, in bytes.
   int64_t DeletedSize() const { return deleted_size_; }
 

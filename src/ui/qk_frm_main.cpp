@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 
+#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
 #include "system/globals.h"
@@ -65,7 +66,9 @@ void ApplySkin(const std::string& skin) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(TQKConfig& config) : TQKQtThreadOwner(this), config_(config) { FormCreate(); }
+TFrmMain::TFrmMain(TQKConfig& config) : TQKQtThreadOwner(this), config_(config) {
+  FormCreate();
+}
 
 TFrmMain::~TFrmMain() {
   SetPathRequests(false);
@@ -93,6 +96,7 @@ void TFrmMain::FormCreate() {
 
   FillDrives();
   UpdateRunEnabled(true);
+  btnRun->setFocus();  // the window opens with Run as its focused control
   resize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
   setMinimumSize(kMinimumSize);
 }
@@ -112,17 +116,19 @@ void TFrmMain::BuildControls() {
   lvDrives->setIconSize(QSize(64, 64));
   lvDrives->setSpacing(4);
   lvDrives->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvDrives->setSelectionMode(QAbstractItemView::NoSelection);  // only the ticks matter
   lvDrives->setMinimumSize(0, 0);
   ImageRight = new TQKPictureBox(gbRunCleaner);
   ImageRight->setObjectName(QStringLiteral("ImageRight"));
-  btnRun = MakeButton(gbRunCleaner, "btnRun", "&Run", TButtonPicture::Run);
-  bbtnCancel = MakeButton(gbRunCleaner, "bbtnCancel", "&Cancel", TButtonPicture::Cancel);
+  btnRun = MakeButton(gbRunCleaner, "btnRun", GG_TEXT_NOOP("&Run"), TButtonPicture::Run);
+  bbtnCancel =
+      MakeButton(gbRunCleaner, "bbtnCancel", GG_TEXT_NOOP("&Cancel"), TButtonPicture::Cancel);
   bbtnCancel->hide();
   QSizePolicy keepPlace = btnRun->sizePolicy();
   keepPlace.setRetainSizeWhenHidden(true);  // Cancel stays where it is when Run hides
   btnRun->setSizePolicy(keepPlace);
-  btnOptions = MakeButton(central, "btnOptions", "&Options", TButtonPicture::Options);
-  bbtnClose = MakeButton(central, "bbtnClose", "&Close", TButtonPicture::Close);
+  btnOptions = MakeButton(central, "btnOptions", GG_TEXT_NOOP("&Options"), TButtonPicture::Options);
+  bbtnClose = MakeButton(central, "bbtnClose", GG_TEXT_NOOP("&Close"), TButtonPicture::Close);
   pnlStatusLabel = MakeStatusPanel(central, "pnlStatusLabel");
   pnlStatusLabel->setFixedWidth(kStatusLabelWidth);
   pnlStatusValue = MakeStatusPanel(central, "pnlStatusValue");
@@ -176,10 +182,10 @@ void TFrmMain::FillDrives() {
   const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
   const auto& entries = config_.Settings.Drives.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto* item = new QListWidgetItem(
-        DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
-        QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    auto* item =
+        new QListWidgetItem(DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
+                            QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setData(Qt::UserRole, static_cast<int>(i));
     item->setCheckState(entries[i].Ticked ? Qt::Checked : Qt::Unchecked);
     lvDrives->addItem(item);
@@ -195,7 +201,8 @@ void TFrmMain::lvDrivesChange(QListWidgetItem* item) {
 
 void TFrmMain::UpdateRunEnabled(bool allow) {
   bool ticked = false;
-  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries) ticked = ticked || entry.Ticked;
+  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries)
+    ticked = ticked || entry.Ticked;
   const bool enabled = allow && ticked;
   miRun->setEnabled(enabled);
   btnRun->setEnabled(enabled);
@@ -245,7 +252,9 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TFrmMain::bbtnCloseClick() { close(); }
+void TFrmMain::bbtnCloseClick() {
+  close();
+}
 
 void TFrmMain::aeMainAppMessage() {
   if (isMinimized()) showNormal();

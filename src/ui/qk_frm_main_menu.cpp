@@ -12,7 +12,7 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_qt_translations.h"
+#include "ui/qk_language.h"
 
 namespace {
 
@@ -41,15 +41,15 @@ void TFrmMain::BuildMenu() {
   QMenuBar* mmMain = menuBar();
   mmMain->setObjectName(QStringLiteral("mmMain"));
 
-  QMenu* miFiles = AddMenu(this, mmMain, "miFiles", "File");
-  miRun = AddMenuItem(miFiles, "miRun", "&Run", &TFrmMain::btnRunClick);
-  miCancel = AddMenuItem(miFiles, "miCancel", "&Cancel", &TFrmMain::bbtnCancelClick);
+  QMenu* miFiles = AddMenu(this, mmMain, "miFiles", GG_TEXT_NOOP("File"));
+  miRun = AddMenuItem(miFiles, "miRun", GG_TEXT_NOOP("&Run"), &TFrmMain::btnRunClick);
+  miCancel = AddMenuItem(miFiles, "miCancel", GG_TEXT_NOOP("&Cancel"), &TFrmMain::bbtnCancelClick);
   miCancel->setEnabled(false);
   AddSeparator(miFiles, "N1");
-  miExit = AddMenuItem(miFiles, "miExit", "E&xit", &TFrmMain::bbtnCloseClick);
+  miExit = AddMenuItem(miFiles, "miExit", GG_TEXT_NOOP("E&xit"), &TFrmMain::bbtnCloseClick);
 
-  QMenu* miEdit = AddMenu(this, mmMain, "miEdit", "Edit");
-  miLanguage = new QMenu(QStringLiteral("&Language"), miEdit);
+  QMenu* miEdit = AddMenu(this, mmMain, "miEdit", GG_TEXT_NOOP("Edit"));
+  miLanguage = new QMenu(QStringLiteral(GG_TEXT_NOOP("&Language")), miEdit);
   miLanguage->setObjectName(QStringLiteral("miLanguage"));
   miEdit->addMenu(miLanguage);
   auto* languages = new QActionGroup(miLanguage);
@@ -60,7 +60,7 @@ void TFrmMain::BuildMenu() {
     void (TFrmMain::*handler)();
   } items[] = {{"miDutch", "Dutch", "nl", &TFrmMain::miDutchClick},
                {"miEnglish", "English", "en", &TFrmMain::miEnglishClick},
-               {"miFrench", "French", "fr", &TFrmMain::miFrenchClick},
+               {"miFrench", GG_TEXT_NOOP("French"), "fr", &TFrmMain::miFrenchClick},
                {"miGerman", "German", "de", &TFrmMain::miGermanClick},
                {"miJapanese", "Japanese", "ja", &TFrmMain::miJapaneseClick},
                {"miTurkish", "Turkish", "tr", &TFrmMain::miTurkishClick}};
@@ -70,43 +70,67 @@ void TFrmMain::BuildMenu() {
     languages->addAction(item);
     language_items_.push_back({item, design.code});
   }
-  miOptions = AddMenuItem(miEdit, "miOptions", "&Options...", &TFrmMain::btnOptionsClick);
+  miOptions =
+      AddMenuItem(miEdit, "miOptions", GG_TEXT_NOOP("&Options..."), &TFrmMain::btnOptionsClick);
 
-  QMenu* miHelp = AddMenu(this, mmMain, "miHelp", "Help");
-  AddMenuItem(miHelp, "miHomepage", "Help Content", &TFrmMain::miHomepageClick)
+  QMenu* miHelp = AddMenu(this, mmMain, "miHelp", GG_TEXT_NOOP("Help"));
+  AddMenuItem(miHelp, "miHomepage", GG_TEXT_NOOP("Help Content"), &TFrmMain::miHomepageClick)
       ->setShortcut(QKeySequence(Qt::Key_F1));
-  AddMenuItem(miHelp, "HowTosTutorialVideos1", "How Tos && Tutorial Videos...",
+  AddMenuItem(miHelp, "HowTosTutorialVideos1", GG_TEXT_NOOP("How Tos && Tutorial Videos..."),
               &TFrmMain::HowTosTutorialVideos1Click);
   AddSeparator(miHelp, "N2");
-  AddMenuItem(miHelp, "HomePage1", "Home Page...", &TFrmMain::HomePage1Click);
-  AddMenuItem(miHelp, "MoreFreeTools1", "More Free Tools...", &TFrmMain::MoreFreeTools1Click);
+  AddMenuItem(miHelp, "HomePage1", GG_TEXT_NOOP("Home Page..."), &TFrmMain::HomePage1Click);
+  AddMenuItem(miHelp, "MoreFreeTools1", GG_TEXT_NOOP("More Free Tools..."),
+              &TFrmMain::MoreFreeTools1Click);
   AddSeparator(miHelp, "N3");
-  AddMenuItem(miHelp, "CheckforUpdates1", "Check for Updates...",
+  AddMenuItem(miHelp, "CheckforUpdates1", GG_TEXT_NOOP("Check for Updates..."),
               &TFrmMain::CheckforUpdates1Click);
-  AddMenuItem(miHelp, "ContactTechnicalSupport1", "Contact Technical Support...",
+  AddMenuItem(miHelp, "ContactTechnicalSupport1", GG_TEXT_NOOP("Contact Technical Support..."),
               &TFrmMain::ContactTechnicalSupport1Click);
   AddSeparator(miHelp, "N4");
-  AddMenuItem(miHelp, "miAbout", "About...", &TFrmMain::miAboutClick);
+  AddMenuItem(miHelp, "miAbout", GG_TEXT_NOOP("About..."), &TFrmMain::miAboutClick);
 }
 
 void TFrmMain::btnOptionsClick() { FrmOptions->ShowModal(); }
 void TFrmMain::miAboutClick() { FrmAbout->ShowModal(); }
 
-void TFrmMain::miHomepageClick() { OpenDocument(GlobalVars.HelpContectLink); }
+void TFrmMain::miHomepageClick() {
+  OpenDocument(GlobalVars.HelpContectLink);
+}
 void TFrmMain::HowTosTutorialVideos1Click() {
   OpenDocument(GlobalVars.HelpHowTosTutorialVideosLink);
 }
-void TFrmMain::HomePage1Click() { OpenDocument(GlobalVars.HelpHomePageLink); }
-void TFrmMain::MoreFreeTools1Click() { OpenDocument(GlobalVars.HelpMoreFreeToolsLink); }
-void TFrmMain::CheckforUpdates1Click() { OpenDocument(GlobalVars.HelpCheckForUpdatesLink); }
-void TFrmMain::ContactTechnicalSupport1Click() { OpenDocument(GlobalVars.HelpSupportLink); }
+void TFrmMain::HomePage1Click() {
+  OpenDocument(GlobalVars.HelpHomePageLink);
+}
+void TFrmMain::MoreFreeTools1Click() {
+  OpenDocument(GlobalVars.HelpMoreFreeToolsLink);
+}
+void TFrmMain::CheckforUpdates1Click() {
+  OpenDocument(GlobalVars.HelpCheckForUpdatesLink);
+}
+void TFrmMain::ContactTechnicalSupport1Click() {
+  OpenDocument(GlobalVars.HelpSupportLink);
+}
 
-void TFrmMain::miDutchClick() { ApplyLanguage("nl", true); }
-void TFrmMain::miEnglishClick() { ApplyLanguage("en", true); }
-void TFrmMain::miFrenchClick() { ApplyLanguage("fr", true); }
-void TFrmMain::miGermanClick() { ApplyLanguage("de", true); }
-void TFrmMain::miJapaneseClick() { ApplyLanguage("ja", true); }
-void TFrmMain::miTurkishClick() { ApplyLanguage("tr", true); }
+void TFrmMain::miDutchClick() {
+  ApplyLanguage("nl", true);
+}
+void TFrmMain::miEnglishClick() {
+  ApplyLanguage("en", true);
+}
+void TFrmMain::miFrenchClick() {
+  ApplyLanguage("fr", true);
+}
+void TFrmMain::miGermanClick() {
+  ApplyLanguage("de", true);
+}
+void TFrmMain::miJapaneseClick() {
+  ApplyLanguage("ja", true);
+}
+void TFrmMain::miTurkishClick() {
+  ApplyLanguage("tr", true);
+}
 
 // The item of `code` is checked, "English" for any code without an item of its own.
 void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
@@ -120,8 +144,7 @@ void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
   (checked != nullptr ? checked : english)->setChecked(true);
   if (!doSwitch) return;
 
-  DefaultInstance().SetLanguage(code);
-  InstallQtTranslations(code);
+  SwitchLanguage(code);
   config_.Settings.Language = code;
   Localize(true);
   Helper->BuildTexts();

@@ -9,25 +9,16 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
 
-namespace {
-QString Translated(const char* text) { return TranslateQString(QString::fromUtf8(text)); }
-}  // namespace
-
 void TFrmMain::HandleMessage(int message, const std::string& path) {
   switch (message) {
-    case WM_SEARCH_DONE:
-      SearchDone();
-      break;
-    case WM_DELETE_DONE:
-      DeleteDone();
-      break;
+    case WM_SEARCH_DONE: SearchDone(); break;
+    case WM_DELETE_DONE: DeleteDone(); break;
     case WM_CURRENT_PATH:
       // A path handed over just before a cancel or the end of the run is stale.
       if ((FThreadFind || FThreadDelete) && !FCanceled)
         SetStatusValue(QString::fromStdString(path));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -36,14 +27,16 @@ void TFrmMain::btnRunClick() {
   StartSearch();
 }
 
-void TFrmMain::bbtnCancelClick() { CancelRun(); }
+void TFrmMain::bbtnCancelClick() {
+  CancelRun();
+}
 
 void TFrmMain::StartSearch() {
   FCanceled = false;
   QK_ASSERT(!FFileList);
   QK_ASSERT(!FThreadFind);
   if (!CreateSearch()) return;
-  SetStatusLabel(Translated("Find Files:"));
+  SetStatusLabel(TranslateQString("Find Files:"));
   SetPathRequests(true);
   FThreadFind->Resume();
 }
@@ -83,7 +76,7 @@ void TFrmMain::SearchDone() {
 }
 
 void TFrmMain::StartDelete() {
-  SetStatusLabel(Translated("Delete Files:"));
+  SetStatusLabel(TranslateQString("Delete Files:"));
   QK_ASSERT(!FThreadDelete);
   FThreadDelete = std::make_unique<TQKThreadDelete>(*this, config_, *FFileList);
   RequestPath();  // the first entry's path is shown at once
@@ -97,7 +90,7 @@ void TFrmMain::DeleteDone() {
   }
   EndRun();
   SetIdleControls(true);
-  SetStatusLabel(Translated("Finished"));
+  SetStatusLabel(TranslateQString("Finished"));
   SetStatusValue(QString());
 }
 
@@ -105,7 +98,7 @@ void TFrmMain::CancelRun() {
   if (FThreadFind) FThreadFind->Terminate();
   if (FThreadDelete) FThreadDelete->Terminate();
   FCanceled = true;
-  SetStatusLabel(Translated("Canceled"));
+  SetStatusLabel(TranslateQString("Canceled"));
   SetStatusValue(QString());
 }
 

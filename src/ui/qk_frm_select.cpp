@@ -1,7 +1,6 @@
 #include "ui/qk_frm_select.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,8 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
-#include "i18n/qt/gnugettext_qt.h"
+#include "i18n/gnugettext.h"
 #include "system/qk_helper.h"
 
 TFrmSelect* FrmSelect = nullptr;
@@ -28,37 +28,37 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
 
 TFrmSelect::TFrmSelect(QWidget* parent)
     : TQKFileListDialog(parent, "lvSelectFiles",
-                        {{TQKColumn::Tick, "Delete", 60},
-                         {TQKColumn::Kind, "Type", 60},
-                         {TQKColumn::Path, "Name", 305},
-                         {TQKColumn::Group, "Group", 100},
-                         {TQKColumn::Size, "Size (KB)", 55}}) {
+                        {{TQKColumn::Tick, GG_TEXT_NOOP("Delete"), 60},
+                         {TQKColumn::Kind, GG_TEXT_NOOP("Type"), 60},
+                         {TQKColumn::Path, GG_TEXT_NOOP("Name"), 305},
+                         {TQKColumn::Group, GG_TEXT_NOOP("Group"), 100},
+                         {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}}) {
   FormCreate();
 }
 
 void TFrmSelect::FormCreate() {
   setObjectName(QStringLiteral("FrmSelect"));
-  setWindowTitle(QStringLiteral("Found files"));
+  setWindowTitle(QStringLiteral(GG_TEXT_NOOP("Found files")));
   resize(645, 462);
 
   lblTickedFiles = new QLabel(
-      QStringLiteral("Ticked files will be deleted. Ticked directories will be only deleted, "
-                     "if there are empty."),
+      QStringLiteral(GG_TEXT_NOOP("Ticked files will be deleted. Ticked directories will be "
+                                  "only deleted, if there are empty.")),
       this);
   lblTickedFiles->setObjectName(QStringLiteral("lblTickedFiles"));
   List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List()->setContextMenuPolicy(Qt::CustomContextMenu);
   List()->installEventFilter(this);
-  lblTickedFilesSize = new QLabel(QStringLiteral("Size of ticked files:"), this);
+  lblTickedFilesSize = new QLabel(QStringLiteral(GG_TEXT_NOOP("Size of ticked files:")), this);
   lblTickedFilesSize->setObjectName(QStringLiteral("lblTickedFilesSize"));
   lblSize = new QLabel(this);
   lblSize->setObjectName(QStringLiteral("lblSize"));
-  btnEnableAll = MakeButton(this, "btnEnableAll", "Enable all");
-  btnDisableAll = MakeButton(this, "btnDisableAll", "Disable all");
-  btnNext = MakeButton(this, "btnNext", "Next");
+  btnEnableAll = MakeButton(this, "btnEnableAll", GG_TEXT_NOOP("Enable all"));
+  btnDisableAll = MakeButton(this, "btnDisableAll", GG_TEXT_NOOP("Disable all"));
+  btnNext = MakeButton(this, "btnNext", GG_TEXT_NOOP("Next"));
   pmFiles = new QMenu(this);
   pmFiles->setObjectName(QStringLiteral("pmFiles"));
-  piProperties = pmFiles->addAction(QStringLiteral("Properties"));
+  piProperties = pmFiles->addAction(QStringLiteral(GG_TEXT_NOOP("Properties")));
   piProperties->setObjectName(QStringLiteral("piProperties"));
 
   auto* bottom = new QHBoxLayout;
@@ -75,10 +75,12 @@ void TFrmSelect::FormCreate() {
   layout->addLayout(bottom);
 
   connect(Rows(), &TQKFileListModel::TickChanged, this, &TFrmSelect::lvSelectFilesChange);
-  connect(List()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (isVisible() && current.isValid()) lvSelectFilesChange(current.row(), 0);
-          });
+  // A selection change reports the row it moved to. (The current row alone is not a
+  // change: the list sets one itself when it gets the focus.)
+  connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndex current = List()->currentIndex();
+    if (current.isValid()) lvSelectFilesChange(current.row(), 0);
+  });
   connect(List()->header(), &QHeaderView::sectionClicked, this,
           &TFrmSelect::lvSelectFilesColumnClick);
   connect(List(), &QWidget::customContextMenuRequested, this,
@@ -88,14 +90,6 @@ void TFrmSelect::FormCreate() {
   connect(btnNext, &QPushButton::clicked, this, &QDialog::accept);
   connect(piProperties, &QAction::triggered, this, &TFrmSelect::piPropertiesClick);
   Localize(false);
-}
-
-void TFrmSelect::Localize(bool again) {
-  if (again) {
-    RetranslateComponent(this);
-  } else {
-    TranslateComponent(this);
-  }
 }
 
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list) {
@@ -123,7 +117,9 @@ void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
   if (delta != 0) ShowTickedSize(ticked_size_ + delta);
 }
 
-void TFrmSelect::lvSelectFilesColumnClick(int column) { SortByColumn(column); }
+void TFrmSelect::lvSelectFilesColumnClick(int column) {
+  SortByColumn(column);
+}
 
 void TFrmSelect::SetTicks(const std::vector<int>& rows, bool (*tick)(bool)) {
   int64_t delta = 0;

@@ -25,9 +25,6 @@ class TFrmSelect : public TQKFileListDialog {
   // keep whatever the user set, whatever the result.
   bool ShowFoundFiles(TQKFileList& list);
 
-  // Translates the dialog (again: re-translates it after a language switch).
-  void Localize(bool again);
-
   // The sum of the sizes of the ticked rows, in bytes.
   int64_t TickedSize() const { return ticked_size_; }
   // The path of the row that last reported a change while the dialog was showing.

@@ -1,5 +1,6 @@
 // A picture that fits itself into the space it gets: shown at its own size when there is
-// room, scaled down (keeping its proportions) when there is less, never scaled up.
+// room, scaled down (keeping its proportions) when there is less, never scaled up, at the
+// top right of its space. Window thread only.
 #pragma once
 
 #include <QPixmap>

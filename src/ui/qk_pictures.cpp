@@ -1,8 +1,18 @@
 #include "ui/qk_pictures.h"
 
+// The drawings are compiled into this library; a static library registers them itself.
+static void RegisterDrawings() {
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(icons);
+    return true;
+  }();
+  (void)registered;
+}
+
 namespace {
 
 QIcon Themed(const char* themeName, const char* fallback) {
+  RegisterDrawings();
   return QIcon::fromTheme(QString::fromLatin1(themeName),
                           QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(fallback))));
 }

@@ -1,5 +1,5 @@
 // The pictures of the buttons and of the drive list: the desktop theme's icons by their
-// freedesktop names, with drawings of our own where the theme has none.
+// freedesktop names, with drawings of our own where the theme has none. Window thread only.
 #pragma once
 
 #include <QIcon>

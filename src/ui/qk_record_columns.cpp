@@ -1,9 +1,12 @@
 #include "ui/qk_record_columns.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 
 #include "system/qk_helper.h"
+#include "ui/qk_path_sort.h"
 
 namespace {
 
@@ -16,20 +19,31 @@ std::array<int, N> RanksOf(const std::array<std::string, N>& texts) {
   return rank;
 }
 
-template <typename T>
-int Sign(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
+// Sorts `order` by a key per record, taken once (so the sort itself reads only the keys).
+template <typename Key, typename KeyOf>
+void SortByKey(std::vector<int>& order, const TQKFileList& list, bool descending, KeyOf keyOf) {
+  std::vector<std::pair<Key, int>> keyed;
+  keyed.reserve(order.size());
+  for (int index : order) keyed.emplace_back(keyOf(list.Items(index)), index);
+  const auto ascending = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (descending) {
+    std::sort(keyed.rbegin(), keyed.rend(), ascending);
+  } else {
+    std::sort(keyed.begin(), keyed.end(), ascending);
+  }
+  for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+}
+
+void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descending) {
+  std::vector<TQKPathEntry> entries;
+  entries.reserve(order.size());
+  for (int index : order) entries.push_back({list.Items(index).Path, index});
+  SortPathsAscending(entries);
+  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
+  if (descending) std::reverse(order.begin(), order.end());
 }
 
 }  // namespace
-
-TQKCompareMode CompareModeOf(TQKColumn column) {
-  switch (column) {
-    case TQKColumn::Tick: return cmTick;
-    case TQKColumn::Size: return cmNumber;
-    default: return cmText;
-  }
-}
 
 QString CellText(const TQKRecordFile& record, TQKColumn column) {
   switch (column) {
@@ -42,33 +56,33 @@ QString CellText(const TQKRecordFile& record, TQKColumn column) {
   return QString();
 }
 
-TQKRecordComparer::TQKRecordComparer(TQKColumn column, bool descending)
-    : column_(column), descending_(descending) {
-  if (column == TQKColumn::Kind)
-    kind_rank_ = RanksOf<2>({Helper->KindText(kKindFile), Helper->KindText(kKindDirectory)});
-  if (column == TQKColumn::Group) {
-    std::array<std::string, kGroupCount> texts;
-    for (int g = 0; g < kGroupCount; ++g) texts[g] = Helper->GroupText(static_cast<uint8_t>(g));
-    group_rank_ = RanksOf(texts);
+// Sizes order by value: the KB text rounds the size, and rounding never reverses an order,
+// so the sizes themselves order the texts by value. Kind and group texts order by their
+// rank among all kind or group texts.
+void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn column,
+                 bool descending) {
+  switch (column) {
+    case TQKColumn::Tick:
+      SortByKey<int>(order, list, descending,
+                     [](const TQKRecordFile& r) { return r.Ticked ? 0 : 1; });
+      break;
+    case TQKColumn::Kind: {
+      const auto rank = RanksOf<2>({Helper->KindText(kKindFile), Helper->KindText(kKindDirectory)});
+      SortByKey<int>(order, list, descending,
+                     [&](const TQKRecordFile& r) { return rank[r.Kind & 1]; });
+      break;
+    }
+    case TQKColumn::Path: SortByPath(order, list, descending); break;
+    case TQKColumn::Group: {
+      std::array<std::string, kGroupCount> texts;
+      for (int g = 0; g < kGroupCount; ++g) texts[g] = Helper->GroupText(static_cast<uint8_t>(g));
+      const auto rank = RanksOf(texts);
+      SortByKey<int>(order, list, descending,
+                     [&](const TQKRecordFile& r) { return rank[r.Group % kGroupCount]; });
+      break;
+    }
+    case TQKColumn::Size:
+      SortByKey<int64_t>(order, list, descending, [](const TQKRecordFile& r) { return r.Size; });
+      break;
   }
-}
-
-int TQKRecordComparer::operator()(const TQKRecordFile& a, const TQKRecordFile& b) const {
-  const int result = Ascending(a, b);
-  return descending_ ? -result : result;
-}
-
-// Sizes compare by value: the KB text rounds the size, and rounding never reverses an
-// order, so comparing the sizes themselves orders the texts by value (texts that round to
-// the same value may come in either order, as equal rows may).
-int TQKRecordComparer::Ascending(const TQKRecordFile& a, const TQKRecordFile& b) const {
-  switch (column_) {
-    case TQKColumn::Tick: return Sign(!a.Ticked, !b.Ticked);
-    case TQKColumn::Kind: return Sign(kind_rank_[a.Kind & 1], kind_rank_[b.Kind & 1]);
-    case TQKColumn::Path: return a.Path.compare(b.Path);
-    case TQKColumn::Group:
-      return Sign(group_rank_[a.Group % kGroupCount], group_rank_[b.Group % kGroupCount]);
-    case TQKColumn::Size: return Sign(a.Size, b.Size);
-  }
-  return 0;
 }

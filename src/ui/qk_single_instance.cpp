@@ -13,7 +13,9 @@
 
 namespace {
 
-QString SocketPath(const QString& base) { return base + QStringLiteral(".sock"); }
+QString SocketPath(const QString& base) {
+  return base + QStringLiteral(".sock");
+}
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
 #include "system/UtilFuncs.h"
@@ -15,7 +14,7 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_qt_translations.h"
+#include "ui/qk_language.h"
 #include "ui/qk_single_instance.h"
 
 namespace {
@@ -63,6 +62,7 @@ int RunSweepline(QApplication& app) {
   }
   instance.Listen();
 
+  ShowTranslationProblemsInMessageBoxes();
   TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
   try {
     app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
@@ -87,8 +87,7 @@ int RunSweepline(QApplication& app) {
   }
   auto config = std::make_unique<TQKConfig>(commandLine.ConfigPath);
   config->Load();
-  DefaultInstance().SetLanguage(config->Settings.Language);
-  InstallQtTranslations(config->Settings.Language);
+  SwitchLanguage(config->Settings.Language);
   Helper->BuildTexts();
 
   TFrmMain* main = CreateWindows(*config, commandLine.Autorun);

@@ -50,7 +50,9 @@ class FileListDialogs : public testing::Test {
   std::unique_ptr<TQKFileList> list_;
 };
 
-QString SizeLabel(QWidget* dialog) { return Child<QLabel>(dialog, "lblSize")->text(); }
+QString SizeLabel(QWidget* dialog) {
+  return Child<QLabel>(dialog, "lblSize")->text();
+}
 
 TEST_F(FileListDialogs, OpensSortedByNameUntickedWithItsCellTexts) {
   Add({{"/d/b.tmp", 1536, kKindFile, grSearchMasks},
@@ -98,7 +100,9 @@ TEST_F(FileListDialogs, TickingByClickFollowsIntoRecordAndSize) {
 }
 
 TEST_F(FileListDialogs, SpaceInvertsEverySelectedRow) {
-  Add({{"/d/a", 100, kKindFile, 0}, {"/d/b", 20, kKindFile, 0}, {"/d/c", 3, kKindFile, 0},
+  Add({{"/d/a", 100, kKindFile, 0},
+       {"/d/b", 20, kKindFile, 0},
+       {"/d/c", 3, kKindFile, 0},
        {"/d/d", 4000, kKindFile, 0}});
   TFrmSelect dialog(nullptr);
   int64_t before = 0;
@@ -175,7 +179,9 @@ TEST_F(FileListDialogs, SortRules) {
   const std::vector<Step> steps = {
       {1, {"/d/Z.tmp", "/d/a.tmp", "/d/m"}},  // Type descending: File, File, Directory
       {1, {"/d/m", "/d/Z.tmp", "/d/a.tmp"}},  // Type ascending
-      {3, {"/d/Z.tmp", "/d/a.tmp", "/d/m"}},  // Group descending: Search masks, Recycle Bin, Chrome/Cache
+      {3,
+       {"/d/Z.tmp", "/d/a.tmp",
+        "/d/m"}},  // Group descending: Search masks, Recycle Bin, Chrome/Cache
       {4, {"/d/m", "/d/Z.tmp", "/d/a.tmp"}},  // Size ascending: 0, 999.5, 1024 by value
       {2, {"/d/m", "/d/a.tmp", "/d/Z.tmp"}},  // Name descending: bytes, so Z before a
   };
@@ -234,15 +240,17 @@ class DeletedFilesDialog : public FileListDialogs {
 };
 
 TEST_F(DeletedFilesDialog, ListsOnlyTickedAndDeletedRecords) {
-  Add({{"/d/gone.tmp", 1048576, kKindFile, 0}, {"/d/kept.tmp", 5, kKindFile, 0},
-       {"/d/failed.tmp", 7, kKindFile, 0}, {"/d/dir", 0, kKindDirectory, 0}});
+  Add({{"/d/gone.tmp", 1048576, kKindFile, 0},
+       {"/d/kept.tmp", 5, kKindFile, 0},
+       {"/d/failed.tmp", 7, kKindFile, 0},
+       {"/d/dir", 0, kKindDirectory, 0}});
   for (int i : {0, 2, 3}) list_->Items(i).Ticked = true;
   for (int i : {0, 3}) list_->Items(i).Deleted = true;
   list_->Items(1).Deleted = true;  // not ticked: never listed
   TFrmDeleted dialog(nullptr);
   Report(dialog, false);
   EXPECT_EQ(QStringList({"/d/dir", "/d/gone.tmp"}), names);
-  EXPECT_EQ(QStringList({"Directory", "File"}), kinds);  // ascending by type
+  EXPECT_EQ(QStringList({"Directory", "File"}), kinds);            // ascending by type
   EXPECT_EQ(QStringList({"File", "Directory"}), afterFirstClick);  // first click: descending
   EXPECT_EQ(QStringLiteral("Following files have been successfully deleted."), headingText);
   EXPECT_NE(QColor(255, 0, 0), headingColour);

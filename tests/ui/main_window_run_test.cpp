@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,8 +21,12 @@ namespace {
 
 using namespace sweepline::test;
 
-QString StatusLabel(QWidget* main) { return Child<QLabel>(main, "pnlStatusLabel")->text(); }
-QString StatusValue(QWidget* main) { return Child<QLabel>(main, "pnlStatusValue")->text(); }
+QString StatusLabel(QWidget* main) {
+  return Child<QLabel>(main, "pnlStatusLabel")->text();
+}
+QString StatusValue(QWidget* main) {
+  return Child<QLabel>(main, "pnlStatusValue")->text();
+}
 
 // A main window that clicks Cancel when the first path of `stage` arrives, so the cancel
 // lands while that stage's worker waits for the window.
@@ -57,6 +62,14 @@ void ReadReport(Report& report) {
     report.names = ColumnTexts(view, 1);
     report.heading = Child<QLabel>(FrmDeleted, "lblDeletedFiles")->text();
     QTest::mouseClick(Child<QPushButton>(FrmDeleted, "bbtnClose"), Qt::LeftButton);
+  });
+}
+
+// Closes the review if it appears, noting that it did.
+void NoteReview(bool& reviewed) {
+  WhenShown(FrmSelect, [&reviewed] {
+    reviewed = true;
+    FrmSelect->close();
   });
 }
 
@@ -168,10 +181,7 @@ TEST_F(MainWindowRun, WithoutReviewEverythingFoundIsDeleted) {
   config_->Settings.DeleteFiles.ConformationDialog = 0;
   TestWindows windows(*config_);
   bool reviewed = false;
-  WhenShown(FrmSelect, [&] {
-    reviewed = true;
-    FrmSelect->close();
-  });
+  NoteReview(reviewed);
   Report report;
   ReadReport(report);
   Run(windows.main, "Finished");
@@ -186,10 +196,7 @@ TEST_F(MainWindowRun, CancelDuringTheSearch) {
   auto* main = new CancellingWindow(*config_, "Find Files:");
   TestWindows windows(*config_, main);
   bool reviewed = false;
-  WhenShown(FrmSelect, [&] {
-    reviewed = true;
-    FrmSelect->close();
-  });
+  NoteReview(reviewed);
   Report report;
   ReadReport(report);
   Run(main, "Canceled");

@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include "platform/resources.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -149,20 +152,46 @@ TEST_F(MainWindow, LanguageSwitchAndBackRetranslatesEveryText) {
         NeverTranslated(text.object) ? text.english : PseudoGerman(text.english);
     EXPECT_EQ(QString::fromStdString(expected), text.read(Find(text)));
   }
+  // Qt's own texts (standard buttons) follow through Qt's translations.
+  EXPECT_EQ(QStringLiteral("Abbrechen"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
   Child<QAction>(windows.main, "miEnglish")->trigger();
   EXPECT_EQ("en", config_->Settings.Language);
   for (const TextOf& text : DesignTexts()) {
     SCOPED_TRACE(std::string(text.window) + "." + text.object + " " + text.english);
     EXPECT_EQ(QString::fromUtf8(text.english), text.read(Find(text)));
   }
+  EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+}
+
+TEST_F(MainWindow, CatalogThatIsNotValidIsReportedAndTextsStayEnglish) {
+  const std::string catalog = ResourcePath("locale") + "/tr/LC_MESSAGES/default.mo";
+  WriteFile(catalog, "this is not a catalog");
+  TestWindows windows(*config_);
+  QString message;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      message = box->text();
+      box->accept();
+    }
+  });
+  poll.start(5);
+  Child<QAction>(windows.main, "miTurkish")->trigger();
+  EXPECT_EQ(QString::fromStdString("This file is not a valid GNU gettext mo file: " + catalog),
+            message);
+  EXPECT_EQ(QStringLiteral("&Run"), Child<QPushButton>(windows.main, "btnRun")->text());
+  Child<QAction>(windows.main, "miEnglish")->trigger();
 }
 
 TEST_F(MainWindow, LanguageMenuChecksTheConfiguredLanguage) {
   const struct {
     const char* language;
     const char* checked;
-  } rows[] = {{"fr_FR", "miFrench"}, {"de", "miGerman"}, {"es_ES", "miEnglish"},
-              {"C", "miEnglish"}, {"ja_JP", "miJapanese"}};
+  } rows[] = {{"fr_FR", "miFrench"},
+              {"de", "miGerman"},
+              {"es_ES", "miEnglish"},
+              {"C", "miEnglish"},
+              {"ja_JP", "miJapanese"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.language);
     config_->Settings.Language = row.language;
@@ -216,6 +245,16 @@ TEST_F(MainWindow, ClosingSavesTheConfiguration) {
 TEST_F(MainWindow, WindowCannotBeMadeSmallerThanItsLimit) {
   TestWindows windows(*config_);
   EXPECT_EQ(QSize(222, 276), windows.main->minimumSize());
+  windows.main->show();
+  windows.main->resize(500, 350);
+  QApplication::processEvents();
+  auto* label = Child<QLabel>(windows.main, "pnlStatusLabel");
+  auto* value = Child<QLabel>(windows.main, "pnlStatusValue");
+  const QWidget* client = windows.main->centralWidget();
+  EXPECT_EQ(client->height(), label->geometry().bottom() + 1);  // at the bottom
+  EXPECT_EQ(label->geometry().right() + 1, value->x());          // right of the label
+  EXPECT_EQ(client->width(), value->geometry().right() + 1);     // to the right edge
+  EXPECT_EQ(84, label->width());
   EXPECT_EQ(QSize(600, 300), FrmSelect->minimumSize());
   EXPECT_EQ(QSize(600, 300), FrmDeleted->minimumSize());
 }

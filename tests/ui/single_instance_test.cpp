@@ -81,7 +81,7 @@ TEST(SingleInstance, SecondProgramStartRaisesTheRunningWindow) {
 
   const std::string secondConfig = MakeFixtureDir("second") + "/system.dat";
   QProcess second;
-  second.start(QString::fromLocal8Bit(qgetenv("SWEEPLINE_BIN_DIR")) + QStringLiteral("/sweepline"),
+  second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/sweepline"),
                {QStringLiteral("/f"), QString::fromStdString(secondConfig)});
   ASSERT_TRUE(second.waitForStarted());
   ASSERT_TRUE(WaitUntil([&] { return second.state() == QProcess::NotRunning; }));

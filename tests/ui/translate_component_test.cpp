@@ -21,7 +21,9 @@ namespace walk_test {
 
 using sweepline::test::PseudoGerman;
 
-QString De(const char* english) { return QString::fromStdString(PseudoGerman(english)); }
+QString De(const char* english) {
+  return QString::fromStdString(PseudoGerman(english));
+}
 
 // A class of our own with two texts, so the class rules of a test stay with it.
 class CaptionHolder : public QObject {
@@ -53,7 +55,9 @@ class ReadOnlyHeaders : public QAbstractTableModel {
   }
 };
 
-void SetLanguage(const char* code) { DefaultInstance().SetLanguage(code); }
+void SetLanguage(const char* code) {
+  DefaultInstance().SetLanguage(code);
+}
 
 template <typename T>
 T* Named(QWidget* parent, const char* name, T* object) {
@@ -106,8 +110,7 @@ std::vector<TextRow> SampleRows() {
       {"label", [](SampleWindow& w) { return w.label->text(); }, "Name", De("Name")},
       {"button", [](SampleWindow& w) { return w.button->text(); }, "Next", De("Next")},
       {"tool tip", [](SampleWindow& w) { return w.button->toolTip(); }, "Type", De("Type")},
-      {"status tip", [](SampleWindow& w) { return w.button->statusTip(); }, "Delete",
-       De("Delete")},
+      {"status tip", [](SampleWindow& w) { return w.button->statusTip(); }, "Delete", De("Delete")},
       {"group title", [](SampleWindow& w) { return w.group->title(); }, "Group", De("Group")},
       {"tab", [](SampleWindow& w) { return w.tabs->tabText(1); }, "Edit", De("Edit")},
       {"column", [](SampleWindow& w) { return w.tree->headerItem()->text(1); }, "Size (KB)",
@@ -120,11 +123,11 @@ std::vector<TextRow> SampleRows() {
        "File\n\nHelp\nnot in the catalog",
        De("File") + "\n\n" + De("Help") + "\nnot in the catalog"},
       {"menu title", [](SampleWindow& w) { return w.menu->title(); }, "Help", De("Help")},
-      {"menu's own action", [](SampleWindow& w) { return w.menu->menuAction()->text(); },
-       "Help", De("Help")},
+      {"menu's own action", [](SampleWindow& w) { return w.menu->menuAction()->text(); }, "Help",
+       De("Help")},
       {"menu item", [](SampleWindow& w) { return w.action->text(); }, "Next", De("Next")},
-      {"menu item's derived tool tip", [](SampleWindow& w) { return w.action->toolTip(); },
-       "Next", De("Next")},
+      {"menu item's derived tool tip", [](SampleWindow& w) { return w.action->toolTip(); }, "Next",
+       De("Next")},
   };
 }
 

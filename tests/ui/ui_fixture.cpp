@@ -7,9 +7,9 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyleOptionViewItem>
 #include <QTest>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -97,7 +97,9 @@ const testing::Environment* const kEnvironment =
 
 }  // namespace
 
-std::string PseudoGerman(const std::string& english) { return "\u00ab" + english + "\u00bb"; }
+std::string PseudoGerman(const std::string& english) {
+  return "\u00ab" + english + "\u00bb";
+}
 
 const std::vector<std::string>& CatalogTexts() {
   static const std::vector<std::string> texts = WithDialogTexts({
@@ -136,13 +138,13 @@ bool WaitUntil(const std::function<bool()>& done) {
 void WhenShown(QWidget* dialog, std::function<void()> action) {
   auto* poll = new QTimer(dialog);  // goes with the dialog if it is never shown
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, target = QPointer<QWidget>(dialog),
-                                            action = std::move(action)] {
-    if (!target || !target->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    action();
-  });
+  QObject::connect(poll, &QTimer::timeout,
+                   [poll, target = QPointer<QWidget>(dialog), action = std::move(action)] {
+                     if (!target || !target->isVisible()) return;
+                     poll->stop();
+                     poll->deleteLater();
+                     action();
+                   });
   poll->start();
 }
 
@@ -192,8 +194,8 @@ void ClickCheckBox(QAbstractItemView* view, int row, int column) {
   option.initFrom(view);
   option.rect = view->visualRect(index);
   option.features |= QStyleOptionViewItem::HasCheckIndicator;
-  const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option,
-                                                  view);
+  const QRect box =
+      view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
 }
 

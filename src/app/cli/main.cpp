@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/cli.h"
+#include "i18n/gnugettext.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ bool RegisterCliCommand(const CliCommand& command) {
 }
 
 int main(int argc, char** argv) {
+  DefaultInstance();  // the main thread becomes the translator's thread
   CliOptions options;
   std::string problem;
   const int at = ParseOptions(argc, argv, options, problem);

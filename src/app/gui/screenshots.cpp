@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "engine/qk_files.h"
-#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
@@ -21,7 +20,7 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_qt_translations.h"
+#include "ui/qk_language.h"
 #include "ui/qk_startup.h"
 
 namespace {
@@ -42,11 +41,9 @@ const Sample kSamples[] = {
      grChromeCache, true},
     {"/home/alex/.cache/mozilla/firefox/k2x9.default-release/cache2/entries/0F3A9C", 73728,
      kKindFile, grFirefoxCache, true},
-    {"/home/alex/.config/google-chrome/Default/Cookies", 524288, kKindFile, grChromeCookies,
-     false},
+    {"/home/alex/.config/google-chrome/Default/Cookies", 524288, kKindFile, grChromeCookies, false},
     {"/home/alex/.local/share/recently-used.xbel", 18944, kKindFile, grRecentDocuments, true},
-    {"/home/alex/.local/share/Trash/files/old-report.odt", 2361344, kKindFile, grRecycleBin,
-     true},
+    {"/home/alex/.local/share/Trash/files/old-report.odt", 2361344, kKindFile, grRecycleBin, true},
     {"/home/alex/Projects/site/build.log", 8704, kKindFile, grSearchMasks, false},
     {"/home/alex/Projects/site/index.html.bak", 15360, kKindFile, grSearchMasks, true},
     {"/home/alex/Documents/~lock.budget.ods#", 94, kKindFile, grSearchMasks, true},
@@ -95,10 +92,10 @@ void SaveTabs(QDialog* dialog, const QString& folder, const QStringList& names,
 }
 
 void RenderLanguage(const std::string& code, const QString& folder) {
-  DefaultInstance().SetLanguage(code);
-  InstallQtTranslations(code);
+  SwitchLanguage(code);
   Helper->BuildTexts();
-  TQKConfig config(QDir::temp().filePath(QStringLiteral("sweepline-screenshots.dat")).toStdString());
+  TQKConfig config(
+      QDir::temp().filePath(QStringLiteral("sweepline-screenshots.dat")).toStdString());
   config.Settings.Language = code;
   config.Settings.Exceptions.FileMasks.clear();
   TFrmMain* main = CreateWindows(config, false);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSet>
-#include <QTextEdit>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -23,12 +22,12 @@ struct TClassMode {
 };
 
 // Object names are never translated; neither are the style sheets and the texts Qt keeps
-// twice (a text box's rich text beside its plain text, a combo box's current text beside its
-// items, a line edit's input mask, which is a format).
+// twice (the rich text of a text box and of its inner editor beside the plain text, a combo
+// box's current text beside its items, a line edit's input mask, which is a format).
 std::vector<TClassMode> BuiltInClassModes() {
-  return {{&QObject::staticMetaObject, {QStringLiteral("OBJECTNAME")}},
+  return {{&QObject::staticMetaObject,
+           {QStringLiteral("OBJECTNAME"), QStringLiteral("HTML"), QStringLiteral("MARKDOWN")}},
           {&QWidget::staticMetaObject, {QStringLiteral("STYLESHEET")}},
-          {&QTextEdit::staticMetaObject, {QStringLiteral("HTML"), QStringLiteral("MARKDOWN")}},
           {&QComboBox::staticMetaObject, {QStringLiteral("CURRENTTEXT")}},
           {&QLineEdit::staticMetaObject, {QStringLiteral("INPUTMASK")}}};
 }
@@ -61,9 +60,10 @@ bool IgnoredTextsOf(const QObject* object, QSet<QString>& ignored) {
 
 std::string ComponentErrorText(const QObject* object, const QString& property) {
   const QString text =
-      QStringLiteral("Property cannot be translated.\nAdd TP_GlobalIgnoreClassProperty(%1,'%2') "
-                     "to your source code or use\nTP_Ignore (self,'.%2') to prevent this "
-                     "message.\nReason: the value was not accepted")
+      QStringLiteral(
+          "Property cannot be translated.\nAdd TP_GlobalIgnoreClassProperty(%1,'%2') "
+          "to your source code or use\nTP_Ignore (self,'.%2') to prevent this "
+          "message.\nReason: the value was not accepted")
           .arg(QString::fromLatin1(object->metaObject()->className()), property);
   return text.toStdString();
 }
@@ -129,6 +129,10 @@ QString TranslateQString(const QString& text) {
   QString translated = QString::fromStdString(TranslateText(text.toStdString()));
   translated.remove(QLatin1Char('\r'));
   return translated;
+}
+
+QString TranslateQString(const char* text) {
+  return TranslateQString(QString::fromUtf8(text));
 }
 
 void TranslateComponent(QObject* window) {

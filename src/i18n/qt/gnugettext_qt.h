@@ -30,8 +30,10 @@ class EGGComponentError : public std::runtime_error {
 };
 
 // The translation of `text` in the current language (TranslateText), with the line breaks
-// Qt uses (line feeds only).
+// Qt uses (line feeds only). The second form takes a UTF-8 literal (the catalogs' text
+// extraction finds the literals of both forms).
 QString TranslateQString(const QString& text);
+QString TranslateQString(const char* text);
 
 // First translation of `window`: translates every text of the walk, records the English
 // values, and inserts the window's marker (a child object named "GNUgettextMarker"). A window

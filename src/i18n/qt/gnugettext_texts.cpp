@@ -94,8 +94,7 @@ QString ReadText(const QObject* object, const TTextSlot& slot) {
   switch (slot.kind) {
     case TTextKind::StringList:
       return object->property(slot.property.constData()).toStringList().join(QLatin1Char('\n'));
-    case TTextKind::TabText:
-      return static_cast<const QTabWidget*>(object)->tabText(slot.row);
+    case TTextKind::TabText: return static_cast<const QTabWidget*>(object)->tabText(slot.row);
     case TTextKind::Header: {
       const QVariant value = static_cast<const QAbstractItemModel*>(object)->headerData(
           slot.row, Qt::Horizontal, Qt::DisplayRole);
@@ -106,8 +105,7 @@ QString ReadText(const QObject* object, const TTextSlot& slot) {
       const QVariant value = model->data(model->index(slot.row, slot.column), Qt::DisplayRole);
       return value.typeId() == QMetaType::QString ? value.toString() : QString();
     }
-    default:
-      return object->property(slot.property.constData()).toString();
+    default: return object->property(slot.property.constData()).toString();
   }
 }
 
@@ -130,8 +128,7 @@ bool WriteText(QObject* object, const TTextSlot& slot, const QString& value) {
       const QModelIndex index = model->index(slot.row, slot.column);
       return !index.isValid() || model->setData(index, value, Qt::DisplayRole);
     }
-    default:
-      return object->setProperty(slot.property.constData(), value);
+    default: return object->setProperty(slot.property.constData(), value);
   }
 }
 
@@ -147,7 +144,8 @@ QVector<QObject*> ReferencedObjects(const QObject* object) {
   for (int i = 0; i < meta->propertyCount(); ++i) {
     const QMetaProperty property = meta->property(i);
     if (!(property.metaType().flags() & QMetaType::PointerToQObject)) continue;
-    if (QObject* referenced = property.read(object).value<QObject*>()) objects.push_back(referenced);
+    if (QObject* referenced = property.read(object).value<QObject*>())
+      objects.push_back(referenced);
   }
   return objects;
 }

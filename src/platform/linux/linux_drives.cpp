@@ -6,6 +6,7 @@
 #include "platform/linux/drive_classification.h"
 #include "platform/linux/linux_system_info.h"
 #include "platform/linux/mount_info.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool IsRemovableDisk(const std::string& sysDevice) {
   struct stat st;
   if (stat((sysDevice + "/partition").c_str(), &st) == 0) disk.erase(disk.rfind('/'));
   std::string mark;
-  return ReadWholeFile(disk + "/removable", mark) && mark.compare(0, 1, "1") == 0;
+  return !ReadFileBytes(disk + "/removable", mark).Failed() && mark.compare(0, 1, "1") == 0;
 }
 
 // By the file system's device number; else (btrfs and others report a device number of their
@@ -48,6 +49,6 @@ bool IsFolderWithoutWaiting(const std::string& path) {
 
 std::vector<DriveRecord> LinuxSystemInfo::Drives() const {
   std::string table;
-  if (!ReadWholeFile("/proc/self/mountinfo", table)) return {};
+  if (ReadFileBytes("/proc/self/mountinfo", table).Failed()) return {};
   return DrivesOfMounts(ParseMountInfo(table), IsOnRemovableDevice, IsFolderWithoutWaiting);
 }

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -62,15 +62,6 @@ const SystemInfo& SystemInfo::Default() {
   return instance;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
-}
-
 std::optional<std::string> LinuxSystemInfo::Environment(const std::string& name) const {
   const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
@@ -86,7 +77,7 @@ std::string LinuxSystemInfo::HomeDirectory() const {
 
 unsigned LinuxSystemInfo::UidMin() const {
   std::string text;
-  return ReadWholeFile("/etc/login.defs", text) ? UidMinOfLoginDefs(text) : kDefaultUidMin;
+  return !ReadFileBytes("/etc/login.defs", text).Failed() ? UidMinOfLoginDefs(text) : kDefaultUidMin;
 }
 
 // POSIX locale names: language[_COUNTRY][.codeset][@modifier]; LC_ALL overrides LC_MESSAGES.

@@ -24,6 +24,3 @@ class LinuxSystemInfo final : public SystemInfo {
   // "" when neither can be had. A relative value is ignored, as the XDG rules say.
   std::string XdgFolder(const char* name, const char* homeDefault) const;
 };
-
-// The whole content of the file at `path` into `text`; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text);

@@ -1,0 +1,18 @@
+// The C library's GNU gettext, held to the domain "default" and to one catalog chosen by the
+// translator. The C library keeps this state for the whole process: only the window thread
+// calls these.
+#pragma once
+
+#include <string>
+
+// Makes "default" the current domain, bound to `folder`, with texts returned in UTF-8.
+void BindDefaultDomain(const std::string& folder);
+
+// Makes lookups use the catalog `folder`/`language`/LC_MESSAGES/default.mo, whatever the
+// process's locale is, from the next lookup on. For that the messages locale becomes
+// "C.UTF-8" when it is "C" or "POSIX" (the C library ignores LANGUAGE there), LANGUAGE names
+// exactly `language`, and the library's lookup cache is invalidated.
+void SelectCatalog(const std::string& folder, const std::string& language);
+
+// The translation of the non-empty `key` in the selected catalog, or `key` itself.
+std::string LookUpInCatalog(const std::string& key);

@@ -1,0 +1,12 @@
+// The drive captions, apart from the other helper services because they need the machine's
+// drive list.
+#include "platform/desktop.h"
+#include "system/qk_helper.h"
+
+std::string TQKHelper::DriveDisplayName(const std::string& root) const {
+  TQKDriveType type = TQKDriveType::Fixed;
+  for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) {
+    if (drive.Root == root) type = drive.Type;
+  }
+  return DriveCaption(VolumeLabel(root), type, root);
+}

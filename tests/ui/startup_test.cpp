@@ -1,0 +1,39 @@
+// The program's start-up as a real process: a missing icon stops it with an error that names
+// the file, before any configuration is read or written.
+#include <sys/mount.h>
+
+#include <QProcess>
+
+#include "platform/resources.h"
+#include "support/sandbox.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+TEST(StartUp, MissingIconIsReportedByName) {
+  const std::string icon = ResourcePath("icon.ico");
+  const std::string empty = MakeFixtureDir("no-icon") + "/icon.ico";
+  WriteFile(empty, "");  // not a picture
+  ASSERT_EQ(0, mount(empty.c_str(), icon.c_str(), nullptr, MS_BIND, nullptr));
+  const std::string config = MakeFixtureDir("config") + "/system.dat";
+  QProcess program;
+  program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/sweepline"),
+                {QStringLiteral("/f"), QString::fromStdString(config)});
+  ASSERT_TRUE(program.waitForStarted());
+  QByteArray errors;
+  // The error also shows in a message box, which nobody closes here: the test reads standard
+  // error and ends the program.
+  EXPECT_TRUE(WaitUntil([&] {
+    program.waitForReadyRead(10);
+    errors += program.readAllStandardError();
+    return errors.contains(QByteArray::fromStdString(icon));
+  })) << errors.toStdString();
+  program.kill();
+  program.waitForFinished();
+  umount2(icon.c_str(), MNT_DETACH);
+  EXPECT_FALSE(Exists(config));
+}
+
+}  // namespace
