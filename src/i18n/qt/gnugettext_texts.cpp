@@ -151,7 +151,6 @@ QVector<QObject*> ReferencedObjects(const QObject* object) {
 }
 
 bool MirrorsParent(const QObject* child) {
-  if (child->inherits("QWidgetTextControl")) return true;  // a text box's document as HTML
   const auto* menu = qobject_cast<const QMenu*>(child->parent());
   return menu != nullptr && menu->menuAction() == child;
 }

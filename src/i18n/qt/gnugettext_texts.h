@@ -49,6 +49,5 @@ QString TranslateSlotValue(const TTextSlot& slot, const QString& english);
 QVector<QObject*> ReferencedObjects(const QObject* object);
 
 // Whether `child` only mirrors a text of its parent (a menu's own action, whose text is the
-// menu's title; the inner control of a text box, whose HTML is the box's text), so the walk
-// must not translate it on its own.
+// menu's title), so the walk must not translate it on its own.
 bool MirrorsParent(const QObject* child);
