@@ -35,18 +35,21 @@ QString TFrmOptions::AskForMask(const char* title, const char* prompt) {
 }
 
 void TFrmOptions::btnAddFileSearchMaskClick() {
+  // TRANSLATORS: title and prompt of the box that asks for a file search mask
   AddMask(AskForMask(GG_TEXT_NOOP("File search mask"),
                      GG_TEXT_NOOP("Assign file search mask (e.g. *.tmp).")),
           lbFileSearchMasks);
 }
 
 void TFrmOptions::btnAddFileExceptionsClick() {
+  // TRANSLATORS: title and prompt of the box that asks for a file exception
   AddMask(AskForMask(GG_TEXT_NOOP("File exception"),
                      GG_TEXT_NOOP("Assign a file exception (e.g. system.bak).")),
           lbFileExceptions);
 }
 
 void TFrmOptions::btnAddDirectoryExceptionsClick() {
+  // TRANSLATORS: title and prompt of the box that asks for a directory exception
   AddMask(AskForMask(GG_TEXT_NOOP("Directory exception"),
                      GG_TEXT_NOOP("Assign a directory exception (e.g. My Documents).")),
           lbDirectoryExceptions);
