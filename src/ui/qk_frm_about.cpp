@@ -95,8 +95,8 @@ void TFrmAbout::FormCreate() {
   ImageLeft->setAlignment(Qt::AlignCenter);
   ImageLeft->setCursor(Qt::PointingHandCursor);
   ImageLeft->installEventFilter(this);
-  ImageLeft->setPixmap(
-      LoadPicture(QString::fromStdString(ResourcePath("logo.png")), qApp->devicePixelRatio()));
+  const QString logo = QString::fromStdString(ResourcePath("logo.png"));
+  ImageLeft->setPixmap(LoadPicture(logo, ImageLeft->devicePixelRatioF()));
   auto* picture = new QVBoxLayout(PanelmageLeft);
   picture->setContentsMargins(0, 0, 0, 0);
   picture->addWidget(ImageLeft);
