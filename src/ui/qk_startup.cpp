@@ -45,13 +45,27 @@ std::vector<std::string> ArgumentsOf(const QApplication& app) {
 }  // namespace
 
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun) {
-  FrmMain = new TFrmMain(config);
-  FrmMain->SetAutorun(autorun);
-  FrmOptions = new TFrmOptions(FrmMain, config);
-  FrmAbout = new TFrmAbout(FrmMain);
-  FrmSelect = new TFrmSelect(FrmMain);
-  FrmDeleted = new TFrmDeleted(FrmMain);
-  return FrmMain;
+  auto* main = new TFrmMain(config);
+  main->SetAutorun(autorun);
+  return CreateDialogs(main, config);
+}
+
+TFrmMain* CreateDialogs(TFrmMain* main, TQKConfig& config) {
+  FrmMain = main;
+  FrmOptions = new TFrmOptions(main, config);
+  FrmAbout = new TFrmAbout(main);
+  FrmSelect = new TFrmSelect(main);
+  FrmDeleted = new TFrmDeleted(main);
+  return main;
+}
+
+void FreeWindows() {
+  delete FrmMain;
+  FrmMain = nullptr;
+  FrmOptions = nullptr;
+  FrmAbout = nullptr;
+  FrmSelect = nullptr;
+  FrmDeleted = nullptr;
 }
 
 int RunSweepline(QApplication& app) {
@@ -94,12 +108,7 @@ int RunSweepline(QApplication& app) {
   QObject::connect(&instance, &TQKSingleInstance::Activated, main, &TFrmMain::aeMainAppMessage);
   main->show();
   const int result = app.exec();
-  delete main;
-  FrmMain = nullptr;
-  FrmOptions = nullptr;
-  FrmAbout = nullptr;
-  FrmSelect = nullptr;
-  FrmDeleted = nullptr;
+  FreeWindows();
   config.reset();
   Helper.reset();
   return result;

@@ -20,11 +20,6 @@
 #include "support/sandbox.h"
 #include "system/qk_helper.h"
 #include "ui/options_fixture.h"
-#include "ui/qk_frm_about.h"
-#include "ui/qk_frm_deleted.h"
-#include "ui/qk_frm_main.h"
-#include "ui/qk_frm_options.h"
-#include "ui/qk_frm_select.h"
 #include "ui/qk_startup.h"
 
 namespace sweepline::test {
@@ -166,26 +161,10 @@ void WriteUserFile(const std::string& path, size_t size) {
   ASSERT_EQ(0, lchown(path.c_str(), 1000, 1000)) << path;
 }
 
-TestWindows::TestWindows(TQKConfig& config, TFrmMain* own) {
-  if (own == nullptr) {
-    main = CreateWindows(config, false);
-    return;
-  }
-  main = FrmMain = own;
-  FrmOptions = new TFrmOptions(own, config);
-  FrmAbout = new TFrmAbout(own);
-  FrmSelect = new TFrmSelect(own);
-  FrmDeleted = new TFrmDeleted(own);
-}
+TestWindows::TestWindows(TQKConfig& config, TFrmMain* own)
+    : main(own == nullptr ? CreateWindows(config, false) : CreateDialogs(own, config)) {}
 
-TestWindows::~TestWindows() {
-  delete main;
-  FrmMain = nullptr;
-  FrmOptions = nullptr;
-  FrmAbout = nullptr;
-  FrmSelect = nullptr;
-  FrmDeleted = nullptr;
-}
+TestWindows::~TestWindows() { FreeWindows(); }
 
 void ClickCheckBox(QAbstractItemView* view, int row, int column) {
   const QModelIndex index = view->model()->index(row, column);

@@ -119,7 +119,7 @@ void RenderLanguage(const std::string& code, const QString& folder) {
   SaveTabs(FrmAbout, folder,
            {QStringLiteral("about"), QStringLiteral("about-license"), QStringLiteral("about-update")},
            suffix);
-  delete main;
+  FreeWindows();
 }
 
 }  // namespace
