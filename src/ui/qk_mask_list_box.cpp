@@ -23,6 +23,8 @@ TQKMaskListBox::TQKMaskListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setMouseTracking(true);  // an entry's status tip shows while the mouse is over it
+  viewport()->setMouseTracking(true);
 }
 
 int TQKMaskListBox::InsertSorted(const std::string& mask) {
@@ -82,10 +84,14 @@ void TQKMaskListBox::MarkInvalidMasks() {
   for (int row = 0; row < count(); ++row) MarkEntry(item(row));
 }
 
-// The extent is ours, not the content's: an entry wider than the extent is cut off.
+// The extent is ours, not the content's: an entry wider than the extent is cut off. The bar
+// shows exactly while the extent is wider than the list, whatever the range Qt computed.
 void TQKMaskListBox::updateGeometries() {
   QListWidget::updateGeometries();
   const int page = viewport()->width();
+  const Qt::ScrollBarPolicy policy =
+      scroll_width_ > page ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (horizontalScrollBarPolicy() != policy) setHorizontalScrollBarPolicy(policy);
   horizontalScrollBar()->setRange(0, std::max(0, scroll_width_ - page));
   horizontalScrollBar()->setPageStep(page);
 }

@@ -453,4 +453,25 @@ TEST_F(OptionsDialog, ReopensOnTheTabLastUsed) {
   Open([&](TFrmOptions*) { EXPECT_EQ(0, Control<QTabWidget>("pgcOptions")->currentIndex()); });
 }
 
+TEST_F(OptionsDialog, WhatOKStoredIsInTheConfigurationFileTheMainWindowSaves) {
+  auto windows = Windows();
+  Open([&](TFrmOptions*) {
+    Click("rbtnShred");
+    Click("cbSystemLog");
+    ClickCheckBox(Control<QListWidget>("clbBrowsers"), 3);  // Opera
+    ShowTab(1);
+    AnswerInputBox(QStringLiteral("b.old"));
+    Click("btnAddFileSearchMask");
+    Click("bbtnOK");
+  });
+  ASSERT_TRUE(windows->main->close());
+  TQKConfig saved(config_->FileName);
+  saved.Load();
+  EXPECT_EQ(Describe(config_->Settings), Describe(saved.Settings));
+  EXPECT_EQ(TStringList({"*.tmp", "b.old"}), saved.Settings.FileSearchMasks);
+  EXPECT_EQ(dmShred, saved.Settings.DeleteFiles.Mode);
+  EXPECT_EQ(1, saved.Settings.Browsers.Opera);
+  EXPECT_EQ(1, saved.Settings.AdditionalOptions.SystemLog);
+}
+
 }  // namespace

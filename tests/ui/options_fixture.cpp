@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QInputDialog>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +132,12 @@ void HoverOnto(QWidget* control) {
 void HoverOff(QWidget* control) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(control, &leave);
+}
+
+void MoveMouse(QWidget* widget, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
 }
 
 RecordingDesktop::RecordingDesktop() : folder_(MakeFixtureDir("desktop")) {

@@ -3,6 +3,7 @@
 // a control, and a desktop whose "open" program records what it is asked to open.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <string>
@@ -46,6 +47,8 @@ void ClickButton(QAbstractButton* button);
 // Moves the mouse onto `control` (as far as Qt's status tips are concerned), then off it.
 void HoverOnto(QWidget* control);
 void HoverOff(QWidget* control);
+// Moves the mouse to `at` in `widget` with no button pressed.
+void MoveMouse(QWidget* widget, QPoint at);
 
 // Replaces the desktop's "xdg-open" by a program that appends each target it is given to a
 // file, for the life of the object.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -173,13 +174,18 @@ TEST_F(OptionsMasks, ScrollExtentOnlyGrows) {
   config_->Settings.FileSearchMasks = {"*.tmp"};
   Open([&] {
     auto* box = ListBox("lbFileSearchMasks");
+    QScrollBar* bar = box->horizontalScrollBar();
     EXPECT_EQ(0, box->ScrollWidth());
+    EXPECT_FALSE(bar->isVisible());
     Add(kLists[0], longMask);
     const int wide = box->fontMetrics().horizontalAdvance(longMask) + 10;
     EXPECT_EQ(wide, box->ScrollWidth());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(wide - box->viewport()->width(), bar->maximum());
     Click("btnRemoveFileSearchMask");  // the long one is selected
     EXPECT_EQ(QStringList({"*.tmp"}), Entries("lbFileSearchMasks"));
     EXPECT_EQ(wide, box->ScrollWidth());
+    EXPECT_EQ(wide - box->viewport()->width(), bar->maximum());
     Add(kLists[0], QStringLiteral("x"));
     EXPECT_EQ(wide, box->ScrollWidth());
   });
@@ -201,8 +207,8 @@ TEST_F(OptionsMasks, MaskThatDoesNotCompileIsMarkedButStored) {
       tips << box->item(row)->data(Qt::StatusTipRole).toString();
       red << (box->item(row)->foreground().color() == QColor(Qt::red));
     }
-    const QRect second = box->visualItemRect(box->item(1));
-    QTest::mouseMove(box->viewport(), second.center());
+    MoveMouse(box->viewport(), box->visualItemRect(box->item(0)).center());
+    MoveMouse(box->viewport(), box->visualItemRect(box->item(1)).center());
     status << FrmOptions->StatusText();
   });
   EXPECT_EQ(QStringList({"", "'[!]' is an invalid mask at (3)", "'[a' is an invalid mask at (3)",
