@@ -32,7 +32,9 @@ constexpr QSize kPictureSize(256, 256);
 // holder.
 constexpr char kRightsNotice[] = GG_TEXT_NOOP("Copyright © 2026-%d %s. All rights reserved.");
 
-// The captions filled from the branding values: they are never looked up in the catalogs.
+// The captions filled from the branding values, which are never looked up in the catalogs,
+// and the rights notice, which Localize fills from its translated format: the window walk
+// leaves them alone.
 const char* const kFilledCaptions[] = {"LabalTitle.text", "LabelVersion.text", "LabelWeb.text",
                                        "LabelSupportEmail.text", "LabelCopyright.text"};
 
@@ -43,7 +45,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
   return label;
 }
 
-void MakeBold(QLabel* label) {
+void SetBold(QLabel* label) {
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
@@ -130,7 +132,7 @@ QWidget* TFrmAbout::BuildAboutTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheetAbout"));
   LabalTitle = MakeLabel(page, "LabalTitle", QStringLiteral("..."));
-  MakeBold(LabalTitle);
+  SetBold(LabalTitle);
   LabelCopyright = MakeLabel(page, "LabelCopyright", QString::fromUtf8(kRightsNotice));
   for (QLabel* label : {LabalTitle, LabelCopyright}) label->setWordWrap(true);
   QLabel* LabelWebTitle = MakeLabel(page, "LabelWebTitle", GG_TEXT_NOOP("Web site:"));
@@ -174,7 +176,7 @@ QWidget* TFrmAbout::BuildUpdateTab() {
   QLabel* LabelCheck = MakeLabel(page, "LabelCheck",
                                  GG_TEXT_NOOP("To ensure you're using the latest version, click "
                                               "on the \nUpdates button below."));
-  for (QLabel* title : {LabelPInfo, LabelCheckTitle}) MakeBold(title);
+  for (QLabel* title : {LabelPInfo, LabelCheckTitle}) SetBold(title);
   ButtonUpdates = MakeButton(page, "ButtonUpdates", GG_TEXT_NOOP("&Updates..."));
   connect(ButtonUpdates, &QPushButton::clicked, this, &TFrmAbout::ButtonUpdatesClick);
 

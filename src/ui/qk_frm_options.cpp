@@ -50,11 +50,11 @@ TQKMaskListBox* MakeMaskList(const char* name, const char* hint) {
   return listBox;
 }
 
-QVBoxLayout* Column(QGroupBox* box, std::initializer_list<QWidget*> controls) {
+// Lays `controls` out in `box` from the top down.
+void Column(QGroupBox* box, std::initializer_list<QWidget*> controls) {
   auto* column = new QVBoxLayout(box);
   for (QWidget* control : controls) column->addWidget(control);
   column->addStretch(1);
-  return column;
 }
 
 }  // namespace
