@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "i18n/gnugettext.h"
 #include "platform/resources.h"
@@ -65,6 +66,20 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The text of a quoted PO string ("..." with C escapes) that begins at `line`.
+std::string PoString(const std::string& line) {
+  std::string text;
+  for (size_t i = line.find('"') + 1; i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] != '\\' || i + 1 >= line.size()) {
+      text += line[i];
+      continue;
+    }
+    const char escaped = line[++i];
+    text += escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
+  }
+  return text;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DialogCatalogTexts() {
@@ -74,6 +89,23 @@ const std::vector<std::string>& DialogCatalogTexts() {
       if (!line.isEmpty()) all.push_back(line.toStdString());
     return all;
   }();
+  return texts;
+}
+
+std::vector<std::string> TemplateTexts() {
+  std::vector<std::string> texts;
+  std::istringstream lines(ReadAll(QT_TESTCASE_SOURCEDIR "/../po/default.pot"));
+  bool inMsgid = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("msgid ", 0) == 0) {
+      texts.push_back(PoString(line));
+      inMsgid = true;
+    } else if (inMsgid && line.rfind("\"", 0) == 0) {
+      texts.back() += PoString(line);
+    } else {
+      inMsgid = false;
+    }
+  }
   return texts;
 }
 

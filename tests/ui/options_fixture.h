@@ -19,6 +19,9 @@ namespace sweepline::test {
 // test catalogs.
 const std::vector<std::string>& DialogCatalogTexts();
 
+// The texts (msgid) of the program's catalog template, po/default.pot of the source tree.
+std::vector<std::string> TemplateTexts();
+
 // The languages of the language menu with their menu items.
 struct MenuLanguage {
   const char* code;

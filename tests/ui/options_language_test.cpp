@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
@@ -185,6 +186,50 @@ TEST_F(OptionsLanguage, TheInputBoxAndTheMaskErrorSpeakTheNewLanguage) {
   EXPECT_EQ(QStringLiteral("[fr] File search mask"), title);
   EXPECT_EQ(QStringLiteral("[fr] Assign file search mask (e.g. *.tmp)."), prompt);
   EXPECT_EQ(QStringLiteral("[fr] '[a' is an invalid mask at (3)"), error);
+}
+
+// Every text the two dialogs show, as one "object: text" line each; the captions the about box
+// fills from the branding values and Qt's inner parts are left out.
+QStringList ShownTexts() {
+  const QStringList filled = {"LabalTitle", "LabelVersion", "LabelWeb", "LabelSupportEmail",
+                              "LabelCopyright"};
+  QStringList texts;
+  const auto add = [&texts](const QObject* o, const QString& text) {
+    if (!text.isEmpty()) texts << o->objectName() + QStringLiteral(": ") + text;
+  };
+  for (QWidget* window : {static_cast<QWidget*>(FrmOptions), static_cast<QWidget*>(FrmAbout)}) {
+    add(window, window->windowTitle());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (w->objectName().startsWith(QLatin1String("qt_")) || filled.contains(w->objectName()))
+        continue;
+      add(w, w->statusTip());
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) add(w, button->text());
+      if (auto* label = qobject_cast<QLabel*>(w)) add(w, label->text());
+      if (auto* box = qobject_cast<QGroupBox*>(w)) add(w, box->title());
+      if (auto* tabs = qobject_cast<QTabWidget*>(w))
+        for (int i = 0; i < tabs->count(); ++i) add(w, tabs->tabText(i));
+      if (auto* text = qobject_cast<QTextEdit*>(w))
+        for (const QString& line : text->toPlainText().split(QLatin1Char('\n'))) add(w, line);
+      if (w->objectName() == QLatin1String("clbBrowsers"))
+        for (int i = 0; i < 5; ++i) add(w, static_cast<QListWidget*>(w)->item(i)->text());
+    }
+  }
+  return texts;
+}
+
+TEST_F(OptionsLanguage, EveryTextTheDialogsShowIsTranslated) {
+  TestWindows windows(*config_);
+  Child<QAction>(windows.main, "miDutch")->trigger();
+  const QStringList texts = ShownTexts();
+  EXPECT_GT(texts.size(), 100);
+  for (const QString& text : texts)
+    EXPECT_TRUE(text.contains(QStringLiteral(": [nl] "))) << text.toStdString();
+}
+
+TEST(DialogTexts, AreAllInTheCatalogTemplate) {
+  const std::vector<std::string> catalog = TemplateTexts();
+  for (const std::string& text : DialogCatalogTexts())
+    EXPECT_NE(catalog.end(), std::find(catalog.begin(), catalog.end(), text)) << text;
 }
 
 }  // namespace
