@@ -1,5 +1,15 @@
-#include "config/qk_config.h"
+#include "config/qk_config_file.h"
 
-void TQKConfig::Load() {}
+#include "platform/document_file.h"
 
-void TQKConfig::Save() const {}
+bool SaveConfigFile(const TQKRecordConfig& settings, const std::string& fileName) {
+  try {
+    return ReplaceDocumentFile(fileName, ConfigDocumentText(settings));
+  } catch (...) {
+    return false;
+  }
+}
+
+void TQKConfig::Load() { LoadConfigFile(FileName, Settings); }
+
+void TQKConfig::Save() const { SaveConfigFile(Settings, FileName); }

@@ -13,15 +13,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/linux/mount_info.h"
+#include "platform/whole_file.h"
 
 namespace sweepline::test {
 namespace {
 
 std::string g_root;
+pid_t g_owner = 0;  // the process that made the sandbox; forked children never clean it up
 
 [[noreturn]] void Die(const char* what) {
   std::fprintf(stderr, "test sandbox: %s: %s\n", what, std::strerror(errno));
@@ -34,18 +38,20 @@ void MakeDir(const std::string& path) {
 
 void SetEnv(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
 
-// Mount points below the sandbox, deepest (latest) first.
-std::vector<std::string> MountsBelowRoot() {
+std::vector<MountRecord> CurrentMounts() {
+  std::string table;
+  if (ReadFileBytes("/proc/self/mountinfo", table).Failed()) return {};
+  return ParseMountInfo(table);
+}
+
+// The mounts the process had when it entered the sandbox; every later one is the tests'.
+std::set<int> g_initial_mounts;
+
+// Mount points that tests made (below the sandbox or over system folders), latest first.
+std::vector<std::string> MountsMadeByTests() {
   std::vector<std::string> found;
-  std::ifstream in("/proc/self/mountinfo");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string id, parent, devno, root, target;
-    fields >> id >> parent >> devno >> root >> target;
-    if (target.compare(0, g_root.size() + 1, g_root + "/") == 0 || target == g_root)
-      found.insert(found.begin(), target);
-  }
+  for (const MountRecord& mount : CurrentMounts())
+    if (g_initial_mounts.count(mount.mountId) == 0) found.insert(found.begin(), mount.mountPoint);
   return found;
 }
 
@@ -66,6 +72,8 @@ void EnterSandbox() {
   char templ[] = "/tmp/sweepline-test-XXXXXX";
   if (!mkdtemp(templ)) Die("mkdtemp");
   g_root = templ;
+  g_owner = getpid();
+  for (const MountRecord& mount : CurrentMounts()) g_initial_mounts.insert(mount.mountId);
   const std::string home = g_root + "/home";
   for (const char* sub : {"/home", "/home/.config", "/home/.cache", "/home/.local",
                           "/home/.local/share", "/xdg-data-dirs", "/run", "/tmp"})
@@ -111,8 +119,8 @@ bool Exists(const std::string& path) {
 }
 
 void LeaveSandbox() {
-  if (g_root.empty()) return;
-  for (const std::string& target : MountsBelowRoot()) umount2(target.c_str(), MNT_DETACH);
+  if (g_root.empty() || getpid() != g_owner) return;
+  for (const std::string& target : MountsMadeByTests()) umount2(target.c_str(), MNT_DETACH);
   nftw(g_root.c_str(), RemoveEntry, 32, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
   g_root.clear();
 }

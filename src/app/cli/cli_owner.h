@@ -1,0 +1,46 @@
+// The command-line program as the owner of a worker thread. The worker's messages are queued
+// and handled by the main thread while it runs the worker; Ctrl-C cancels the worker as a
+// window's Cancel button does.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "engine/qk_thread.h"
+
+class CliOwner : public TQKThreadOwner {
+ public:
+  // With `showProgress`, the folder the worker is in is drawn on one self-overwriting line of
+  // standard error, when standard error is a terminal.
+  explicit CliOwner(bool showProgress);
+
+  // Any thread.
+  void Post(std::function<void()> task) override;
+  // Main thread (called from Run).
+  void HandleMessage(int message, const std::string& path) override;
+
+  // Starts `thread` and handles its messages until `doneMessage` has been handled. A Ctrl-C
+  // meanwhile terminates the thread, which still ends with its done message. Returns false
+  // when Ctrl-C cut the run short. Main thread only; one run at a time; `thread` must have
+  // been created with this owner and not started.
+  bool Run(TQKThread& thread, int doneMessage);
+
+ private:
+  void RunQueuedTasks();
+  void ShowProgress(const std::string& path);
+  // Terminates the running thread once Ctrl-C has been pressed.
+  void TakeInterrupt();
+
+  const bool showProgress_;
+  TQKThread* running_ = nullptr;
+  bool interrupted_ = false;
+  int terminalWidth_ = 0;
+  bool progressShown_ = false;
+  int lastMessage_ = 0;
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> tasks_;
+};

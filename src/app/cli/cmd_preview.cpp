@@ -1,0 +1,39 @@
+// `preview`: searches with the settings in force and lists what a cleaning would delete.
+#include <cstdio>
+
+#include "app/cli/cli_run.h"
+#include "app/cli/run_output.h"
+#include "engine/Masks.h"
+
+namespace {
+
+// Text: one line per record, then "Found: <count> entries, <size> MB". JSON with --json.
+// Exit 0, or 130 after Ctrl-C (with what was found until then), or 2 with the mask error's
+// text when a configured mask is invalid.
+int RunPreview(const CliOptions& options, const std::vector<std::string>& args) {
+  if (!args.empty()) throw CliUsageError{"preview takes no arguments"};
+  const std::unique_ptr<TQKConfig> config = LoadUnattendedConfig(options);
+  std::unique_ptr<TQKFileList> list;
+  bool completed = false;
+  try {
+    list = std::make_unique<TQKFileList>(*config);
+    CliOwner owner(options.progress);
+    completed = SearchInto(*config, *list, owner);
+  } catch (const EMaskException& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return kExitUsage;
+  }
+  if (options.json) {
+    WriteJsonDocument(stdout, *list, false);
+  } else {
+    WriteRecordLines(stdout, *list, RecordSelection::All);
+    WriteSummaryLine(stdout, "Found", TotalsOf(*list, RecordSelection::All));
+  }
+  return completed ? kExitOk : kExitInterrupted;
+}
+
+}  // namespace
+
+SWEEPLINE_CLI_COMMAND(preview, 40, "preview", "preview",
+                      "search with the configuration's settings and list what would be deleted",
+                      RunPreview);

@@ -1,0 +1,39 @@
+// What the commands that search (and delete) print about the records of a run: one text line
+// per record with a summary, or one JSON document. Shared by `preview` and `clean`.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/qk_files.h"
+
+// Which records a listing takes.
+enum class RecordSelection {
+  All,         // every record
+  Deleted,     // records whose deletion succeeded
+  NotDeleted,  // ticked records that were not deleted (failed, or never reached)
+};
+
+struct RecordTotals {
+  int count = 0;
+  int64_t size = 0;  // bytes
+};
+
+// The number and total size of the selected records.
+RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which);
+
+// The functions below write the texts of the helper services, in the current language, and
+// are for the main thread.
+
+// One line per selected record, in list order, tab-separated: group text, kind text ("File",
+// "Directory"), size in bytes, path (tab, line feed and backslash written as \t, \n, \\).
+void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which);
+
+// "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
+void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
+
+// One JSON document: {"records": [...every record in list order...], "count": ...,
+// "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
+// and "deleted". With `withDeletion`, "deletedCount" and "deletedSize" of the deleted
+// records follow.
+void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion);

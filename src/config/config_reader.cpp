@@ -1,0 +1,213 @@
+// Reading the configuration document over the settings in force. The reading is strict
+// about the document's shape and silent about failures: the first element or attribute out
+// of place raises a contract error that ends the reading, and whatever was applied before it
+// stays.
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "config/LibXmlParser.h"
+#include "config/config_flags.h"
+#include "config/qk_config_file.h"
+#include "config/text_encoding.h"
+#include "system/qk_assert.h"
+
+namespace {
+
+// Delivers the document's text as UTF-8, whatever encoding it declares. A document declared
+// ISO-8859-1 is read as Windows-1252, its superset: the Windows build writes the system code
+// page under that name, so its 0x80..0x9F bytes are Windows-1252 characters.
+class TConfigScanner : public TXmlParser {
+ protected:
+  std::string TranslateEncoding(const std::string& text) override {
+    static const std::set<std::string> kWindows1252Names = {
+        "ISO-8859-1", "ISO8859-1", "ISO_8859-1", "ISO_8859-1:1987", "LATIN1", "L1",
+        "IBM819",     "CP819",     "ISO-IR-100", "CSISOLATIN1",     "WINDOWS-1252", "CP1252"};
+    return kWindows1252Names.count(ActiveEncoding()) ? Windows1252ToUtf8(text) : text;
+  }
+  std::string TranslateCharacter(uint32_t code) override { return EncodeUtf8(code); }
+};
+
+using TFlagTable = std::vector<std::pair<const char*, TQKFlag*>>;
+using TItemSink = std::function<void(size_t item, const std::string& text)>;
+
+class TConfigReader {
+ public:
+  TConfigReader(TXmlParser& scanner, TQKRecordConfig& settings)
+      : scanner_(scanner), settings_(settings) {}
+
+  void ReadDocument() {
+    while (scanner_.Next()) {
+      if (!AtStartOrEmptyTag()) continue;
+      QK_ASSERT(scanner_.PartName() == "ORX");
+      ReadRootAttributes();
+      if (scanner_.PartKind() == xkStartTag) ReadSections();
+    }
+  }
+
+ private:
+  bool AtStartOrEmptyTag() const {
+    return scanner_.PartKind() == xkStartTag || scanner_.PartKind() == xkEmptyTag;
+  }
+  bool AtEndTag(const char* name) const {
+    return scanner_.PartKind() == xkEndTag && scanner_.PartName() == name;
+  }
+  // The next part; the end of the document ends the reading.
+  void NextPart() { QK_ASSERT(scanner_.Next()); }
+
+  void ReadRootAttributes() {
+    const TAttrList& attributes = scanner_.PartAttributes();
+    for (int i = 0; i < attributes.Count(); ++i) {
+      const std::string& name = attributes.NameAt(i);
+      QK_ASSERT(name == "Language" || name == "Version");
+      if (name == "Language" && !attributes.ValueAt(i).empty())
+        settings_.Language = attributes.ValueAt(i);
+    }
+  }
+
+  void ReadSections() {
+    for (NextPart(); !AtEndTag("ORX"); NextPart())
+      if (AtStartOrEmptyTag()) ReadSection(scanner_.PartName());
+  }
+
+  void ReadSection(const std::string& name) {
+    const bool hasContent = scanner_.PartKind() == xkStartTag;
+    if (name == "FileSearchMasks") {
+      ReadListSection("FileSearchMasks", {"FileMask"}, {&settings_.FileSearchMasks});
+    } else if (name == "Exceptions") {
+      ReadListSection("Exceptions", {"FileMask", "DirectoryMask"},
+                      {&settings_.Exceptions.FileMasks, &settings_.Exceptions.DirectoryMasks});
+    } else if (name == "DeleteFiles") {
+      ReadDeleteFilesAttributes();
+      if (hasContent) SkipToEndTag("DeleteFiles");
+    } else if (name == "Browsers") {
+      ApplyFlags(BrowserFlags());
+      if (hasContent) ReadBrowserOptions();
+    } else if (name == "AdditionalOptions") {
+      ApplyFlags(AdditionalFlags());
+      if (hasContent) SkipToEndTag("AdditionalOptions");
+    } else if (name == "Drives") {
+      ReadDrives();
+    } else {
+      QK_ASSERT(false);
+    }
+  }
+
+  void ReadListSection(const char* section, const std::vector<const char*>& items,
+                       const std::vector<TStringList*>& lists) {
+    QK_ASSERT(scanner_.PartAttributes().Count() == 0);
+    for (TStringList* list : lists) list->clear();
+    if (scanner_.PartKind() == xkStartTag)
+      ReadItems(section, items, [&](size_t item, const std::string& text) {
+        lists[item]->push_back(text);
+      });
+  }
+
+  void ReadDrives() {
+    QK_ASSERT(scanner_.PartAttributes().Count() == 0);
+    for (TQKDriveEntry& entry : settings_.Drives.Entries) entry.Ticked = 0;
+    if (scanner_.PartKind() != xkStartTag) return;
+    std::set<std::string> roots;
+    ReadItems("Drives", {"Drive"}, [&](size_t, const std::string& text) { roots.insert(text); });
+    for (TQKDriveEntry& entry : settings_.Drives.Entries)
+      if (roots.count(entry.Letter)) entry.Ticked = 1;
+  }
+
+  // Reads the items of a list section up to its end tag. Text goes to the first open item.
+  void ReadItems(const char* section, const std::vector<const char*>& items,
+                 const TItemSink& take) {
+    std::vector<bool> open(items.size(), false);
+    for (NextPart(); !AtEndTag(section); NextPart()) {
+      const auto named = std::find(items.begin(), items.end(), scanner_.PartName());
+      const size_t item = static_cast<size_t>(named - items.begin());
+      if (scanner_.PartKind() == xkStartTag) {
+        QK_ASSERT(named != items.end());
+        open[item] = true;
+      } else if (scanner_.PartKind() == xkText) {
+        const auto first = std::find(open.begin(), open.end(), true);
+        QK_ASSERT(first != open.end());
+        take(static_cast<size_t>(first - open.begin()), scanner_.PartText());
+      } else if (scanner_.PartKind() == xkEndTag && named != items.end()) {
+        QK_ASSERT(open[item]);
+        open[item] = false;
+      }
+    }
+  }
+
+  void ReadDeleteFilesAttributes() {
+    TQKDeleteFiles& deleteFiles = settings_.DeleteFiles;
+    const TAttrList& attributes = scanner_.PartAttributes();
+    for (int i = 0; i < attributes.Count(); ++i) {
+      const std::string& name = attributes.NameAt(i);
+      if (name == "ConformationDialog") {
+        ApplyFlagValue(attributes.ValueAt(i), deleteFiles.ConformationDialog);
+      } else if (name == "MoveToRecycleBin" || name == "Shred") {
+        const TQKDeleteMode mode = name == "Shred" ? dmShred : dmMoveToRecycleBin;
+        TQKFlag chosen = deleteFiles.Mode == mode;
+        ApplyFlagValue(attributes.ValueAt(i), chosen);
+        if (chosen) deleteFiles.Mode = mode;
+      } else {
+        QK_ASSERT(false);
+      }
+    }
+  }
+
+  void ReadBrowserOptions() {
+    for (NextPart(); !AtEndTag("Browsers"); NextPart()) {
+      if (!AtStartOrEmptyTag()) continue;
+      QK_ASSERT(scanner_.PartName() == "Options");
+      TQKBrowserOptions& options = settings_.Browsers.Options;
+      ApplyFlags({{"Cookies", &options.Cookies}, {"Cache", &options.Cache},
+                  {"History", &options.History}});
+      if (scanner_.PartKind() == xkStartTag) SkipToEndTag("Options");
+    }
+  }
+
+  // Passes over the parts up to the end tag `name`; any start or empty-element tag on the
+  // way ends the reading.
+  void SkipToEndTag(const char* name) {
+    for (NextPart(); !AtEndTag(name); NextPart()) QK_ASSERT(!AtStartOrEmptyTag());
+  }
+
+  TFlagTable BrowserFlags() {
+    TQKBrowserFlags& b = settings_.Browsers;
+    return {{"InternetExplorer", &b.InternetExplorer}, {"Firefox", &b.Firefox},
+            {"Opera", &b.Opera}, {"Safari", &b.Safari}, {"Chrome", &b.Chrome}};
+  }
+
+  TFlagTable AdditionalFlags() {
+    TQKAdditionalOptions& a = settings_.AdditionalOptions;
+    return {{"FileSearchMasks", &a.FileSearchMasks}, {"TemporaryDirectory", &a.TemporaryDirectory},
+            {"RecentDocuments", &a.RecentDocuments}, {"RecycleBin", &a.RecycleBin},
+            {"OldUpdateFiles", &a.OldUpdateFiles},   {"SystemLog", &a.SystemLog}};
+  }
+
+  // Applies every attribute of the part to the flag of its name; any other name ends the
+  // reading.
+  void ApplyFlags(const TFlagTable& flags) {
+    const TAttrList& attributes = scanner_.PartAttributes();
+    for (int i = 0; i < attributes.Count(); ++i) {
+      const auto flag = std::find_if(flags.begin(), flags.end(), [&](const auto& entry) {
+        return attributes.NameAt(i) == entry.first;
+      });
+      QK_ASSERT(flag != flags.end());
+      ApplyFlagValue(attributes.ValueAt(i), *flag->second);
+    }
+  }
+
+  TXmlParser& scanner_;
+  TQKRecordConfig& settings_;
+};
+
+}  // namespace
+
+void LoadConfigFile(const std::string& fileName, TQKRecordConfig& settings) {
+  try {
+    TConfigScanner scanner;
+    if (!scanner.OpenFile(fileName)) return;
+    TConfigReader(scanner, settings).ReadDocument();
+  } catch (...) {
+    // The reading ends here; what was applied stays.
+  }
+}

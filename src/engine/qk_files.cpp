@@ -1,0 +1,39 @@
+#include "engine/qk_files.h"
+
+#include "platform/file_system.h"
+
+namespace {
+constexpr int kGrowthStep = 100;
+}
+
+TQKFileList::TQKFileList(const TQKConfig& config) : config_(config) {
+  BuildMasks(masks_, config.Settings.Exceptions.FileMasks);
+}
+
+TQKFileList::~TQKFileList() { FreeMasks(masks_); }
+
+bool TQKFileList::Accepts(std::string_view path) const {
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return !MatchesAny(masks_, name);
+}
+
+bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group) {
+  if (!Accepts(path)) return false;
+  if (count_ == Capacity()) items_.resize(items_.size() + kGrowthStep);
+  TQKRecordFile& record = items_[count_++];
+  record.Ticked = config_.Settings.DeleteFiles.ConformationDialog == 0;
+  record.Deleted = false;
+  record.Size = size;
+  record.Path = path;
+  record.Kind = kind;
+  record.Group = group;
+  return true;
+}
+
+void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
+  EntryInfo info;
+  // Sockets, FIFOs and device nodes are never recorded, whatever their name.
+  if (FileSystem::Default().Lookup(path, info) && info.type != EntryType::Special)
+    Add(path, info.size, kKindFile, group);
+}

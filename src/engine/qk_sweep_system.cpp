@@ -1,0 +1,71 @@
+// The system locations: temporary folders, recently used documents, downloaded packages and
+// rotated logs. The trash folders are in qk_sweep_trash.cpp.
+#include "engine/qk_thread_find.h"
+#include "platform/path_text.h"
+#include "system/qk_paths.h"
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the run of digits that ends `text`.
+size_t TrailingDigits(std::string_view text) {
+  size_t count = 0;
+  while (count < text.size() && IsDigit(text[text.size() - 1 - count])) ++count;
+  return count;
+}
+
+}  // namespace
+
+bool IsRotatedLogName(std::string_view name) {
+  for (std::string_view suffix : {".gz", ".xz", ".bz2", ".old"})
+    if (name.size() > suffix.size() && EndsWith(name, suffix)) return true;
+  const size_t digits = TrailingDigits(name);
+  if (digits > 0 && name.size() > digits + 1 && name[name.size() - digits - 1] == '.')
+    return true;
+  // -YYYYMMDD (any compressed form already counts above).
+  return digits == 8 && name.size() > 9 && name[name.size() - 9] == '-';
+}
+
+void TQKThreadFind::SweepTemporaryDirectory() {
+  if (Terminated() || !Settings().AdditionalOptions.TemporaryDirectory) return;
+  WalkRules rules = CollectRules(grTemporaryDirectory);
+  rules.skipOtherUsers = true;
+  rules.keepAtTop = &tempKeepList_;
+  const std::string first = Location(TQKPaths::TempDir());
+  const std::string second = Location(TQKPaths::WindowsTempDir());
+  if (IsPathAllowed(first, true)) WalkFrom(first, rules);
+  if (WithoutTrailingSeparator(second) != WithoutTrailingSeparator(first) && IsPathAllowed(second, true))
+    WalkFrom(second, rules);
+}
+
+void TQKThreadFind::SweepRecentDocuments() {
+  if (Terminated() || !Settings().AdditionalOptions.RecentDocuments) return;
+  // Only the desktop's list of recent files; the data folder it lies in holds everything else.
+  const std::string dir = Location(TQKPaths::RecentDir());
+  if (IsPathAllowed(dir, true)) list_.AddIfExists(JoinPath(dir, "recently-used.xbel"),
+                                                  grRecentDocuments);
+}
+
+void TQKThreadFind::SweepOldUpdateFiles() {
+  if (Terminated() || !Settings().AdditionalOptions.OldUpdateFiles) return;
+  // Linux keeps no uninstall folders of installed updates: the downloaded packages are all.
+  const std::string dir = Location(TQKPaths::UpdateDownloadDir());
+  if (!IsPathAllowed(dir, true)) return;
+  CollectPattern(dir, grOldUpdateFiles, "*.deb");
+  if (IsPathAllowed("/partial", false)) CollectTree(JoinPath(dir, "partial"), grOldUpdateFiles);
+}
+
+void TQKThreadFind::SweepSystemLog() {
+  if (Terminated() || !Settings().AdditionalOptions.SystemLog) return;
+  // Services expect their log folders and their live logs: only rotated logs are taken.
+  WalkRules rules = CollectRules(grSystemLog);
+  rules.files = FileRule::RotatedLogs;
+  rules.recordDirectories = false;
+  const std::string dir = Location(TQKPaths::SystemLogDir());
+  if (IsPathAllowed(dir, true)) WalkFrom(dir, rules);
+}

@@ -1,0 +1,148 @@
+// The search thread of a cleaning run: fills the run's found-file list with what the sweeps
+// find, in a fixed order of groups: the file-mask sweep over the ticked drives, the browser
+// data, then the system locations.
+//
+// Walks take every entry as it is: a symbolic link is recorded as a file and never followed,
+// sockets, FIFOs and device nodes are never recorded, and a directory that is a mount point is
+// never entered nor recorded. Each location is first judged by IsPathAllowed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/qk_config.h"
+#include "engine/Masks.h"
+#include "engine/qk_files.h"
+#include "engine/qk_thread.h"
+#include "platform/file_system.h"
+
+// The operations below run in the search thread. They are public so that a sweep can be
+// driven on its own; nobody may call them while the thread runs.
+class TQKThreadFind : public TQKThread {
+ public:
+  // Builds the search masks and the directory exceptions from config.Settings (taken once;
+  // later changes do not reach this run). Throws EMaskException for an invalid mask, before
+  // any thread exists. `config` and `list` must outlive the thread; the flags, the drives and
+  // the browser detection are read from `config` while the search runs, so nothing may write
+  // it then. Until WM_SEARCH_DONE arrives, only this thread touches `list`.
+  TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list);
+  ~TQKThreadFind() override;
+
+  // The three groups of sweeps in order, each started only while the thread is not
+  // terminated. Called by the thread body.
+  void Search();
+
+  // Whether `path` may be swept: it is not empty, some drive is configured, no component of
+  // it is a directory exception and, with `checkDrive`, the drive holding it is a ticked
+  // drive. With `checkDrive` false a sub-path such as "/Cache" asks only about its names.
+  bool IsPathAllowed(const std::string& path, bool checkDrive) const;
+
+  // Records everything below `dir` (not `dir` itself): subdirectories as directory records
+  // before their contents, files that are not read-only; directory exceptions are skipped
+  // with everything below them. A missing or unreadable `dir` records nothing.
+  void CollectTree(const std::string& dir, uint8_t group);
+
+  // Records the files (links included, directories not) of `dir` whose names fit `pattern`
+  // ("*" any run of characters, "?" one character, case-sensitive) and are not read-only.
+  // No recursion.
+  void CollectPattern(const std::string& dir, uint8_t group, std::string_view pattern);
+
+  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole.
+  void SweepSearchMasks();
+  // Records the files below `dir` whose names match a search mask (group 0), except read-only
+  // files and files of system accounts.
+  void SearchMasksTree(const std::string& dir);
+
+  // The browser sweeps, each gated by its flags and by the detection result.
+  void SweepInternetExplorer();
+  void SweepFirefox();
+  void SweepOpera();
+  void SweepSafari();
+  void SweepChrome();
+
+  // The system location sweeps, each gated by its flag.
+  void SweepTemporaryDirectory();
+  void SweepRecentDocuments();
+  void SweepRecycleBins();
+  void SweepOldUpdateFiles();
+  void SweepSystemLog();
+
+ protected:
+  void Execute() override;
+
+ private:
+  enum class FileRule : uint8_t { Ordinary, SearchMasks, RotatedLogs };
+
+  // How one walk treats what it meets.
+  struct WalkRules {
+    uint8_t group = 0;
+    FileRule files = FileRule::Ordinary;
+    bool recordDirectories = true;
+    bool skipSystemAccounts = false;  // files of system accounts are left alone
+    bool skipOtherUsers = false;      // entries of other users are left alone
+    const TQKArrayMasks* keepAtTop = nullptr;  // names left alone in the walked folder itself
+  };
+
+  // A browser's data names, relative to the folder handed to each per-kind step.
+  struct BrowserLayout {
+    std::vector<const char*> cookieFiles;
+    std::vector<const char*> historyFiles;
+    const char* historyPattern;  // files fitting it are history too; null for none
+    std::vector<const char*> cacheFiles;
+    std::vector<const char*> cacheFolders;  // contents are collected
+  };
+  static const BrowserLayout kFirefoxLayout;
+  static const BrowserLayout kOperaLayout;
+  static const BrowserLayout kOperaChromiumLayout;
+  static const BrowserLayout kSafariLayout;
+  static const BrowserLayout kChromeLayout;
+  static const BrowserLayout kChromeCacheLayout;
+
+  // The walk (qk_tree_walk.cpp). `path` is the folder's path ending in "/" and is restored
+  // before each call returns.
+  void WalkFrom(const std::string& dir, const WalkRules& rules);
+  void Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules, bool top);
+  void WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
+                const WalkRules& rules);
+  void RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
+                  std::string& path, const WalkRules& rules);
+  static WalkRules CollectRules(uint8_t group);
+
+  // The trash folders of one drive (qk_sweep_trash.cpp).
+  void CollectTrashesOf(const std::string& root);
+  // Every subfolder of `parent` (at `path`) on its mount whose name passes `isTrashName`.
+  void CollectTrashFoldersIn(DirectoryReader& parent, const std::string& path,
+                             bool (*isTrashName)(std::string_view));
+  void CollectTrashFolder(DirectoryReader& folder, const std::string& path);
+
+  // Per-kind browser steps: each does nothing once terminated or with its kind off.
+  void CollectBrowserCookies(const std::string& dir, const BrowserLayout& layout, uint8_t group);
+  void CollectBrowserCache(const std::string& dir, const BrowserLayout& layout, uint8_t group);
+  void CollectBrowserHistory(const std::string& dir, const BrowserLayout& layout, uint8_t group);
+  void SweepOperaPair(const std::string& roaming, const std::string& local,
+                      const BrowserLayout& layout);
+  bool BrowserWanted(TQKFlag flag, bool installed) const;
+
+  bool IsOnTickedDrive(const std::string& path) const;
+  // A location of the machine as the sweeps use it: absolute, with links on the way resolved,
+  // so that it is judged by the drive it really lies on and walked without following links.
+  static std::string Location(const std::string& path);
+  const TQKRecordConfig& Settings() const { return config_.Settings; }
+
+  const TQKConfig& config_;
+  TQKFileList& list_;
+  TQKArrayMasks searchMasks_;
+  TQKArrayMasks directoryExceptions_;
+  TQKArrayMasks tempKeepList_;
+};
+
+// Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),
+// comparing bytes exactly.
+bool FitsPattern(std::string_view pattern, std::string_view name);
+
+// Whether `name` is that of a rotated log: it ends in ".<digits>", ".gz", ".xz", ".bz2",
+// ".old" or "-YYYYMMDD" (this one optionally followed by ".gz", ".xz" or ".bz2"), after at
+// least one other character.
+bool IsRotatedLogName(std::string_view name);

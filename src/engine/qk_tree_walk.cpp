@@ -1,0 +1,67 @@
+// The directory walk under every sweep that goes into subfolders. It is the hot path of the
+// file-mask sweep: one path buffer per walk, a lookup only for entries that will be recorded
+// (or whose owner decides), and the current folder offered to the owner only when it asks.
+#include "engine/qk_thread_find.h"
+
+void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
+  auto reader = FileSystem::Default().OpenDirectory(dir);
+  if (!reader) return;
+  std::string path = dir;
+  if (path.back() != '/') path += '/';
+  path.reserve(4096);
+  Walk(*reader, path, rules, true);
+}
+
+void TQKThreadFind::Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules,
+                         bool top) {
+  const size_t base = path.size();
+  std::string_view name;
+  EntryType type;
+  while (dir.Next(name, type)) {
+    if (!(top && rules.keepAtTop && MatchesAny(*rules.keepAtTop, name))) {
+      if (type == EntryType::Directory)
+        WalkInto(dir, name, path, rules);
+      else
+        RecordFile(dir, name, type, path, rules);
+      path.resize(base);
+    }
+    if (Terminated()) break;
+  }
+}
+
+void TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
+                             const WalkRules& rules) {
+  if (MatchesAny(directoryExceptions_, name)) return;
+  std::unique_ptr<DirectoryReader> child;
+  EntryInfo info;
+  const OpenResult opened = dir.OpenChild(name.data(), child, info);
+  if (opened == OpenResult::MountPoint || opened == OpenResult::NotDirectory) return;
+  if (rules.skipOtherUsers && info.otherUser) return;
+  path.append(name);
+  if (rules.recordDirectories) list_.Add(path, 0, kKindDirectory, rules.group);
+  OfferCurrentPath(path);
+  if (!child) return;  // unreadable: nothing below it can be recorded
+  path.push_back('/');
+  Walk(*child, path, rules, false);
+}
+
+void TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
+                               std::string& path, const WalkRules& rules) {
+  if (type == EntryType::Special) return;
+  switch (rules.files) {
+    case FileRule::Ordinary: break;
+    case FileRule::SearchMasks:
+      if (!MatchesAny(searchMasks_, name)) return;
+      break;
+    case FileRule::RotatedLogs:
+      if (type != EntryType::File || !IsRotatedLogName(name)) return;
+      break;
+  }
+  EntryInfo info;
+  // The entry may have changed since the directory was read: it must still be what it was.
+  if (!dir.Stat(name.data(), info) || info.type != type || info.readOnly) return;
+  if (rules.skipSystemAccounts && info.systemAccount) return;
+  if (rules.skipOtherUsers && info.otherUser) return;
+  path.append(name);
+  list_.Add(path, info.size, kKindFile, rules.group);
+}

@@ -1,0 +1,81 @@
+// Reading directories without following anything: every walk of the search reads the file
+// system through this interface.
+//
+// Entries are taken as they are (a symbolic link is a link, never what it points to), and a
+// walk never crosses into another mount: opening a subdirectory tells it apart when it is a
+// mount point, even a bind mount of the same file system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// What an entry is.
+enum class EntryType : uint8_t {
+  File,       // a regular file
+  Directory,  // a real directory (a link to one is a Link)
+  Link,       // a symbolic link; never followed
+  Special,    // a socket, FIFO or device node; the engine never records one
+};
+
+// Attributes of one entry, links not followed.
+struct EntryInfo {
+  EntryType type = EntryType::Special;
+  int64_t size = 0;            // bytes of a regular file; 0 for anything else
+  bool readOnly = false;       // the entry has no write permission bit at all
+  bool sticky = false;         // the sticky bit is set
+  bool systemAccount = false;  // owned by a system account (a user id below UID_MIN)
+  bool otherUser = false;      // owned by another user while the process is not root
+};
+
+// The outcome of opening a subdirectory.
+enum class OpenResult : uint8_t {
+  Opened,        // the subdirectory is open
+  MountPoint,    // a directory of another mount: never to be entered nor recorded
+  Unreadable,    // a directory of the same mount that cannot be read (permissions)
+  NotDirectory,  // gone, or not a real directory (a link to one included)
+};
+
+// One open directory. Not thread-safe: one thread uses a reader at a time. Closing happens on
+// destruction.
+class DirectoryReader {
+ public:
+  virtual ~DirectoryReader() = default;
+
+  // The next entry other than "." and "..", in the order the file system keeps them. `name`
+  // is NUL-terminated and stays valid until the next call of Next. `type` is what the
+  // directory says, or what a lookup says when the directory does not tell. False at the end
+  // or when reading fails.
+  virtual bool Next(std::string_view& name, EntryType& type) = 0;
+
+  // Attributes of the entry `name` (NUL-terminated, no "/") of this directory. False when it
+  // is gone or cannot be looked up.
+  virtual bool Stat(const char* name, EntryInfo& info) = 0;
+
+  // Opens the entry `name` (NUL-terminated, no "/") of this directory as a directory of the
+  // same mount. `child` is set only for Opened; `info` holds the subdirectory's attributes
+  // for Opened and Unreadable.
+  virtual OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
+                               EntryInfo& info) = 0;
+
+  // Attributes of this directory itself.
+  virtual const EntryInfo& Info() const = 0;
+};
+
+// The file system of the machine.
+class FileSystem {
+ public:
+  // The process's file system; lives as long as the process; any thread may use it.
+  static FileSystem& Default();
+
+  virtual ~FileSystem() = default;
+
+  // Opens the directory at the absolute `path`; its last component is not followed (a link
+  // there fails). Null when it is missing, not a directory or unreadable.
+  virtual std::unique_ptr<DirectoryReader> OpenDirectory(const std::string& path) = 0;
+
+  // Attributes of what is at the absolute `path`, its last component not followed. False
+  // when nothing is there or it cannot be looked up.
+  virtual bool Lookup(const std::string& path, EntryInfo& info) = 0;
+};

@@ -1,0 +1,142 @@
+// `sweepline-cli preview`, run as the built program on fixture drives.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/sandbox.h"
+#include "support/search_cli.h"
+#include "support/search_fixtures.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A drive whose files belong to an ordinary user, as the file-mask sweep records only those.
+std::string UserDrive(const std::string& hint, const std::vector<std::string>& files) {
+  const std::string drive = MakeFixtureDrive(hint);
+  for (const std::string& file : files) WriteFile(drive + "/" + file, "");
+  SetOwnerOfTree(drive, kOrdinaryUid);
+  return drive;
+}
+
+TEST(PreviewCommand, ListsEveryRecordOnOneLineAndSumsThemUp) {
+  const std::string drive =
+      UserDrive("preview-text", {"tab\tname.tmp", "new\nline.bak", "back\\slash.tmp",
+                                 "bad\xff.tmp", "folder/deep.old", "keep.txt"});
+  std::string big(1572864, 'x');
+  WriteFile(drive + "/big.tmp", big);
+  SetOwner(drive + "/big.tmp", kOrdinaryUid);
+  WriteFile(drive + "/.Trash-1000/files/thrown away", "abc");
+
+  const CliResult run = RunSweeplineCli({"--drive", drive, "preview"});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_EQ(8u, lines.size()) << run.out;
+  const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
+  EXPECT_EQ((std::set<std::string>{g0 + "tab\\tname.tmp", g0 + "new\\nline.bak",
+                                   g0 + "back\\\\slash.tmp", g0 + "bad\xff.tmp",
+                                   g0 + "folder/deep.old",
+                                   "Search masks\tFile\t1572864\t" + drive + "/big.tmp"}),
+            std::set<std::string>(lines.begin(), lines.begin() + 6));
+  EXPECT_EQ("Recycle Bin\tFile\t3\t" + drive + "/.Trash-1000/files/thrown away", lines[6]);
+  EXPECT_EQ("Found: 7 entries, 1.5 MB", lines[7]);
+  EXPECT_EQ("", run.err);
+}
+
+TEST(PreviewCommand, JsonKeepsEveryByteOfAPath) {
+  const std::string drive = UserDrive("preview-json", {});
+  WriteFile(drive + "/q\"uote\\\xff\xc3\xa9\x01.tmp", "12");
+  SetOwner(drive + "/q\"uote\\\xff\xc3\xa9\x01.tmp", kOrdinaryUid);
+  const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ("{\"records\": [\n  {\"path\": \"" + drive +
+                "/q\\\"uote\\\\\\udcff\xc3\xa9\\u0001.tmp\", \"kind\": 0, \"group\": 0, "
+                "\"groupText\": \"Search masks\", \"size\": 2, \"ticked\": true, "
+                "\"deleted\": false}\n], \"count\": 1, \"totalSize\": 2}\n",
+            run.out);
+}
+
+TEST(PreviewCommand, JsonOfNothingFound) {
+  const std::string drive = UserDrive("preview-empty", {"keep.txt"});
+  const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  EXPECT_EQ(0, run.exitCode);
+  EXPECT_EQ("{\"records\": [], \"count\": 0, \"totalSize\": 0}\n", run.out);
+}
+
+TEST(PreviewCommand, RefusesWhatItCannotDo) {
+  const std::string drive = UserDrive("preview-usage", {});
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Row rows[] = {
+      {"an argument", {"--drive", drive, "preview", "extra"}},
+      {"not a drive", {"--drive", drive + "/not-a-drive", "preview"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CliResult run = RunSweeplineCli(row.args);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_NE("", run.err);
+  }
+}
+
+TEST(PreviewCommand, AnInvalidConfiguredMaskEndsWithItsError) {
+  const std::string drive = UserDrive("preview-bad-mask", {"a.tmp"});
+  const std::string config = MakeFixtureDir("bad-mask-config") + "/system.dat";
+  WriteFile(config,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ORX Version=\"1.0.0\">\r\n"
+            "  <FileSearchMasks>\r\n    <FileMask>*.tmp</FileMask>\r\n"
+            "    <FileMask>[abc</FileMask>\r\n  </FileSearchMasks>\r\n</ORX>\r\n");
+  const CliResult run = RunSweeplineCli({"--config", config, "--drive", drive, "preview"});
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("'[abc' is an invalid mask at (5)\n", run.err);
+}
+
+TEST(PreviewCommand, ShowsProgressOnlyOnATerminal) {
+  const std::string drive = UserDrive("preview-progress", {"folder/a.tmp"});
+  const CliResult piped = RunSweeplineCli({"--progress", "--drive", drive, "preview"});
+  EXPECT_EQ(0, piped.exitCode);
+  EXPECT_EQ("", piped.err);
+
+  CliOnTerminal terminal({"--progress", "--drive", drive, "preview"}, false);
+  const CliResult shown = terminal.Finish();
+  EXPECT_EQ(0, shown.exitCode);
+  EXPECT_NE(std::string::npos, shown.err.find("\r" + drive + "/folder\x1b[K")) << shown.err;
+  const std::string cleared = "\r\x1b[K";
+  ASSERT_GE(shown.err.size(), cleared.size());
+  EXPECT_EQ(cleared, shown.err.substr(shown.err.size() - cleared.size()));
+  EXPECT_EQ(2u, LinesOf(shown.out).size());
+}
+
+TEST(PreviewCommand, CtrlCStopsTheSearchAndListsWhatItFound) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 50; ++i) files.push_back("folder" + std::to_string(i) + "/junk.tmp");
+  const std::string drive = UserDrive("preview-interrupt", files);
+  // The first folder's path waits on the stopped terminal, so the search waits with it.
+  CliOnTerminal terminal({"--progress", "--json", "--drive", drive, "preview"}, true);
+  ASSERT_TRUE(terminal.WaitUntilCatchingInterrupt());
+  terminal.Interrupt();
+  terminal.ResumeOutput();
+  const CliResult run = terminal.Finish();
+  EXPECT_EQ(130, run.exitCode);
+  const size_t count = run.out.find("\"count\": ");
+  ASSERT_NE(std::string::npos, count) << run.out;
+  EXPECT_LT(std::stoi(run.out.substr(count + 9)), 50) << run.out;
+  EXPECT_EQ("}\n", run.out.substr(run.out.size() - 2));
+}
+
+}  // namespace
