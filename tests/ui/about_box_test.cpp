@@ -139,23 +139,47 @@ TEST_F(AboutBox, PictureAndWebSiteOpenTheHomePageAndTheOtherLinksTheirs) {
             desktop.Opened(4));
 }
 
-TEST_F(AboutBox, UnreadablePictureLeavesItEmptyAndTheRestIsSetUp) {
-  const std::string garbage = MakeFixtureDir("logo") + "/logo.png";
-  WriteFile(garbage, "this is not a picture");
-  const std::string logo = ResourcePath("logo.png");
-  ASSERT_TRUE(Exists(logo)) << "the build lays out logo.png";
-  ASSERT_EQ(0, mount(garbage.c_str(), logo.c_str(), nullptr, MS_BIND, nullptr));
-  {
+// Hides the program's "logo.png" for the life of the object: `missing` shows the folder of
+// the executable without it (the catalogs stay), else a file that is not a picture lies in
+// its place.
+class SpoiltLogo {
+ public:
+  explicit SpoiltLogo(bool missing)
+      : target_(missing ? ExecutableDir() : ResourcePath("logo.png")) {
+    const std::string fixture = MakeFixtureDir("spoilt-logo");
+    if (missing) {
+      WriteFile(fixture + "/locale/.keep", "");
+      Bind(target_ + "/locale", fixture + "/locale");
+      Bind(fixture, target_);
+    } else {
+      WriteFile(fixture + "/logo.png", "this is not a picture");
+      Bind(fixture + "/logo.png", target_);
+    }
+  }
+  ~SpoiltLogo() { umount2(target_.c_str(), MNT_DETACH); }
+
+ private:
+  static void Bind(const std::string& from, const std::string& onto) {
+    ASSERT_EQ(0, mount(from.c_str(), onto.c_str(), nullptr, MS_BIND | MS_REC, nullptr)) << onto;
+  }
+  std::string target_;
+};
+
+TEST_F(AboutBox, MissingOrUnreadablePictureLeavesItEmptyAndTheRestIsSetUp) {
+  ASSERT_TRUE(Exists(ResourcePath("logo.png"))) << "the build lays out logo.png";
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "not a picture");
+    SpoiltLogo spoilt(missing);
     TFrmAbout box(nullptr, 2031);
     EXPECT_TRUE(Child<QLabel>(&box, "ImageLeft")->pixmap().isNull());
     EXPECT_EQ(QStringLiteral("X & Y 1.2"), Caption(&box, "LabalTitle"));
+    EXPECT_EQ(QStringLiteral("1.2"), Caption(&box, "LabelVersion"));
     EXPECT_EQ(QStringLiteral("https://example.org/home"), Caption(&box, "LabelWeb"));
     DefaultInstance().SetLanguage("de");
     box.Localize(true);
     EXPECT_EQ(QString::fromStdString(PseudoGerman("Web site:")), Caption(&box, "LabelWebTitle"));
     DefaultInstance().SetLanguage("en");
   }
-  umount(logo.c_str());
   TFrmAbout box(nullptr, 2031);
   EXPECT_EQ(QSize(256, 256), Child<QLabel>(&box, "ImageLeft")->pixmap().deviceIndependentSize());
 }
