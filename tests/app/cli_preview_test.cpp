@@ -15,20 +15,6 @@ namespace {
 
 using namespace sweepline::test;
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// A drive whose files belong to an ordinary user, as the file-mask sweep records only those.
-std::string UserDrive(const std::string& hint, const std::vector<std::string>& files) {
-  const std::string drive = MakeFixtureDrive(hint);
-  for (const std::string& file : files) WriteFile(drive + "/" + file, "");
-  SetOwnerOfTree(drive, kOrdinaryUid);
-  return drive;
-}
 
 TEST(PreviewCommand, ListsEveryRecordOnOneLineAndSumsThemUp) {
   const std::string drive =

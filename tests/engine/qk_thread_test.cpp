@@ -2,53 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <vector>
+
+#include "support/pumping_owner.h"
 
 namespace {
 
-// An owner with its own queue, drained by the test thread on demand.
-class QueueOwner : public TQKThreadOwner {
- public:
-  void Post(std::function<void()> task) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
-    posted_.notify_all();
-  }
-  void HandleMessage(int message, const std::string& path) override {
-    messages.push_back({message, path});
-  }
-  // Runs queued tasks until `message` has been handled.
-  void PumpUntil(int message) {
-    while (messages.empty() || messages.back().first != message) RunOne();
-  }
-  void RunOne() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    posted_.wait(lock, [&] { return !tasks_.empty(); });
-    auto task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-  }
-  void WaitForTask() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    posted_.wait(lock, [&] { return !tasks_.empty(); });
-  }
-  size_t Queued() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return tasks_.size();
-  }
-
-  std::vector<std::pair<int, std::string>> messages;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable posted_;
-  std::deque<std::function<void()>> tasks_;
-};
+using sweepline::test::PumpingOwner;
 
 class PathSender : public TQKThread {
  public:
@@ -74,7 +34,7 @@ class PathSender : public TQKThread {
 };
 
 TEST(WorkerThread, SendWaitsForOwnerAndPostComesLast) {
-  QueueOwner owner;
+  PumpingOwner owner(false);
   PathSender thread(owner, {"/a", "/b"}, false);
   thread.Resume();
   owner.PumpUntil(WM_SEARCH_DONE);
@@ -86,7 +46,7 @@ TEST(WorkerThread, SendWaitsForOwnerAndPostComesLast) {
 }
 
 TEST(WorkerThread, DestroyingWhileWorkerWaitsInSendDoesNotDeadlock) {
-  QueueOwner owner;
+  PumpingOwner owner(false);
   {
     PathSender thread(owner, {"/a", "/b", "/c"}, false);
     thread.Resume();
@@ -99,7 +59,7 @@ TEST(WorkerThread, DestroyingWhileWorkerWaitsInSendDoesNotDeadlock) {
 }
 
 TEST(WorkerThread, OfferSendsOnlyWhenTheOwnerAsked) {
-  QueueOwner owner;
+  PumpingOwner owner(false);
   PathSender thread(owner, {"/1", "/2", "/3", "/4"}, true);
   thread.Resume();
   owner.PumpUntil(WM_SEARCH_DONE);
@@ -109,7 +69,7 @@ TEST(WorkerThread, OfferSendsOnlyWhenTheOwnerAsked) {
 }
 
 TEST(WorkerThread, NeverStartedThreadIsDestroyedAtOnce) {
-  QueueOwner owner;
+  PumpingOwner owner(false);
   PathSender thread(owner, {"/a"}, false);
   EXPECT_FALSE(thread.Terminated());
 }

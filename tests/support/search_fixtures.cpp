@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,21 @@ testing::Environment* NewShadowSystemFoldersEnvironment() {
     void SetUp() override { ShadowSystemFolders(); }
   };
   return new ShadowEnvironment;
+}
+
+std::string UserDrive(const std::string& hint, const std::vector<std::string>& files,
+                      const std::string& content) {
+  const std::string drive = MakeFixtureDrive(hint);
+  for (const std::string& file : files) WriteFile(drive + "/" + file, content);
+  SetOwnerOfTree(drive, kOrdinaryUid);
+  return drive;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace sweepline::test

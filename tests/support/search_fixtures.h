@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testing {
@@ -76,5 +77,13 @@ testing::Environment* NewShadowSystemFoldersEnvironment();
 // namespace: the machine never sees it) and returns the fixture folder. `folder` then is a
 // drive of its own whose contents live in the sandbox.
 std::string ShadowFolder(const std::string& folder);
+
+// A fixture drive holding `files` (relative paths, each with `content`), all owned by an
+// ordinary user, as the file-mask sweep records only such files.
+std::string UserDrive(const std::string& hint, const std::vector<std::string>& files,
+                      const std::string& content = "");
+
+// The lines of `text`, without their line feeds.
+std::vector<std::string> LinesOf(const std::string& text);
 
 }  // namespace sweepline::test

@@ -1,51 +1,8 @@
 #include "support/search_run.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include "support/pumping_owner.h"
 
 namespace sweepline::test {
-namespace {
-
-// Handles the worker's messages in the test's thread, as a window's message loop would.
-class PumpingOwner : public TQKThreadOwner {
- public:
-  explicit PumpingOwner(const MessageHook& hook) : hook_(hook) {}
-
-  void Post(std::function<void()> task) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
-    posted_.notify_all();
-  }
-
-  void HandleMessage(int message, const std::string& path) override {
-    messages.emplace_back(message, path);
-    if (hook_) hook_(*thread, message, path);
-    RequestPath();
-  }
-
-  void PumpUntilDone() {
-    while (messages.empty() || messages.back().first != WM_SEARCH_DONE) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      posted_.wait(lock, [&] { return !tasks_.empty(); });
-      auto task = std::move(tasks_.front());
-      tasks_.pop_front();
-      lock.unlock();
-      task();
-    }
-  }
-
-  TQKThreadFind* thread = nullptr;
-  std::vector<std::pair<int, std::string>> messages;
-
- private:
-  const MessageHook& hook_;
-  std::mutex mutex_;
-  std::condition_variable posted_;
-  std::deque<std::function<void()>> tasks_;
-};
-
-}  // namespace
 
 std::unique_ptr<TQKConfig> QuietConfig(const TStringList& searchMasks,
                                        const TStringList& directoryExceptions,
@@ -72,12 +29,13 @@ void AddDrive(TQKConfig& config, const std::string& root, bool ticked) {
 
 SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
   TQKFileList list(config);
-  PumpingOwner owner(hook);
+  PumpingOwner owner;
   {
     TQKThreadFind thread(owner, config, list);
-    owner.thread = &thread;
+    if (hook)
+      owner.onMessage = [&](int message, const std::string& path) { hook(thread, message, path); };
     thread.Resume();
-    owner.PumpUntilDone();
+    owner.PumpUntil(WM_SEARCH_DONE);
   }
   SearchOutcome outcome;
   outcome.messages = std::move(owner.messages);

@@ -1,5 +1,8 @@
 #include "app/cli/cli_run.h"
 
+#include <cstdio>
+
+#include "engine/Masks.h"
 #include "engine/qk_thread_find.h"
 
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options) {
@@ -11,4 +14,21 @@ std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options) {
 bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner) {
   TQKThreadFind thread(owner, config, list);
   return owner.Run(thread, WM_SEARCH_DONE);
+}
+
+int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
+                    const std::function<void(const TQKFileList& list)>& report) {
+  const std::unique_ptr<TQKConfig> config = LoadUnattendedConfig(options);
+  std::unique_ptr<TQKFileList> list;
+  bool completed = false;
+  try {
+    list = std::make_unique<TQKFileList>(*config);
+    CliOwner owner(options.progress);
+    completed = work(*config, *list, owner);
+  } catch (const EMaskException& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return kExitUsage;
+  }
+  report(*list);
+  return completed ? kExitOk : kExitInterrupted;
 }

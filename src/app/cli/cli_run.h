@@ -1,7 +1,9 @@
-// Running the cleaning engine from the command line: the configuration of an unattended run
-// and the search. Shared by `preview` and `clean`.
+// Running the cleaning engine from the command line: the configuration of an unattended run,
+// the search, and the frame of a command that works on a found-file list. Shared by
+// `preview` and `clean`.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/cli/cli.h"
@@ -16,3 +18,15 @@ std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
 // through `owner`. Throws EMaskException for an invalid search mask or directory exception
 // before searching. Returns false when Ctrl-C cut the search short.
 bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner);
+
+// What a command does with the run's found-file list: the search, and for `clean` the
+// deletion after it. Returns false when Ctrl-C cut it short.
+using FoundFilesWork = std::function<bool(const TQKConfig& config, TQKFileList& list,
+                                          CliOwner& owner)>;
+
+// Runs `work` on a fresh found-file list with the unattended configuration, then `report` on
+// the list (after Ctrl-C too, with what was done until then). Returns the exit code: 0, 130
+// after Ctrl-C, or 2 when a configured mask is invalid (its error's text goes to standard
+// error and nothing is reported). Main thread only.
+int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
+                    const std::function<void(const TQKFileList& list)>& report);

@@ -3,7 +3,6 @@
 
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
-#include "engine/Masks.h"
 
 namespace {
 
@@ -12,24 +11,14 @@ namespace {
 // text when a configured mask is invalid.
 int RunPreview(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"preview takes no arguments"};
-  const std::unique_ptr<TQKConfig> config = LoadUnattendedConfig(options);
-  std::unique_ptr<TQKFileList> list;
-  bool completed = false;
-  try {
-    list = std::make_unique<TQKFileList>(*config);
-    CliOwner owner(options.progress);
-    completed = SearchInto(*config, *list, owner);
-  } catch (const EMaskException& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return kExitUsage;
-  }
-  if (options.json) {
-    WriteJsonDocument(stdout, *list, false);
-  } else {
-    WriteRecordLines(stdout, *list, RecordSelection::All);
-    WriteSummaryLine(stdout, "Found", TotalsOf(*list, RecordSelection::All));
-  }
-  return completed ? kExitOk : kExitInterrupted;
+  return RunOnFoundFiles(options, SearchInto, [&](const TQKFileList& list) {
+    if (options.json) {
+      WriteJsonDocument(stdout, list, false);
+    } else {
+      WriteRecordLines(stdout, list, RecordSelection::All);
+      WriteSummaryLine(stdout, "Found", TotalsOf(list, RecordSelection::All));
+    }
+  });
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The delete thread of a cleaning run: removes every ticked entry of the found-file list with
+// the configured method and records per entry whether that succeeded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "config/qk_config.h"
+#include "engine/qk_files.h"
+#include "engine/qk_thread.h"
+#include "platform/remover.h"
+
+class TQKThreadDelete : public TQKThread {
+ public:
+  // `config` and `list` must outlive the thread; until WM_DELETE_DONE arrives only this
+  // thread touches `list` (it reads Ticked, Path and Kind and writes Deleted) and nothing may
+  // write `config`. `remover` does the removals; null means the platform's own.
+  TQKThreadDelete(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list,
+                  std::unique_ptr<Remover> remover = nullptr);
+  ~TQKThreadDelete() override;
+
+  // One pass over `list` from the last record to the first, so a folder's contents go before
+  // the folder. The method is read from DeleteFiles.Mode once, at the start (an unknown value
+  // means plain removal). Before each record the pass stops when the thread is terminated
+  // (the records not reached keep Deleted false). A record that is not ticked is skipped and
+  // keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
+  // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded.
+  // An entry that another process holds open is left and counts as not deleted. Called by
+  // the thread body.
+  void DeleteTicked(TQKFileList& list);
+
+  // The three methods: 0 when the entry is gone, non-zero (an error number) when it stays.
+  int32_t RemoveEntry(const std::string& path, bool isDirectory);
+  int32_t RecycleEntry(const std::string& path, bool isDirectory);
+  int32_t ShredEntry(const std::string& path, bool isDirectory);
+
+ protected:
+  // DeleteTicked, then WM_DELETE_DONE, posted in every case.
+  void Execute() override;
+
+ private:
+  using Method = int32_t (TQKThreadDelete::*)(const std::string&, bool);
+  static Method MethodFor(uint8_t mode);
+
+  const TQKConfig& config_;
+  TQKFileList& list_;
+  std::unique_ptr<Remover> remover_;
+};

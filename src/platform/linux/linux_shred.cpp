@@ -1,0 +1,129 @@
+#include "platform/linux/linux_shred.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/linux/unique_fd.h"
+
+namespace {
+
+// One write hands the kernel this many vectors, all pointing into the one buffer: a large
+// write with the same bytes on the disk as 4096-byte writes.
+constexpr int kVectorsPerWrite = 256;
+
+// While the write lease is held, the kernel tells the holder with a signal that someone else
+// opens the file. SIGIO would end the process; SIGURG is ignored unless handled, and the
+// program handles it nowhere. The opener waits until the lease is released (or the system's
+// lease break time passes).
+constexpr int kLeaseBreakSignal = SIGURG;
+
+OsError Refused(int code, const std::string& path) {
+  errno = code;
+  return OsError::FromErrno("shred", path);
+}
+
+// Vectors covering `count` bytes (at most kVectorsPerWrite blocks) of the repeated buffer
+// from the file offset `offset` on.
+int BuildVectors(unsigned char* buffer, uint64_t offset, uint64_t count, iovec* vectors) {
+  int used = 0;
+  size_t start = offset % kShredBlockSize;
+  while (count > 0 && used < kVectorsPerWrite) {
+    const size_t length = static_cast<size_t>(std::min<uint64_t>(kShredBlockSize - start, count));
+    vectors[used++] = iovec{buffer + start, length};
+    count -= length;
+    start = 0;
+  }
+  return used;
+}
+
+// Writes `buffer` repeated over the file's current length. False when a write failed or
+// wrote nothing.
+bool WritePass(int fd, unsigned char* buffer, uint64_t& bytesWritten) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  uint64_t offset = 0;
+  uint64_t remaining = static_cast<uint64_t>(st.st_size);
+  iovec vectors[kVectorsPerWrite];
+  while (remaining > 0) {
+    const int used = BuildVectors(buffer, offset, remaining, vectors);
+    const ssize_t written = pwritev(fd, vectors, used, static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    offset += static_cast<uint64_t>(written);
+    remaining -= static_cast<uint64_t>(written);
+    bytesWritten += static_cast<uint64_t>(written);
+  }
+  return true;
+}
+
+// Whether this process now holds the file open alone: a write lease is granted only then.
+// Where the file system or the file's owner allows no lease, the open-file picture decides.
+bool TakeExclusive(int fd, const struct stat& st, OpenFiles& openFiles) {
+  if (fcntl(fd, F_SETSIG, kLeaseBreakSignal) == 0 && fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+    return true;
+  if (errno == EAGAIN || errno == EBUSY) return false;
+  return !openFiles.Contains(st.st_dev, st.st_ino);
+}
+
+}  // namespace
+
+ShredRandom ShredRandom::FromClock() {
+  return ShredRandom(static_cast<uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+// SplitMix64.
+uint64_t ShredRandom::Next() {
+  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+void ShredRandom::Fill(unsigned char* bytes, size_t count) {
+  for (size_t at = 0; at < count; at += sizeof(uint64_t)) {
+    const uint64_t value = Next();
+    std::memcpy(bytes + at, &value, std::min(sizeof(value), count - at));
+  }
+}
+
+OverwriteResult OverwriteFile(int fd, ShredRandom& random) {
+  OverwriteResult result;
+  alignas(64) unsigned char buffer[kShredBlockSize];
+  for (int pass = 0; pass < kShredPasses; ++pass) {
+    random.Fill(buffer, sizeof buffer);
+    if (!WritePass(fd, buffer, result.bytesWritten)) break;
+    fdatasync(fd);
+    ++result.passesDone;
+  }
+  return result;
+}
+
+OsError ShredAt(int parent, const std::string& name, const std::string& path,
+                ShredRandom& random, OpenFiles& openFiles) {
+  UniqueFd entry(openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st;
+  if (!entry.Valid() || fstat(entry.Get(), &st) != 0) return OsError::FromErrno("openat", path);
+  if (!S_ISREG(st.st_mode)) return Refused(ENOTSUP, path);
+  if (st.st_nlink != 1) return Refused(EMLINK, path);
+
+  // Reopened through the handle, so what is written to is the file just checked.
+  const std::string handlePath = "/proc/self/fd/" + std::to_string(entry.Get());
+  UniqueFd file(open(handlePath.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.Valid()) {
+    if (errno == EWOULDBLOCK) return Refused(EBUSY, path);
+    return OsError::FromErrno("open", path);
+  }
+  if (!TakeExclusive(file.Get(), st, openFiles)) return Refused(EBUSY, path);
+  OverwriteFile(file.Get(), random);
+  if (unlinkat(parent, name.c_str(), 0) != 0) return OsError::FromErrno("unlinkat", path);
+  return OsError::Ok();
+}

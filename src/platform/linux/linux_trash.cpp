@@ -1,0 +1,172 @@
+#include "platform/linux/linux_trash.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/linux/mount_point.h"
+#include "platform/linux/no_follow_walk.h"
+#include "platform/linux/trash_info.h"
+
+namespace {
+
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kMaxNameAttempts = 1000;
+
+OsError Fail(int code, const char* operation, const std::string& path) {
+  errno = code;
+  return OsError::FromErrno(operation, path);
+}
+
+// Opens the folder `name` of `dir` (not followed), making it with mode 0700 when missing. It
+// must belong to this user.
+OsError OpenOwnFolder(int dir, const std::string& name, UniqueFd& folder) {
+  if (mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST)
+    return OsError::FromErrno("mkdirat", name);
+  folder = UniqueFd(openat(dir, name.c_str(), kFolderFlags));
+  struct stat st;
+  if (!folder.Valid() || fstat(folder.Get(), &st) != 0) return OsError::FromErrno("openat", name);
+  if (st.st_uid != geteuid()) return Fail(EPERM, "trash", name);
+  return OsError::Ok();
+}
+
+// Opens (and makes) files/ and info/ of the trash folder `trash`.
+OsError OpenFilesAndInfo(int trash, UniqueFd& files, UniqueFd& info) {
+  OsError error = OpenOwnFolder(trash, "files", files);
+  return error.Failed() ? error : OpenOwnFolder(trash, "info", info);
+}
+
+// The shared trash topDir/.Trash/<uid>, when .Trash is a real folder with the sticky bit.
+UniqueFd OpenSharedTrash(int topDir, const std::string& uid) {
+  UniqueFd shared(openat(topDir, ".Trash", kFolderFlags));
+  struct stat st;
+  UniqueFd trash;
+  if (shared.Valid() && fstat(shared.Get(), &st) == 0 && (st.st_mode & S_ISVTX) &&
+      !OpenOwnFolder(shared.Get(), uid, trash).Failed())
+    return trash;
+  return UniqueFd();
+}
+
+// The path written into the record: relative to the mount point for a drive's trash.
+std::string RecordedPath(const std::string& path, const std::string& topDir) {
+  if (topDir.empty()) return path;
+  if (topDir == "/") return path.substr(1);
+  if (path.compare(0, topDir.size(), topDir) == 0 && path.size() > topDir.size() &&
+      path[topDir.size()] == '/')
+    return path.substr(topDir.size() + 1);
+  return path;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// renameat without replacing anything at the target, also where the file system does not
+// know RENAME_NOREPLACE (then the target is checked first).
+int RenameNoReplace(int fromDir, const std::string& from, int toDir, const std::string& to) {
+  if (renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  struct stat st;
+  if (fstatat(toDir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return renameat(fromDir, from.c_str(), toDir, to.c_str());
+}
+
+}  // namespace
+
+Trash::Trash(std::string homeDataDir) : homeDataDir_(std::move(homeDataDir)) {}
+
+OsError Trash::MoveToTrash(int parent, const std::string& name, const std::string& path) {
+  uint64_t mountId = 0;
+  if (!MountIdOf(parent, mountId)) return OsError::FromErrno("statx", path);
+  OsError error;
+  const Folder* folder = FolderFor(mountId, error);
+  if (!folder) return error;
+  const std::string infoText =
+      TrashInfoText(RecordedPath(path, folder->topDir), std::time(nullptr));
+  for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+    bool taken = false;
+    error = TryName(parent, name, path, *folder, TrashName(name, attempt), infoText, taken);
+    if (!taken) return error;
+  }
+  return Fail(EEXIST, "trash", path);
+}
+
+OsError Trash::TryName(int parent, const std::string& name, const std::string& path,
+                       const Folder& folder, const std::string& trashName,
+                       const std::string& infoText, bool& taken) {
+  const std::string infoName = trashName + ".trashinfo";
+  UniqueFd info(openat(folder.info.Get(), infoName.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!info.Valid()) {
+    taken = errno == EEXIST;
+    return OsError::FromErrno("openat", path);
+  }
+  const bool written = WriteAll(info.Get(), infoText);
+  info.Reset();
+  if (written && RenameNoReplace(parent, name, folder.files.Get(), trashName) == 0)
+    return OsError::Ok();
+  OsError error = OsError::FromErrno(written ? "renameat" : "write", path);
+  unlinkat(folder.info.Get(), infoName.c_str(), 0);
+  taken = error.code == EEXIST;
+  return error;
+}
+
+const Trash::Folder* Trash::FolderFor(uint64_t mountId, OsError& error) {
+  auto found = folders_.find(mountId);
+  if (found != folders_.end()) return &found->second;
+  Folder folder;
+  error = OpenHomeTrash(mountId, folder);
+  if (error.Failed()) error = OpenDriveTrash(mountId, folder);
+  if (error.Failed()) return nullptr;
+  return &folders_.emplace(mountId, std::move(folder)).first->second;
+}
+
+OsError Trash::OpenHomeTrash(uint64_t mountId, Folder& folder) {
+  if (homeDataDir_.empty()) return Fail(ENOENT, "trash", homeDataDir_);
+  // The user's own folder: links on the way to it are the user's choice and are followed.
+  UniqueFd data(open(homeDataDir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  uint64_t dataMount = 0;
+  if (!data.Valid() || !MountIdOf(data.Get(), dataMount))
+    return OsError::FromErrno("open", homeDataDir_);
+  if (dataMount != mountId) return Fail(EXDEV, "trash", homeDataDir_);
+  UniqueFd trash;
+  OsError error = OpenOwnFolder(data.Get(), "Trash", trash);
+  uint64_t trashMount = 0;
+  if (!error.Failed() && (!MountIdOf(trash.Get(), trashMount) || trashMount != mountId))
+    error = Fail(EXDEV, "trash", homeDataDir_ + "/Trash");
+  if (error.Failed()) return error;
+  folder.topDir.clear();
+  return OpenFilesAndInfo(trash.Get(), folder.files, folder.info);
+}
+
+OsError Trash::OpenDriveTrash(uint64_t mountId, Folder& folder) {
+  const std::string topDir = MountPointOf(mountId);
+  if (topDir.empty()) return Fail(ENOENT, "trash", "mount " + std::to_string(mountId));
+  NoFollowWalk walk;
+  OsError error;
+  const int top = walk.OpenFolder(topDir, error);
+  if (top < 0) return error;
+  uint64_t topMount = 0;
+  if (!MountIdOf(top, topMount) || topMount != mountId || !IsMountRoot(top))
+    return Fail(EXDEV, "trash", topDir);
+  const std::string uid = std::to_string(geteuid());
+  UniqueFd trash = OpenSharedTrash(top, uid);
+  if (!trash.Valid()) error = OpenOwnFolder(top, ".Trash-" + uid, trash);
+  if (error.Failed()) return error;
+  folder.topDir = topDir;
+  return OpenFilesAndInfo(trash.Get(), folder.files, folder.info);
+}

@@ -1,0 +1,49 @@
+// Moving entries into the trash (freedesktop.org trash specification), so that nothing on
+// the way can redirect the move.
+//
+// The trash is always the one of the mount the entry lies on: the home trash when it lies
+// there; else topdir/.Trash/<uid> when topdir/.Trash is a real folder with the sticky bit;
+// else topdir/.Trash-<uid>, made with mode 0700 (topdir: the mount point). Trash folders are
+// opened without following links and must belong to this user. The .trashinfo record is
+// made first, exclusively (a name that is taken gets the next free one), then the entry is
+// renamed from its folder handle into files/. An entry that cannot be renamed stays where it
+// is and its record is removed: nothing is ever copied across file systems.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/linux/unique_fd.h"
+#include "platform/os_error.h"
+
+class Trash {
+ public:
+  // `homeDataDir`: the folder that holds the home trash "Trash" ($XDG_DATA_HOME); "" for no
+  // home trash. The home trash is made when the folder exists and it is missing.
+  explicit Trash(std::string homeDataDir);
+
+  // Moves the entry `name` of the folder handle `parent` (whose path is `path`, used for the
+  // record and errors) into the trash of its mount.
+  OsError MoveToTrash(int parent, const std::string& name, const std::string& path);
+
+ private:
+  struct Folder {
+    UniqueFd files;
+    UniqueFd info;
+    std::string topDir;  // the mount point for a drive's trash; "" for the home trash
+  };
+
+  // The usable trash of mount `mountId`, made when missing; null with `error` when none.
+  const Folder* FolderFor(uint64_t mountId, OsError& error);
+  OsError OpenHomeTrash(uint64_t mountId, Folder& folder);
+  OsError OpenDriveTrash(uint64_t mountId, Folder& folder);
+  // Moves the entry under `trashName`: writes its record, then renames it. Sets `taken` when
+  // that name is in use in the trash, so the next one is to be tried.
+  OsError TryName(int parent, const std::string& name, const std::string& path,
+                  const Folder& folder, const std::string& trashName,
+                  const std::string& infoText, bool& taken);
+
+  std::string homeDataDir_;
+  std::map<uint64_t, Folder> folders_;
+};

@@ -1,0 +1,44 @@
+// Removal of found entries: plain removal, move to the trash, shredding, and the test whether
+// another process holds an entry open. The delete thread uses it through this interface, so
+// the engine runs on any platform and its tests can use a fake.
+//
+// Paths are absolute byte strings with "/" as separator. No operation ever follows a
+// symbolic link, on the way to the entry or at the entry itself: each reaches the entry's
+// folder from the root one component at a time, and a link met on the way makes the
+// operation fail. A link as the entry is treated as a file (the link goes, its target stays).
+//
+// An object is used by one thread at a time (the delete thread of a run); it may keep folder
+// handles open between calls until it is destroyed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/os_error.h"
+
+class Remover {
+ public:
+  virtual ~Remover() = default;
+
+  // Removes the entry at `path`: a file or link is unlinked; with `isDirectory` the entry must
+  // be an empty directory (never removed recursively). Fails when the entry is missing, is of
+  // the other kind, or the system refuses.
+  virtual OsError RemoveEntry(const std::string& path, bool isDirectory) = 0;
+
+  // Moves the entry at `path` (a directory with whatever it contains) into the trash of its
+  // own file system, with a trash-info record. Never copies: an entry that cannot be renamed
+  // into a trash stays where it is, and no trash-info record is left behind.
+  virtual OsError RecycleEntry(const std::string& path, bool isDirectory) = 0;
+
+  // Overwrites a file five times with random bytes, flushing after each pass, then removes
+  // it. Only a regular file with a single link that no other process holds open is
+  // overwritten; anything else fails and stays untouched. With `isDirectory`: RemoveEntry.
+  virtual OsError ShredEntry(const std::string& path, bool isDirectory) = 0;
+
+  // Whether another process holds the entry at `path` (not followed) open. A missing entry
+  // is not in use.
+  virtual bool IsInUse(const std::string& path) = 0;
+
+  // The platform's implementation.
+  static std::unique_ptr<Remover> Default();
+};

@@ -1,0 +1,173 @@
+// `sweepline-cli clean`, run as the built program on fixture drives: it deletes exactly what
+// a search finds there, reports it, and never reaches outside through a link.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "config/qk_config.h"
+#include "support/config_cli_run.h"
+#include "support/removal_fixtures.h"
+#include "support/sandbox.h"
+#include "support/search_cli.h"
+#include "support/search_fixtures.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+bool StartsWith(const std::string& text, const std::string& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
+
+// A configuration file with the factory defaults and the delete method `mode`.
+std::string ConfigFileWithMode(TQKDeleteMode mode) {
+  TQKConfig config(MakeFixtureDir("config") + "/system.dat");
+  config.Settings.DeleteFiles.Mode = mode;
+  config.Save();
+  return config.FileName;
+}
+
+TEST(CleanCommand, DeletesWhatItFindsAndListsIt) {
+  const std::string drive = UserDrive("clean-text", {"a.tmp", "folder/b.bak", "keep.txt"}, "junk");
+  const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_EQ(4u, lines.size()) << run.out;
+  const std::string line = "Search masks\tFile\t4\t" + drive + "/";
+  EXPECT_TRUE(lines[0] == line + "a.tmp" || lines[0] == line + "folder/b.bak") << lines[0];
+  EXPECT_TRUE(lines[1] == line + "a.tmp" || lines[1] == line + "folder/b.bak") << lines[1];
+  EXPECT_TRUE(StartsWith(lines[2], "Deleted: 2 entries, ")) << lines[2];
+  EXPECT_TRUE(StartsWith(lines[3], "Not deleted: 0 entries, ")) << lines[3];
+  EXPECT_FALSE(Exists(drive + "/a.tmp"));
+  EXPECT_FALSE(Exists(drive + "/folder/b.bak"));
+  EXPECT_EQ("junk", ReadWholeText(drive + "/keep.txt"));
+}
+
+TEST(CleanCommand, FileInUseStaysAndIsCountedApart) {
+  const std::string drive = UserDrive("clean-in-use", {"held.tmp", "free.tmp"}, "junk");
+  OpenElsewhere holder(drive + "/held.tmp");
+  ASSERT_TRUE(holder.opened());
+  const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_EQ(3u, lines.size()) << run.out;
+  EXPECT_EQ("Search masks\tFile\t4\t" + drive + "/free.tmp", lines[0]);
+  EXPECT_TRUE(StartsWith(lines[1], "Deleted: 1 entries, ")) << lines[1];
+  EXPECT_TRUE(StartsWith(lines[2], "Not deleted: 1 entries, ")) << lines[2];
+  EXPECT_EQ("junk", ReadWholeText(drive + "/held.tmp"));
+}
+
+TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {
+  const std::string drive = UserDrive("clean-json", {"held.tmp", "free.tmp"}, "junk");
+  OpenElsewhere holder(drive + "/held.tmp");
+  ASSERT_TRUE(holder.opened());
+  const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "clean"});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  const std::string record = "\n  {\"path\": \"" + drive + "/";
+  const std::string rest = ".tmp\", \"kind\": 0, \"group\": 0, \"groupText\": \"Search masks\", "
+                           "\"size\": 4, \"ticked\": true, \"deleted\": ";
+  const std::string held = record + "held" + rest + "false}";
+  const std::string free = record + "free" + rest + "true}";
+  const std::string tail = "\n], \"count\": 2, \"totalSize\": 8, \"deletedCount\": 1, "
+                           "\"deletedSize\": 4}\n";
+  EXPECT_TRUE(run.out == "{\"records\": [" + held + "," + free + tail ||
+              run.out == "{\"records\": [" + free + "," + held + tail)
+      << run.out;
+}
+
+TEST(CleanCommand, EachMethodEmptiesTheDrive) {
+  struct Row {
+    TQKDeleteMode mode;
+    const char* trashed;  // where the file lands, below the drive; null when it is gone
+  } rows[] = {{dmRemove, nullptr}, {dmShred, nullptr}, {dmMoveToRecycleBin, "/.Trash-0/files"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("mode " + std::to_string(row.mode));
+    const std::string drive = UserDrive("clean-mode", {"sub/junk.tmp"}, "junk");
+    const CliResult run =
+        RunSweeplineCli({"--config", ConfigFileWithMode(row.mode), "--drive", drive, "clean"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_TRUE(StartsWith(LinesOf(run.out).at(1), "Deleted: 1 entries, ")) << run.out;
+    EXPECT_FALSE(Exists(drive + "/sub/junk.tmp"));
+    if (row.trashed) {
+      EXPECT_EQ("junk", ReadWholeText(drive + row.trashed + "/junk.tmp"));
+    }
+  }
+}
+
+TEST(CleanCommand, AnInvalidConfiguredMaskEndsBeforeAnythingIsDeleted) {
+  const std::string drive = UserDrive("clean-bad-mask", {"a.tmp"}, "junk");
+  TQKConfig config(MakeFixtureDir("bad-mask-config") + "/system.dat");
+  config.Settings.FileSearchMasks = {"*.tmp", "[abc"};
+  config.Save();
+  const CliResult run = RunSweeplineCli({"--config", config.FileName, "--drive", drive, "clean"});
+  EXPECT_EQ(2, run.exitCode);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("'[abc' is an invalid mask at (5)\n", run.err);
+  EXPECT_EQ("junk", ReadWholeText(drive + "/a.tmp"));
+}
+
+TEST(CleanCommand, CtrlCDuringTheSearchDeletesNothing) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 50; ++i) files.push_back("folder" + std::to_string(i) + "/junk.tmp");
+  const std::string drive = UserDrive("clean-interrupt", files, "junk");
+  // The first folder's path waits on the stopped terminal, so the search waits with it.
+  CliOnTerminal terminal({"--progress", "--drive", drive, "clean"}, true);
+  ASSERT_TRUE(terminal.WaitUntilCatchingInterrupt());
+  terminal.Interrupt();
+  terminal.ResumeOutput();
+  const CliResult run = terminal.Finish();
+  EXPECT_EQ(130, run.exitCode);
+  EXPECT_TRUE(StartsWith(LinesOf(run.out).at(0), "Deleted: 0 entries, ")) << run.out;
+  for (const std::string& file : files) EXPECT_TRUE(Exists(drive + "/" + file)) << file;
+}
+
+// Swaps the folders tree/d<i> for links to decoy/d<i> and back, one after the other, until
+// `stop`.
+void SwapFoldersForLinks(const std::string& tree, const std::string& decoy, int folders,
+                         const std::atomic<bool>& stop) {
+  for (int i = 0; !stop.load(); i = (i + 1) % folders) {
+    const std::string dir = tree + "/d" + std::to_string(i);
+    const std::string real = dir + ".real";
+    if (rename(dir.c_str(), real.c_str()) != 0) continue;
+    symlink((decoy + "/d" + std::to_string(i)).c_str(), dir.c_str());
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // stay swapped a while
+    unlink(dir.c_str());
+    rename(real.c_str(), dir.c_str());
+  }
+}
+
+TEST(CleanCommand, FoldersSwappedForLinksDuringTheRunNeverLeadOutside) {
+  constexpr int kFolders = 20, kFiles = 10;
+  const TQKDeleteMode modes[] = {dmRemove, dmShred, dmMoveToRecycleBin};
+  for (TQKDeleteMode mode : modes) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    std::vector<std::string> names;
+    for (int d = 0; d < kFolders; ++d)
+      for (int f = 0; f < kFiles; ++f)
+        names.push_back("d" + std::to_string(d) + "/f" + std::to_string(f) + ".tmp");
+    const std::string drive = UserDrive("clean-race", {}, "junk");
+    const std::string decoy = MakeFixtureDir("decoy");
+    for (const std::string& name : names) {
+      WriteFile(drive + "/tree/" + name, "junk");
+      WriteFile(decoy + "/" + name, "keep");
+    }
+    SetOwnerOfTree(drive, kOrdinaryUid);
+    SetOwnerOfTree(decoy, kOrdinaryUid);
+    std::atomic<bool> stop{false};
+    std::thread swapper(SwapFoldersForLinks, drive + "/tree", decoy, kFolders, std::cref(stop));
+    const CliResult run =
+        RunSweeplineCli({"--config", ConfigFileWithMode(mode), "--drive", drive, "clean"});
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    for (const std::string& name : names)
+      ASSERT_EQ("keep", ReadWholeText(decoy + "/" + name)) << name;
+  }
+}
+
+}  // namespace

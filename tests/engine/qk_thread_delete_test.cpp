@@ -1,0 +1,191 @@
+// The delete thread over a fake remover: order, ticks, flags, method, cancel, messages.
+#include "engine/qk_thread_delete.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "support/pumping_owner.h"
+#include "support/fake_remover.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+struct Entry {
+  const char* path;
+  uint8_t kind;
+  bool ticked;
+};
+
+class DeleteThreadTest : public testing::Test {
+ protected:
+  DeleteThreadTest() {
+    config_.Settings.DeleteFiles.ConformationDialog = 0;
+    config_.Settings.Exceptions.FileMasks.clear();
+    list_ = std::make_unique<TQKFileList>(config_);
+  }
+
+  // Adds the entries to the list (in order) and to the fake's tree.
+  void Add(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) {
+      list_->Add(e.path, 0, e.kind, grTemporaryDirectory);
+      list_->Items(list_->Count() - 1).Ticked = e.ticked;
+      fake_->Create(e.path, e.kind == kKindDirectory);
+    }
+  }
+
+  // Runs a delete thread over the list to its done message.
+  void Run() {
+    thread_ = std::make_unique<TQKThreadDelete>(owner_, config_, *list_, std::move(remover_));
+    thread_->Resume();
+    owner_.PumpUntil(WM_DELETE_DONE);
+    thread_->WaitFor();
+  }
+
+  std::vector<bool> DeletedFlags() const {
+    std::vector<bool> flags;
+    for (int i = 0; i < list_->Count(); ++i) flags.push_back(list_->Items(i).Deleted);
+    return flags;
+  }
+
+  std::vector<std::string> CalledPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& call : fake_->calls) paths.push_back(call.path);
+    return paths;
+  }
+
+  std::vector<std::pair<int, std::string>> Handled() const { return owner_.messages; }
+
+  TQKConfig config_{"/nonexistent/sweepline-test.dat"};
+  std::unique_ptr<TQKFileList> list_;
+  std::unique_ptr<FakeRemover> remover_ = std::make_unique<FakeRemover>();
+  FakeRemover* fake_ = remover_.get();  // owned by the thread once it exists
+  PumpingOwner owner_;
+  std::unique_ptr<TQKThreadDelete> thread_;
+};
+
+using Messages = std::vector<std::pair<int, std::string>>;
+
+TEST_F(DeleteThreadTest, EmptyListOnlyPostsDone) {
+  Run();
+  EXPECT_EQ(Messages({{WM_DELETE_DONE, ""}}), Handled());
+}
+
+TEST_F(DeleteThreadTest, NothingTickedNothingTouched) {
+  Add({{"/d/a", kKindFile, false}, {"/d/b", kKindFile, false}});
+  Run();
+  EXPECT_TRUE(fake_->calls.empty());
+  EXPECT_EQ(std::vector<bool>({false, false}), DeletedFlags());
+  EXPECT_EQ(Messages({{WM_DELETE_DONE, ""}}), Handled());
+}
+
+TEST_F(DeleteThreadTest, LastRecordFirstSoAFolderIsEmptiedBeforeItsTurn) {
+  Add({{"/d", kKindDirectory, true}, {"/d/a", kKindFile, true}, {"/d/b", kKindFile, true}});
+  Run();
+  EXPECT_EQ(std::vector<std::string>({"/d/b", "/d/a", "/d"}), CalledPaths());
+  EXPECT_EQ(std::vector<bool>({true, true, true}), DeletedFlags());
+  EXPECT_EQ(Messages({{WM_CURRENT_PATH, "/d/b"},
+                      {WM_CURRENT_PATH, "/d/a"},
+                      {WM_CURRENT_PATH, "/d"},
+                      {WM_DELETE_DONE, ""}}),
+            Handled());
+  EXPECT_FALSE(fake_->Exists("/d"));
+}
+
+TEST_F(DeleteThreadTest, UntickedContentKeepsItsFolder) {
+  Add({{"/d", kKindDirectory, true}, {"/d/a", kKindFile, false}, {"/d/b", kKindFile, true}});
+  Run();
+  EXPECT_EQ(std::vector<bool>({false, false, true}), DeletedFlags());
+  EXPECT_TRUE(fake_->Exists("/d/a"));
+}
+
+TEST_F(DeleteThreadTest, TrashTakesTheFolderWithUntickedContent) {
+  config_.Settings.DeleteFiles.Mode = dmMoveToRecycleBin;
+  Add({{"/d", kKindDirectory, true}, {"/d/a", kKindFile, false}, {"/d/b", kKindFile, true}});
+  Run();
+  EXPECT_EQ(std::vector<bool>({true, false, true}), DeletedFlags());
+  EXPECT_FALSE(fake_->Exists("/d/a"));
+}
+
+TEST_F(DeleteThreadTest, ModeChoosesTheMethod) {
+  struct Row {
+    uint8_t mode;
+    const char* operation;
+  } rows[] = {{dmRemove, "remove"}, {dmMoveToRecycleBin, "recycle"}, {dmShred, "shred"},
+              {7, "remove"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("mode " + std::to_string(row.mode));
+    TQKConfig config("/nonexistent/sweepline-test.dat");
+    config.Settings.DeleteFiles.ConformationDialog = 0;
+    config.Settings.DeleteFiles.Mode = static_cast<TQKDeleteMode>(row.mode);
+    TQKFileList list(config);
+    list.Add("/f", 1, kKindFile, grSearchMasks);
+    auto remover = std::make_unique<FakeRemover>();
+    remover->Create("/f");
+    FakeRemover* used = remover.get();
+    PumpingOwner owner;
+    TQKThreadDelete thread(owner, config, list, std::move(remover));
+    thread.Resume();
+    owner.PumpUntil(WM_DELETE_DONE);
+    thread.WaitFor();
+    ASSERT_EQ(1u, used->calls.size());
+    EXPECT_EQ(row.operation, used->calls[0].operation);
+    EXPECT_TRUE(list.Items(0).Deleted);
+  }
+}
+
+TEST_F(DeleteThreadTest, ModeIsReadOnceAtTheStart) {
+  Add({{"/a", kKindFile, true}, {"/b", kKindFile, true}, {"/c", kKindFile, true}});
+  fake_->onCall = [this](const FakeRemover::Call&) {
+    config_.Settings.DeleteFiles.Mode = dmShred;
+  };
+  Run();
+  for (const auto& call : fake_->calls) EXPECT_EQ("remove", call.operation) << call.path;
+}
+
+TEST_F(DeleteThreadTest, FailureLeavesTheRecordAndTheNextFollows) {
+  Add({{"/a", kKindFile, true}, {"/b", kKindFile, true}, {"/c", kKindFile, true}});
+  fake_->FailOn("/b", EACCES);
+  Run();
+  EXPECT_EQ(std::vector<bool>({true, false, true}), DeletedFlags());
+}
+
+TEST_F(DeleteThreadTest, EntryInUseIsLeftWithoutARemovalCall) {
+  Add({{"/a", kKindFile, true}, {"/b", kKindFile, true}});
+  fake_->MarkInUse("/a");
+  Run();
+  EXPECT_EQ(std::vector<bool>({false, true}), DeletedFlags());
+  EXPECT_EQ(std::vector<std::string>({"/b"}), CalledPaths());
+  EXPECT_TRUE(fake_->Exists("/a"));
+}
+
+TEST_F(DeleteThreadTest, PathRecordedTwiceCountsOnceAtItsLaterRecord) {
+  Add({{"/a", kKindFile, true}, {"/a", kKindFile, true}});
+  Run();
+  EXPECT_EQ(std::vector<bool>({false, true}), DeletedFlags());
+}
+
+TEST_F(DeleteThreadTest, CancelFinishesTheEntryInHandAndStops) {
+  Add({{"/a", kKindFile, true}, {"/b", kKindFile, true}, {"/c", kKindFile, true}});
+  fake_->onCall = [this](const FakeRemover::Call& call) {
+    if (call.path == "/b") thread_->Terminate();
+  };
+  Run();
+  EXPECT_EQ(std::vector<bool>({false, true, true}), DeletedFlags());
+  EXPECT_EQ(std::vector<std::string>({"/c", "/b"}), CalledPaths());
+  EXPECT_EQ(WM_DELETE_DONE, Handled().back().first);
+  EXPECT_TRUE(fake_->Exists("/a"));
+}
+
+TEST_F(DeleteThreadTest, CancelWhileTheOwnerShowsThePathRemovesNothingMore) {
+  Add({{"/a", kKindFile, true}, {"/b", kKindFile, true}});
+  owner_.onMessage = [this](int message, const std::string& path) {
+    if (message == WM_CURRENT_PATH && path == "/b") thread_->Terminate();
+  };
+  Run();
+  EXPECT_TRUE(fake_->calls.empty());
+  EXPECT_EQ(std::vector<bool>({false, false}), DeletedFlags());
+}
+
+}  // namespace

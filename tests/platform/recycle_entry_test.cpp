@@ -1,0 +1,210 @@
+// Moving to the trash: the trash of the entry's own mount, a record made first, never a copy,
+// never through a link.
+#include <dirent.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/trash_info.h"
+#include "platform/remover.h"
+#include "support/config_cli_run.h"
+#include "support/search_fixtures.h"
+#include "support/sandbox.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+const std::string kUid = std::to_string(geteuid());
+
+std::string HomeTrash() { return std::string(std::getenv("XDG_DATA_HOME")) + "/Trash"; }
+
+// Whether `info` is a trash record for the recorded path `path` with a well-formed date.
+testing::AssertionResult IsRecordFor(const std::string& info, const std::string& path) {
+  const std::string head = "[Trash Info]\nPath=" + EscapeTrashPath(path) + "\nDeletionDate=";
+  if (info.compare(0, head.size(), head) != 0)
+    return testing::AssertionFailure() << "record is:\n" << info;
+  if (!std::regex_match(info.substr(head.size()),
+                        std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n")))
+    return testing::AssertionFailure() << "bad date in:\n" << info;
+  return testing::AssertionSuccess();
+}
+
+// The names in folder `dir` ("." and ".." left out); empty when it cannot be read.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+class RecycleEntryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = MakeFixtureDir("drive");
+    BindMountOnItself(drive_);
+    decoy_ = MakeFixtureDir("decoy");
+    trash_ = drive_ + "/.Trash-" + kUid;
+  }
+  std::string drive_, decoy_, trash_;
+  std::unique_ptr<Remover> remover_ = Remover::Default();
+};
+
+TEST_F(RecycleEntryTest, EntryOnTheHomeMountGoesToTheHomeTrash) {
+  const std::string folder = MakeFixtureDir("on-home-mount");
+  WriteFile(folder + "/home entry.txt", "junk");
+  ASSERT_FALSE(remover_->RecycleEntry(folder + "/home entry.txt", false).Failed());
+  EXPECT_FALSE(Exists(folder + "/home entry.txt"));
+  EXPECT_EQ("junk", ReadWholeText(HomeTrash() + "/files/home entry.txt"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(HomeTrash() + "/info/home entry.txt.trashinfo"),
+                          folder + "/home entry.txt"));
+}
+
+TEST_F(RecycleEntryTest, EntryOnAnotherDriveGoesToThatDrivesTrash) {
+  WriteFile(drive_ + "/sub dir/a%b.log", "junk");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/sub dir/a%b.log", false).Failed());
+  EXPECT_FALSE(Exists(drive_ + "/sub dir/a%b.log"));
+  EXPECT_EQ("junk", ReadWholeText(trash_ + "/files/a%b.log"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/a%b.log.trashinfo"), "sub dir/a%b.log"));
+  struct stat st;
+  ASSERT_EQ(0, lstat(trash_.c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 07777);
+}
+
+TEST_F(RecycleEntryTest, NameClashGetsANewName) {
+  WriteFile(drive_ + "/one/x.txt", "first");
+  WriteFile(drive_ + "/two/x.txt", "second");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/one/x.txt", false).Failed());
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/two/x.txt", false).Failed());
+  EXPECT_EQ("first", ReadWholeText(trash_ + "/files/x.txt"));
+  EXPECT_EQ("second", ReadWholeText(trash_ + "/files/x.2.txt"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/x.txt.trashinfo"), "one/x.txt"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/x.2.txt.trashinfo"), "two/x.txt"));
+}
+
+TEST_F(RecycleEntryTest, OrphanFileInTheTrashIsNotReplaced) {
+  WriteFile(trash_ + "/files/y", "older");
+  WriteFile(drive_ + "/y", "newer");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/y", false).Failed());
+  EXPECT_EQ("older", ReadWholeText(trash_ + "/files/y"));
+  EXPECT_EQ("newer", ReadWholeText(trash_ + "/files/y.2"));
+  EXPECT_FALSE(Exists(trash_ + "/info/y.trashinfo"));
+}
+
+TEST_F(RecycleEntryTest, FolderGoesWithItsContents) {
+  WriteFile(drive_ + "/cache/sub/f", "junk");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/cache", true).Failed());
+  EXPECT_FALSE(Exists(drive_ + "/cache"));
+  EXPECT_EQ("junk", ReadWholeText(trash_ + "/files/cache/sub/f"));
+}
+
+TEST_F(RecycleEntryTest, SharedStickyTrashFolderIsUsed) {
+  MakeDirs(drive_ + "/.Trash");
+  ASSERT_EQ(0, chmod((drive_ + "/.Trash").c_str(), 01777));
+  WriteFile(drive_ + "/s", "junk");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/s", false).Failed());
+  EXPECT_EQ("junk", ReadWholeText(drive_ + "/.Trash/" + kUid + "/files/s"));
+  EXPECT_FALSE(Exists(trash_));
+}
+
+TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
+  struct Row {
+    const char* name;
+    void (*make)(const std::string& drive, const std::string& decoy);
+  } rows[] = {
+      {"without sticky bit",
+       [](const std::string& drive, const std::string&) {
+         MakeDirs(drive + "/.Trash");
+         chmod((drive + "/.Trash").c_str(), 0777);
+       }},
+      {"a link to a sticky folder",
+       [](const std::string& drive, const std::string& decoy) {
+         chmod(decoy.c_str(), 01777);
+         MakeSymlink(decoy, drive + "/.Trash");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string drive = MakeFixtureDir("drive");
+    BindMountOnItself(drive);
+    const std::string decoy = MakeFixtureDir("decoy");
+    row.make(drive, decoy);
+    WriteFile(drive + "/s", "junk");
+    ASSERT_FALSE(remover_->RecycleEntry(drive + "/s", false).Failed());
+    EXPECT_EQ("junk", ReadWholeText(drive + "/.Trash-" + kUid + "/files/s"));
+    EXPECT_TRUE(Names(decoy).empty());
+  }
+}
+
+TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
+  MakeSymlink(decoy_, trash_);
+  WriteFile(drive_ + "/f", "junk");
+  EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/f", false).Failed());
+  EXPECT_EQ("junk", ReadWholeText(drive_ + "/f"));
+  EXPECT_TRUE(Names(decoy_).empty());
+}
+
+TEST_F(RecycleEntryTest, EntryThatCannotBeMovedStaysAndLeavesNoRecord) {
+  // A mount point cannot be renamed: the same error as a move across file systems.
+  const std::string mounted = drive_ + "/mounted";
+  MakeDirs(mounted);
+  BindMountOnItself(mounted);
+  WriteFile(mounted + "/inside", "keep");
+  const OsError error = remover_->RecycleEntry(mounted, true);
+  EXPECT_TRUE(error.Failed());
+  EXPECT_EQ("keep", ReadWholeText(mounted + "/inside"));
+  EXPECT_TRUE(Names(trash_ + "/info").empty());
+  EXPECT_TRUE(Names(trash_ + "/files").empty());
+  umount2(mounted.c_str(), MNT_DETACH);
+}
+
+TEST_F(RecycleEntryTest, EntryOnAMountWithoutWritableTrashStays) {
+  const std::string readOnly = MakeFixtureDir("read-only-drive");
+  WriteFile(readOnly + "/f", "keep");
+  BindMountOnItself(readOnly);
+  ASSERT_EQ(0, mount(nullptr, readOnly.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                     nullptr));
+  const size_t homeRecords = Names(HomeTrash() + "/info").size();
+  EXPECT_TRUE(remover_->RecycleEntry(readOnly + "/f", false).Failed());
+  EXPECT_EQ("keep", ReadWholeText(readOnly + "/f"));
+  EXPECT_EQ(homeRecords, Names(HomeTrash() + "/info").size());
+  EXPECT_FALSE(Exists(readOnly + "/.Trash-" + kUid));
+}
+
+TEST_F(RecycleEntryTest, FolderOnThePathSwappedForLinkFails) {
+  WriteFile(drive_ + "/a/f", "junk");
+  WriteFile(decoy_ + "/f", "keep");
+  ASSERT_EQ(0, rename((drive_ + "/a").c_str(), (drive_ + "/a.real").c_str()));
+  MakeSymlink(decoy_, drive_ + "/a");
+  EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/a/f", false).Failed());
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/f"));
+  EXPECT_TRUE(Names(trash_ + "/info").empty());
+}
+
+TEST_F(RecycleEntryTest, RecordedFileSwappedForLinkMovesOnlyTheLink) {
+  WriteFile(decoy_ + "/precious", "keep");
+  MakeSymlink(decoy_ + "/precious", drive_ + "/junk");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/junk", false).Failed());
+  EXPECT_EQ("keep", ReadWholeText(decoy_ + "/precious"));
+  struct stat st;
+  ASSERT_EQ(0, lstat((trash_ + "/files/junk").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(RecycleEntryTest, MissingEntryLeavesNoRecord) {
+  EXPECT_EQ(ENOENT, remover_->RecycleEntry(drive_ + "/gone", false).code);
+  EXPECT_TRUE(Names(trash_ + "/info").empty());
+}
+
+}  // namespace

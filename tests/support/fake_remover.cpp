@@ -1,0 +1,61 @@
+#include "support/fake_remover.h"
+
+#include <cerrno>
+
+namespace sweepline::test {
+
+void FakeRemover::Create(const std::string& path, bool isDirectory) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1))
+    entries_[path.substr(0, slash)] = true;
+  entries_[path] = isDirectory;
+}
+
+OsError FakeRemover::RemoveEntry(const std::string& path, bool isDirectory) {
+  if (int code = Begin("remove", path, isDirectory)) return Error(code, "remove", path);
+  const bool folder = entries_[path];
+  if (folder != isDirectory) return Error(folder ? EISDIR : ENOTDIR, "remove", path);
+  if (HasChildren(path)) return Error(ENOTEMPTY, "remove", path);
+  entries_.erase(path);
+  return OsError::Ok();
+}
+
+OsError FakeRemover::RecycleEntry(const std::string& path, bool isDirectory) {
+  if (int code = Begin("recycle", path, isDirectory)) return Error(code, "recycle", path);
+  const std::string below = path + "/";
+  for (auto it = entries_.lower_bound(below);
+       it != entries_.end() && it->first.compare(0, below.size(), below) == 0;)
+    it = entries_.erase(it);
+  entries_.erase(path);
+  return OsError::Ok();
+}
+
+OsError FakeRemover::ShredEntry(const std::string& path, bool isDirectory) {
+  if (isDirectory) return RemoveEntry(path, true);
+  if (int code = Begin("shred", path, isDirectory)) return Error(code, "shred", path);
+  if (entries_[path]) return Error(EISDIR, "shred", path);
+  entries_.erase(path);
+  return OsError::Ok();
+}
+
+int FakeRemover::Begin(const char* operation, const std::string& path, bool isDirectory) {
+  const Call call{operation, path, isDirectory};
+  calls.push_back(call);
+  if (onCall) onCall(call);
+  const auto failure = failures_.find(path);
+  if (failure != failures_.end()) return failure->second;
+  return Exists(path) ? 0 : ENOENT;
+}
+
+bool FakeRemover::HasChildren(const std::string& path) const {
+  const std::string below = path + "/";
+  const auto next = entries_.lower_bound(below);
+  return next != entries_.end() && next->first.compare(0, below.size(), below) == 0;
+}
+
+OsError FakeRemover::Error(int code, const char* operation, const std::string& path) const {
+  errno = code;
+  return OsError::FromErrno(operation, path);
+}
+
+}  // namespace sweepline::test

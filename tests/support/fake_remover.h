@@ -1,0 +1,51 @@
+// A remover over an in-memory tree of entries, for engine tests: it removes by the same rules
+// as the platform's (a folder only when empty; the trash takes a folder with its contents),
+// records every call, and can be told that an entry is in use or that removing it fails.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/remover.h"
+
+namespace sweepline::test {
+
+class FakeRemover : public Remover {
+ public:
+  struct Call {
+    std::string operation;  // "remove", "recycle", "shred"
+    std::string path;
+    bool isDirectory;
+  };
+
+  // Adds an entry; missing parent folders are added too.
+  void Create(const std::string& path, bool isDirectory = false);
+  bool Exists(const std::string& path) const { return entries_.count(path) != 0; }
+  // Every operation on `path` fails with `code` and leaves it.
+  void FailOn(const std::string& path, int code) { failures_[path] = code; }
+  // IsInUse answers true for `path`.
+  void MarkInUse(const std::string& path) { inUse_[path] = true; }
+
+  OsError RemoveEntry(const std::string& path, bool isDirectory) override;
+  OsError RecycleEntry(const std::string& path, bool isDirectory) override;
+  OsError ShredEntry(const std::string& path, bool isDirectory) override;
+  bool IsInUse(const std::string& path) override { return inUse_.count(path) != 0; }
+
+  // Runs at the start of every removal call, before it takes effect.
+  std::function<void(const Call&)> onCall;
+  std::vector<Call> calls;  // every removal call, in order
+
+ private:
+  // Records the call and answers the planned failure or a missing entry; 0 to go on.
+  int Begin(const char* operation, const std::string& path, bool isDirectory);
+  bool HasChildren(const std::string& path) const;
+  OsError Error(int code, const char* operation, const std::string& path) const;
+
+  std::map<std::string, bool> entries_;  // path -> is a folder
+  std::map<std::string, int> failures_;
+  std::map<std::string, bool> inUse_;
+};
+
+}  // namespace sweepline::test
