@@ -7,8 +7,10 @@
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
 #include "system/qk_helper.h"
+#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/qk_language.h"
 
@@ -89,10 +91,8 @@ void TFrmMain::BuildMenu() {
   AddMenuItem(miHelp, "miAbout", GG_TEXT_NOOP("About..."), &TFrmMain::miAboutClick);
 }
 
-// The options dialog and the about box come with their own windows; until then their
-// commands open nothing.
-void TFrmMain::btnOptionsClick() {}
-void TFrmMain::miAboutClick() {}
+void TFrmMain::btnOptionsClick() { FrmOptions->ShowModal(); }
+void TFrmMain::miAboutClick() { FrmAbout->ShowModal(); }
 
 void TFrmMain::miHomepageClick() {
   OpenDocument(GlobalVars.HelpContectLink);
@@ -148,6 +148,8 @@ void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
   config_.Settings.Language = code;
   Localize(true);
   Helper->BuildTexts();
+  if (FrmAbout != nullptr) FrmAbout->Localize(true);
+  if (FrmOptions != nullptr) FrmOptions->Localize(true);
   if (FrmSelect != nullptr) FrmSelect->Localize(true);
   if (FrmDeleted != nullptr) FrmDeleted->Localize(true);
 }

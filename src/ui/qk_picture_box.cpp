@@ -2,16 +2,17 @@
 
 #include <QPainter>
 
+#include "ui/qk_picture_file.h"
+
 TQKPictureBox::TQKPictureBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
 bool TQKPictureBox::LoadFromFile(const QString& path) {
-  const bool loaded = picture_.load(path);
-  if (!loaded) picture_ = QPixmap();
+  picture_ = LoadPicture(path, devicePixelRatioF());
   updateGeometry();
   update();
-  return loaded;
+  return !picture_.isNull();
 }
 
 QSize TQKPictureBox::sizeHint() const {

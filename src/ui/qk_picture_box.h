@@ -10,8 +10,9 @@ class TQKPictureBox : public QWidget {
  public:
   explicit TQKPictureBox(QWidget* parent = nullptr);
 
-  // Shows the picture of the file at `path`; returns false (and shows nothing) when the file
-  // can't be read as a picture.
+  // Shows the picture of the file at `path` (its "@2x" companion on a screen at twice the
+  // scale, see LoadPicture); returns false (and shows nothing) when the file can't be read as
+  // a picture.
   bool LoadFromFile(const QString& path);
   const QPixmap& Picture() const { return picture_; }
 

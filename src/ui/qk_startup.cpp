@@ -9,8 +9,10 @@
 #include "platform/resources.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
+#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/qk_language.h"
 #include "ui/qk_single_instance.h"
@@ -43,11 +45,27 @@ std::vector<std::string> ArgumentsOf(const QApplication& app) {
 }  // namespace
 
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun) {
-  FrmMain = new TFrmMain(config);
-  FrmMain->SetAutorun(autorun);
-  FrmSelect = new TFrmSelect(FrmMain);
-  FrmDeleted = new TFrmDeleted(FrmMain);
-  return FrmMain;
+  auto* main = new TFrmMain(config);
+  main->SetAutorun(autorun);
+  return CreateDialogs(main, config);
+}
+
+TFrmMain* CreateDialogs(TFrmMain* main, TQKConfig& config) {
+  FrmMain = main;
+  FrmOptions = new TFrmOptions(main, config);
+  FrmAbout = new TFrmAbout(main);
+  FrmSelect = new TFrmSelect(main);
+  FrmDeleted = new TFrmDeleted(main);
+  return main;
+}
+
+void FreeWindows() {
+  delete FrmMain;
+  FrmMain = nullptr;
+  FrmOptions = nullptr;
+  FrmAbout = nullptr;
+  FrmSelect = nullptr;
+  FrmDeleted = nullptr;
 }
 
 int RunSweepline(QApplication& app) {
@@ -90,10 +108,7 @@ int RunSweepline(QApplication& app) {
   QObject::connect(&instance, &TQKSingleInstance::Activated, main, &TFrmMain::aeMainAppMessage);
   main->show();
   const int result = app.exec();
-  delete main;
-  FrmMain = nullptr;
-  FrmSelect = nullptr;
-  FrmDeleted = nullptr;
+  FreeWindows();
   config.reset();
   Helper.reset();
   return result;

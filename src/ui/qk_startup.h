@@ -13,7 +13,13 @@
 int RunSweepline(QApplication& app);
 
 // Creates the program's windows over `config` in their start-up order (the main window
-// first, then the found-files and deleted-files dialogs, owned by it) and returns the main
-// window. The helper services must exist. Used by the entry sequence and by tests.
+// first, then the options dialog, the about box, the found-files and deleted-files dialogs,
+// owned by it) and returns the main window. The helper services must exist. Used by the
+// entry sequence and by tests.
 class TFrmMain;
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun);
+// The same around the main window `main` made by the caller (a test's own kind of main
+// window); returns `main`.
+TFrmMain* CreateDialogs(TFrmMain* main, TQKConfig& config);
+// Frees the main window with the dialogs it owns and clears the windows' globals.
+void FreeWindows();

@@ -46,7 +46,7 @@ TEST(Branding, BuiltFileReadsBackEveryKey) {
   EXPECT_EQ("Sweepline", ReadBranding("Name", ""));
   const TGlobalVars vars = ReadGlobalVars();
   EXPECT_EQ(SWEEPLINE_VERSION, vars.Version);
-  EXPECT_EQ("Copyright (c) 2026 The Sweepline authors", vars.Copyright);
+  EXPECT_EQ("The Sweepline authors", vars.Copyright);  // the rights holder
   EXPECT_EQ("Fusion", vars.SkinName);
   for (const std::string& link : {vars.HelpContectLink, vars.HelpHowTosTutorialVideosLink,
                                   vars.HelpHomePageLink, vars.HelpSupportLink}) {

@@ -13,15 +13,14 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "i18n/gnugettext.h"
 #include "platform/resources.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
 #include "system/qk_helper.h"
-#include "ui/qk_frm_deleted.h"
-#include "ui/qk_frm_main.h"
-#include "ui/qk_frm_select.h"
+#include "ui/options_fixture.h"
 #include "ui/qk_startup.h"
 
 namespace sweepline::test {
@@ -51,6 +50,13 @@ void InstallTestCatalogs() {
     std::fprintf(stderr, "ui tests: cannot mount the test catalogs on %s\n", target.c_str());
     std::abort();
   }
+}
+
+// `texts` and, once each, the texts of the options dialog and the about box.
+std::vector<std::string> WithDialogTexts(std::vector<std::string> texts) {
+  for (const std::string& text : DialogCatalogTexts())
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  return texts;
 }
 
 class UiEnvironment : public testing::Environment {
@@ -92,7 +98,7 @@ std::string PseudoGerman(const std::string& english) {
 }
 
 const std::vector<std::string>& CatalogTexts() {
-  static const std::vector<std::string> texts = {
+  static const std::vector<std::string> texts = WithDialogTexts({
       // main window
       "Sweepline", "Run Sweepline", "&Run", "&Cancel", "&Options", "&Close", "File", "E&xit",
       "Edit", "&Language", "Dutch", "English", "French", "German", "Japanese", "Turkish",
@@ -110,7 +116,7 @@ const std::vector<std::string>& CatalogTexts() {
       "Following files have been successfully deleted.",
       // kinds and groups
       "Directory", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
-      "Recently used documents", "Recycle Bin", "Old Update files", "System log"};
+      "Recently used documents", "Recycle Bin", "Old Update files", "System log"});
   return texts;
 }
 
@@ -166,22 +172,10 @@ void WriteUserFile(const std::string& path, size_t size) {
   ASSERT_EQ(0, lchown(path.c_str(), 1000, 1000)) << path;
 }
 
-TestWindows::TestWindows(TQKConfig& config, TFrmMain* own) {
-  if (own == nullptr) {
-    main = CreateWindows(config, false);
-    return;
-  }
-  main = FrmMain = own;
-  FrmSelect = new TFrmSelect(own);
-  FrmDeleted = new TFrmDeleted(own);
-}
+TestWindows::TestWindows(TQKConfig& config, TFrmMain* own)
+    : main(own == nullptr ? CreateWindows(config, false) : CreateDialogs(own, config)) {}
 
-TestWindows::~TestWindows() {
-  delete main;
-  FrmMain = nullptr;
-  FrmSelect = nullptr;
-  FrmDeleted = nullptr;
-}
+TestWindows::~TestWindows() { FreeWindows(); }
 
 void ClickCheckBox(QAbstractItemView* view, int row, int column) {
   const QModelIndex index = view->model()->index(row, column);

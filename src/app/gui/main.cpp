@@ -5,5 +5,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The desktop finds the program's entry and icon (resources/) by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.sweepline.Sweepline"));
   return RunSweepline(app);
 }

@@ -1,10 +1,12 @@
-// Renders the main window and the found-files and deleted-files dialogs, with a realistic
-// list, in English and German, to PNG files for the documentation:
+// Renders the main window, the found-files and deleted-files dialogs (with a realistic list),
+// the options dialog (both tabs) and the about box (all three tabs), in English and German,
+// to PNG files for the documentation:
 //   sweepline-screenshots OUTPUT_FOLDER
 // Runs on Qt's offscreen platform; reads the branding and catalogs next to the executable
 // and never saves a configuration.
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <cstdlib>
@@ -13,8 +15,10 @@
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
+#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/qk_language.h"
 #include "ui/qk_startup.h"
@@ -72,6 +76,21 @@ void GrabWhenShown(QDialog* dialog, const QString& folder, const QString& name) 
   poll->start(10);
 }
 
+// Shows `dialog` without a modal loop and saves a picture of each of its tabs, named in
+// the tabs' order by `names` followed by `suffix`.
+void SaveTabs(QDialog* dialog, const QString& folder, const QStringList& names,
+              const QString& suffix) {
+  auto* tabs = dialog->findChild<QTabWidget*>();
+  dialog->show();
+  for (int tab = 0; tab < names.size(); ++tab) {
+    tabs->setCurrentIndex(tab);
+    QApplication::processEvents();
+    Save(dialog, folder, names[tab] + suffix);
+  }
+  tabs->setCurrentIndex(0);
+  dialog->hide();
+}
+
 void RenderLanguage(const std::string& code, const QString& folder) {
   SwitchLanguage(code);
   Helper->BuildTexts();
@@ -95,7 +114,12 @@ void RenderLanguage(const std::string& code, const QString& folder) {
   FrmSelect->ShowFoundFiles(list);
   GrabWhenShown(FrmDeleted, folder, QStringLiteral("deleted-files") + suffix);
   FrmDeleted->ShowDeletedFiles(list, false);
-  delete main;
+  SaveTabs(FrmOptions, folder, {QStringLiteral("options-general"), QStringLiteral("options-advanced")},
+           suffix);
+  SaveTabs(FrmAbout, folder,
+           {QStringLiteral("about"), QStringLiteral("about-license"), QStringLiteral("about-update")},
+           suffix);
+  FreeWindows();
 }
 
 }  // namespace
