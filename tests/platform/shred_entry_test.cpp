@@ -163,6 +163,7 @@ TEST_F(ShredTest, OpenerDuringShredDoesNotKillTheShredder) {
   }
   ASSERT_GT(child, 0);
   const OsError error = remover_->ShredEntry(path, false);
+  kill(child, SIGKILL);  // a file left in use would keep the opener looping
   int status = 0;
   waitpid(child, &status, 0);
   // The opener may have had the file open when the shred began; then it is in use.
