@@ -1,4 +1,4 @@
-// The trash folders of the ticked fixed drives, as the freedesktop.org trash specification
+// The trash folders of the ticked fixed drives, as the freedesktop.org trash standard
 // lays them out: root/.Trash/<uid> (only below a sticky, real .Trash), root/.Trash-<uid>, and
 // the home trash on the drive that holds it. Their contents go; the folders stay.
 #include "engine/qk_thread_find.h"

@@ -1,4 +1,4 @@
-// Moving entries into the trash (freedesktop.org trash specification), so that nothing on
+// Moving entries into the trash (freedesktop.org trash standard), so that nothing on
 // the way can redirect the move.
 //
 // The trash is always the one of the mount the entry lies on: the home trash when it lies

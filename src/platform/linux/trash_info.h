@@ -1,4 +1,4 @@
-// The text of the trash's records (freedesktop.org trash specification).
+// The text of the trash's records (freedesktop.org trash standard).
 #pragma once
 
 #include <ctime>
