@@ -15,15 +15,8 @@
 # DELETE_BENCH_IMAGES=disk they lie next to the original image instead. Needs root.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-3}
-dir=${SWEEPLINE_BENCH_DIR:-/var/tmp/sweepline-bench}
-[ -f "$dir/search-tree.img" ] || { echo "run bench/search_setup.sh first" >&2; exit 2; }
-
-if [ "${SWEEPLINE_BENCH_INSIDE:-}" != 1 ]; then
-  exec env SWEEPLINE_BENCH_INSIDE=1 unshare -m --propagation private "$0" "$build" "$runs"
-fi
+source "$(dirname "$0")/bench_env.sh"
+bench_enter 3 "$@"
 
 work=$(mktemp -d "$dir/delete.XXXXXX")
 mounts=$(mktemp -d /tmp/sweepline-delete-bench.XXXXXX)

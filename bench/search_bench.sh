@@ -7,15 +7,8 @@
 #   bench/search_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-10}
-dir=${SWEEPLINE_BENCH_DIR:-/var/tmp/sweepline-bench}
-[ -f "$dir/search-tree.img" ] || { echo "run bench/search_setup.sh first" >&2; exit 2; }
-
-if [ "${SWEEPLINE_BENCH_INSIDE:-}" != 1 ]; then
-  exec env SWEEPLINE_BENCH_INSIDE=1 unshare -m --propagation private "$0" "$build" "$runs"
-fi
+source "$(dirname "$0")/bench_env.sh"
+bench_enter 10 "$@"
 
 export LC_ALL=C
 mnt=$dir/mnt

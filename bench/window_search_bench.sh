@@ -7,16 +7,9 @@
 #   bench/window_search_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-10}
-dir=${SWEEPLINE_BENCH_DIR:-/var/tmp/sweepline-bench}
-[ -f "$dir/search-tree.img" ] || { echo "run bench/search_setup.sh first" >&2; exit 2; }
+source "$(dirname "$0")/bench_env.sh"
+bench_enter 10 "$@"
 cmake --build "$build" --target window_search_bench sweepline-cli >/dev/null
-
-if [ "${SWEEPLINE_BENCH_INSIDE:-}" != 1 ]; then
-  exec env SWEEPLINE_BENCH_INSIDE=1 unshare -m --propagation private "$0" "$build" "$runs"
-fi
 
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 mnt=$dir/window-mnt  # read-only: the search benchmark may have the image mounted too
