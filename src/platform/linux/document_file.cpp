@@ -8,32 +8,12 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/linux/unique_fd.h"
 #include "platform/path_text.h"
 
 namespace {
 
 constexpr int kMaxLinkHops = 40;
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now; false when closing reported an error (a late write failure).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -104,23 +84,23 @@ void TakeOverAttributes(int fd, const std::string& target) {
 }
 
 bool SyncFolder(const std::string& folder) {
-  FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return fd.get() >= 0 && fsync(fd.get()) == 0;
+  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.Get() >= 0 && fsync(fd.Get()) == 0;
 }
 
 }  // namespace
 
 bool ReadDocumentFile(const std::string& path, size_t limit, std::string& bytes) {
   bytes.clear();
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info;
-  if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (fd.Get() < 0 || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   constexpr size_t kChunk = 1 << 16;
   bytes.reserve(std::min(limit, static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1));
   while (bytes.size() < limit) {
     const size_t before = bytes.size();
     bytes.resize(before + std::min(kChunk, limit - before));
-    const ssize_t got = read(fd.get(), bytes.data() + before, bytes.size() - before);
+    const ssize_t got = read(fd.Get(), bytes.data() + before, bytes.size() - before);
     if (got < 0 && errno == EINTR) {
       bytes.resize(before);
       continue;
@@ -144,10 +124,10 @@ bool ReplaceDocumentFile(const std::string& path, const std::string& bytes) {
   std::string target;
   if (path.empty() || !FinalTarget(path, target) || !MakeFolders(FolderOf(target))) return false;
   std::string temporary;
-  FileDescriptor fd(CreateTemporaryNextTo(target, temporary));
-  if (fd.get() < 0) return false;
-  TakeOverAttributes(fd.get(), target);
-  const bool stored = WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0 && fd.Close() &&
+  UniqueFd fd(CreateTemporaryNextTo(target, temporary));
+  if (fd.Get() < 0) return false;
+  TakeOverAttributes(fd.Get(), target);
+  const bool stored = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0 && fd.Close() &&
                       rename(temporary.c_str(), target.c_str()) == 0;
   if (!stored) {
     unlink(temporary.c_str());
