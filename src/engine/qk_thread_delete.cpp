@@ -1,5 +1,7 @@
 #include "engine/qk_thread_delete.h"
 
+#include "system/places_history.h"
+
 TQKThreadDelete::TQKThreadDelete(TQKThreadOwner& owner, const TQKConfig& config,
                                  TQKFileList& list, std::unique_ptr<Remover> remover)
     : TQKThread(owner),
@@ -37,9 +39,19 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
     if (!record.Ticked) continue;
     OfferCurrentPath(record.Path);
     if (Terminated()) return;
+    if (record.Action == acCleanInPlace) {
+      CleanInPlace(record);
+      continue;
+    }
     record.Deleted = !remover_->IsInUse(record.Path) &&
                      (this->*method)(record.Path, record.Kind == kKindDirectory) == 0;
   }
+}
+
+void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
+  const HistoryCleanResult result = RemoveFirefoxHistory(record.Path);
+  record.Deleted = result == HistoryCleanResult::Cleaned;
+  record.InUse = result == HistoryCleanResult::InUse;
 }
 
 int32_t TQKThreadDelete::RemoveEntry(const std::string& path, bool isDirectory) {

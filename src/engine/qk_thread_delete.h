@@ -26,8 +26,9 @@ class TQKThreadDelete : public TQKThread {
   // (the records not reached keep Deleted false). A record that is not ticked is skipped and
   // keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
   // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded.
-  // An entry that another process holds open is left and counts as not deleted. Called by
-  // the thread body.
+  // An entry that another process holds open is left and counts as not deleted. A record
+  // with acCleanInPlace is cleaned inside instead, whatever the method (CleanInPlace). Called
+  // by the thread body.
   void DeleteTicked(TQKFileList& list);
 
   // The three methods: 0 when the entry is gone, non-zero (an error number) when it stays.
@@ -40,6 +41,10 @@ class TQKThreadDelete : public TQKThread {
   void Execute() override;
 
  private:
+  // Removes the history inside the record's database; Deleted tells whether that succeeded,
+  // InUse whether the database was locked or busy.
+  void CleanInPlace(TQKRecordFile& record);
+
   using Method = int32_t (TQKThreadDelete::*)(const std::string&, bool);
   static Method MethodFor(uint8_t mode);
 

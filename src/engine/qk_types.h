@@ -36,6 +36,13 @@ enum TQKGroup : uint8_t {
 };
 constexpr int kGroupCount = 21;
 
+// What deleting a record does.
+enum TQKAction : uint8_t {
+  acRemove = 0,        // the entry goes, by the run's delete method
+  acCleanInPlace = 1,  // a browser's history database: its history entries are removed inside
+                       // it and the file stays (it also holds the bookmarks)
+};
+
 // One found file or directory.
 struct TQKRecordFile {
   bool Ticked = false;   // to be deleted
@@ -44,4 +51,6 @@ struct TQKRecordFile {
   std::string Path;      // full path
   uint8_t Kind = kKindFile;
   uint8_t Group = grSearchMasks;
+  uint8_t Action = acRemove;
+  bool InUse = false;    // not deleted because a program had it in use
 };

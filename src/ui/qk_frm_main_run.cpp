@@ -5,9 +5,22 @@
 #include "engine/Masks.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_assert.h"
+#include "system/qk_helper.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
+
+namespace {
+
+// The line of each browser the search left alone because it was running.
+QString RunningBrowsersText(const TQKFileList& list) {
+  QStringList lines;
+  for (const std::string& browser : list.RunningBrowsers())
+    lines << QString::fromStdString(Helper->RunningBrowserText(browser));
+  return lines.join(QStringLiteral("  "));
+}
+
+}  // namespace
 
 void TFrmMain::HandleMessage(int message, const std::string& path) {
   switch (message) {
@@ -84,6 +97,7 @@ void TFrmMain::StartDelete() {
 }
 
 void TFrmMain::DeleteDone() {
+  const QString running = RunningBrowsersText(*FFileList);
   if (!FAutorun) {
     FrmDeleted->ShowDeletedFiles(*FFileList, FCanceled);
     repaint();
@@ -91,7 +105,7 @@ void TFrmMain::DeleteDone() {
   EndRun();
   SetIdleControls(true);
   SetStatusLabel(TranslateQString("Finished"));
-  SetStatusValue(QString());
+  SetStatusValue(running);
 }
 
 void TFrmMain::CancelRun() {

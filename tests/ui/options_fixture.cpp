@@ -33,7 +33,7 @@ const char* const kDialogTexts[] = {
     "Overwrites files with random data and erases them to make sure that the files are "
     "permanently gone.",
     "Display confirmation dialog", "Displays a delete conformation dialog.", "Browsers",
-    "Choose browser which you would like to inlcude into the cleaning process.", "Chrome",
+    "Choose browser which you would like to inlcude into the cleaning process.", "Chrome / Chromium",
     "Internet Explorer", "Mozilla Firefox", "Opera", "Safari", "Cookies",
     "Removes the browser cookies.", "Cache", "Removes the browser cache.", "History",
     "Removes the browser history.", "Additional options", "File search masks",
