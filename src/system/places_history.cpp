@@ -38,7 +38,8 @@ const Step kSteps[] = {
      "DELETE FROM moz_places_metadata_search_queries"},
     // A place that a keyword names stays, like a bookmarked one.
     {"moz_keywords", nullptr,
-     QK_UNBOOKMARKED " AND id NOT IN (SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL)"},
+     QK_UNBOOKMARKED
+     " AND id NOT IN (SELECT place_id FROM moz_keywords WHERE place_id IS NOT NULL)"},
     {nullptr, "moz_keywords", QK_UNBOOKMARKED},
     {nullptr, nullptr, "UPDATE moz_places SET visit_count = 0, last_visit_date = NULL"},
     {"moz_annos", nullptr,

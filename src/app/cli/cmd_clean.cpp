@@ -19,8 +19,9 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 // Text: one line per deleted record, then "Deleted: <count> entries, <size> MB" and
 // "Not deleted: ..." for the found entries that stayed, "<path>: <reason>" for those that
 // stayed for a known reason, and "<browser> is running: ..." for each browser left alone.
-// JSON with --json: every record with its deleted flag. Exit 0, or 130 after Ctrl-C (with what was done until then), or 2 with
-// the mask error's text when a configured mask is invalid.
+// JSON with --json: every record with its deleted flag. Exit 0, or 130 after Ctrl-C (with
+// what was done until then), or 2 with the mask error's text when a configured mask is
+// invalid.
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
   return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list) {

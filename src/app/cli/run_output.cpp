@@ -67,10 +67,11 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
   const RecordTotals all = TotalsOf(list, RecordSelection::All);
   std::fprintf(out, "%s], \"count\": %d, \"totalSize\": %lld", list.Count() ? "\n" : "",
                all.count, static_cast<long long>(all.size));
-  std::fputs(", \"runningBrowsers\": [", out);
-  for (size_t i = 0; i < list.RunningBrowsers().size(); ++i)
-    std::fprintf(out, "%s%s", i ? ", " : "", JsonString(list.RunningBrowsers()[i]).c_str());
-  std::fputs("]", out);
+  const std::vector<std::string>& running = list.RunningBrowsers();
+  for (size_t i = 0; i < running.size(); ++i)
+    std::fprintf(out, "%s%s", i ? ", " : ", \"runningBrowsers\": [",
+                 JsonString(running[i]).c_str());
+  if (!running.empty()) std::fputs("]", out);
   if (withDeletion) {
     const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
     std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld", deleted.count,
