@@ -1,5 +1,7 @@
 #include "front/run_progress.h"
 
+#include <algorithm>
+
 #include "engine/qk_files.h"
 
 namespace {
@@ -36,7 +38,8 @@ void TQKRunProgress::ReachedPath(const TQKFileList& list, const std::string& pat
   int at = cursor_ - 1;
   while (at >= 0 && !(list.Items(at).Ticked && list.Items(at).Path == path)) --at;
   if (at < 0) return;  // not a path of this list: nothing to learn from it
-  for (int i = cursor_ - 1; i > at; --i) {
+  // Handled now: the record of the previous path and every ticked one between it and this.
+  for (int i = std::min(cursor_, list.Count() - 1); i > at; --i) {
     const TQKRecordFile& record = list.Items(i);
     if (!record.Ticked) continue;
     ++done_;

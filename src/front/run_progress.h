@@ -42,6 +42,6 @@ class TQKRunProgress {
 
   int done_ = 0, total_ = 0;
   int64_t done_bytes_ = 0, total_bytes_ = 0;
-  int cursor_ = 0;  // index of the record the delete thread handles now
+  int cursor_ = 0;  // index of the record the delete thread handles now (Count: none yet)
   Clock::time_point started_, last_;
 };

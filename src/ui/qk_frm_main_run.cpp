@@ -40,13 +40,13 @@ void TFrmMain::WatchWorkers(bool on) {
 }
 
 bool TFrmMain::ShowReview(TQKFileList& list) {
-  const bool next = FrmSelect->ShowFoundFiles(list);
+  const bool next = FrmSelect->ShowFoundFiles(list, config_.Settings.DeleteFiles.Mode);
   repaint();
   return next;
 }
 
 void TFrmMain::ShowReport(TQKFileList& list, bool cancelled) {
-  FrmDeleted->ShowDeletedFiles(list, cancelled);
+  FrmDeleted->ShowDeletedFiles(list, cancelled, config_.Settings.DeleteFiles.Mode);
   repaint();
 }
 
