@@ -202,6 +202,6 @@ void TQKThreadFind::CollectOrigins(const std::string& dir, const OriginFolder& o
         reader->OpenChild(site.c_str(), child, info) != OpenResult::Opened)
       continue;
     const std::string path = JoinPath(folder, site);
-    if (list_.Add(path, 0, kKindDirectory, group)) CollectTree(path, group);
+    if (list_.Add(path, 0, kKindDirectory, group, info, reader->Info())) CollectTree(path, group);
   }
 }

@@ -7,6 +7,7 @@
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
+#include "platform/place_names.h"
 #include "platform/user_locale.h"
 #include "system/qk_assert.h"
 
@@ -93,9 +94,9 @@ void TQKHelper::BuildTexts() {
   }
   FGroupTexts[grTemporaryDirectory] = TranslateText("Temporary directory");
   FGroupTexts[grRecentDocuments] = TranslateText("Recently used documents");
-  FGroupTexts[grRecycleBin] = TranslateText("Recycle Bin");
+  FGroupTexts[grRecycleBin] = TranslateText(TrashPlaceName());
   FGroupTexts[grOldUpdateFiles] = TranslateText("Old Update files");
-  FGroupTexts[grSystemLog] = TranslateText("System log");
+  FGroupTexts[grSystemLog] = TranslateText(SystemLogPlaceName());
   FDecimalSeparator = UserDecimalSeparator();
 }
 
@@ -115,7 +116,8 @@ std::string TQKHelper::RecordKindText(const TQKRecordFile& record) const {
 }
 
 std::string TQKHelper::NotDeletedText(const TQKRecordFile& record) const {
-  return record.InUse ? TranslateText("in use: close the browser first") : std::string();
+  const bool browserDatabaseInUse = record.Action == acCleanInPlace && record.NotDeleted == ndInUse;
+  return browserDatabaseInUse ? TranslateText("in use: close the browser first") : std::string();
 }
 
 std::string TQKHelper::RunningBrowserText(const std::string& browser) const {

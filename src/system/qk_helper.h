@@ -55,7 +55,7 @@ class TQKHelper {
   // database whose history is cleaned inside it.
   std::string RecordKindText(const TQKRecordFile& record) const;
   // Why a ticked record was not deleted, when that is known: "in use: close the browser
-  // first" for a database that was in use; "" otherwise.
+  // first" for a history database that was in use; "" otherwise.
   std::string NotDeletedText(const TQKRecordFile& record) const;
   // "<browser> is running: close it to clean its data", in the current language.
   std::string RunningBrowserText(const std::string& browser) const;

@@ -44,6 +44,7 @@ class BrowserClean : public testing::Test {
           "Profile 1/Bookmarks"})
       WriteFile(chromium + "/" + name, "x");
     WriteFile(home.Cache() + "/chromium/Default/Cache/Cache_Data/data_0", "x");
+    SetOwnerOfTree(home.Home(), kOrdinaryUid);  // the user's files, as the browsers left them
 
     TQKConfig config(MakeFixtureDir("config") + "/system.dat");
     config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 0, 0, 0, 0, 0};

@@ -215,7 +215,7 @@ TEST_F(DeleteThreadTest, AHistoryDatabaseIsCleanedInPlaceWhateverTheMethod) {
     thread.WaitFor();
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_TRUE(list.Items(0).Deleted);
-    EXPECT_FALSE(list.Items(0).InUse);
+    EXPECT_EQ(ndNone, list.Items(0).NotDeleted);
     EXPECT_EQ("0", QueryRows(places, "SELECT count(*) FROM moz_historyvisits"));
     EXPECT_EQ("Kept", QueryRows(places, "SELECT title FROM moz_bookmarks WHERE fk = 1"));
   }
@@ -233,7 +233,7 @@ TEST_F(DeleteThreadTest, AHistoryDatabaseInUseStaysAndSaysSo) {
   });
   Run();
   EXPECT_EQ(std::vector<bool>({false}), DeletedFlags());
-  EXPECT_TRUE(list_->Items(0).InUse);
+  EXPECT_EQ(ndInUse, list_->Items(0).NotDeleted);
 }
 
 }  // namespace
