@@ -161,12 +161,6 @@ std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked) {
   return config;
 }
 
-std::string MakeFixtureDrive(const std::string& hint) {
-  const std::string dir = MakeFixtureDir(hint);
-  BindMountOnItself(dir);
-  return dir;
-}
-
 void WriteUserFile(const std::string& path, size_t size) {
   WriteFile(path, std::string(size, 'x'));
   ASSERT_EQ(0, lchown(path.c_str(), 1000, 1000)) << path;
