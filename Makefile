@@ -6,7 +6,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build run test clean pot screenshots bench
+.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench
 
 all: build
 
@@ -32,6 +32,18 @@ run: deps-run $(BUILD_DIR)/build.ninja
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
+# folder of its own (the fuzz target has its own sanitizer build and is left out here).
+ASAN_BUILD_DIR ?= build-asan
+test-asan: | deps
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DSWEEPLINE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -E '^fuzz\.'
 
 screenshots: configure
 	scripts/screenshots $(BUILD_DIR)

@@ -26,7 +26,8 @@ bool TQKFileList::PathOfIndexEqual::operator()(int a, int b) const {
   return (*items)[a].Path == (*items)[b].Path;
 }
 
-bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group) {
+bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
+                      const EntryInfo& entry, const EntryInfo& folder) {
   if (!Accepts(path)) return false;
   if (count_ == Capacity()) items_.resize(items_.size() + kGrowthStep);
   // The new record takes the first free slot; it only counts once its path is new.
@@ -39,12 +40,20 @@ bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8
   record.Size = size;
   record.Kind = kind;
   record.Group = group;
+  record.NotDeleted = ndNone;
+  record.Volume = entry.volume;
+  record.FileId = entry.fileId;
+  record.FolderId = entry.volume == folder.volume ? folder.fileId : 0;
   return true;
 }
 
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash + 1 == path.size()) return;
+  // The entry is looked up in the folder that was opened, so both identities belong together.
+  const auto folder = FileSystem::Default().OpenDirectory(slash == 0 ? "/" : path.substr(0, slash));
   EntryInfo info;
   // Sockets, FIFOs and device nodes are never recorded, whatever their name.
-  if (FileSystem::Default().Lookup(path, info) && info.type != EntryType::Special)
-    Add(path, info.size, kKindFile, group);
+  if (folder && folder->Stat(path.c_str() + slash + 1, info) && info.type != EntryType::Special)
+    Add(path, info.size, kKindFile, group, info, folder->Info());
 }
