@@ -201,6 +201,10 @@ void TFrmAbout::FillCaptions() {
   LabalTitle->setText(
       QString::fromStdString(FillFormat("%s %s", {QApplication::applicationName().toStdString(),
                                                   LabelVersion->text().toStdString()})));
+  // Without an update link the update section would lead nowhere: it is not shown.
+  const bool updates = !GlobalVars.HelpCheckForUpdatesLink.empty();
+  for (const char* name : {"LabelCheckTitle", "LabelCheck", "ButtonUpdates"})
+    findChild<QWidget*>(QString::fromLatin1(name))->setVisible(updates);
 }
 
 QString TFrmAbout::RightsNotice() const {

@@ -6,13 +6,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
 #include <algorithm>
 
 #include "front/run_texts.h"
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "system/qk_helper.h"
+#include "ui/qk_desktop_bus.h"
 
 TFrmSelect* FrmSelect = nullptr;
 
@@ -171,6 +174,14 @@ void TFrmSelect::keyPressEvent(QKeyEvent* event) {
   TQKFileListDialog::keyPressEvent(event);
 }
 
+// The file manager shows the entry; without one that can, a message says so (opening the
+// folder as a document could start any program, a web browser as root).
 void TFrmSelect::piPropertiesClick() {
-  if (!current_path_.empty()) Helper->ShowProperties(current_path_);
+  if (current_path_.empty()) return;
+  const QString path = QString::fromStdString(current_path_);
+  if (ShowItemsInFileManager(path)) return;
+  QMessageBox::information(
+      this, windowTitle(),
+      QString::fromStdString(FillFormat(
+          TranslateText("No file manager is available to show \"%s\"."), {current_path_})));
 }
