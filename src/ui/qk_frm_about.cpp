@@ -105,6 +105,7 @@ void TFrmAbout::FormCreate() {
 
   PageControlMain = new QTabWidget(PanelMain);
   PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
+  PageControlMain->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("About")));
   PageControlMain->addTab(BuildAboutTab(), QString::fromUtf8(GG_TEXT_NOOP("About")));
   PageControlMain->addTab(BuildLicenseTab(), QString::fromUtf8(GG_TEXT_NOOP("License")));
   PageControlMain->addTab(BuildUpdateTab(), QString::fromUtf8(GG_TEXT_NOOP("Update")));
@@ -155,6 +156,7 @@ QWidget* TFrmAbout::BuildLicenseTab() {
   page->setObjectName(QStringLiteral("TabSheetRegister"));
   reComment = new QTextEdit(page);
   reComment->setObjectName(QStringLiteral("reComment"));
+  reComment->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("License")));
   reComment->setReadOnly(true);
   reComment->setAcceptRichText(false);
   reComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -103,6 +103,7 @@ void TFrmMain::BuildControls() {
   gbRunCleaner->setObjectName(QStringLiteral("gbRunCleaner"));
   lvDrives = new QListWidget(gbRunCleaner);
   lvDrives->setObjectName(QStringLiteral("lvDrives"));
+  lvDrives->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Drives to clean")));
   lvDrives->setViewMode(QListView::ListMode);
   lvDrives->setFlow(QListView::LeftToRight);
   lvDrives->setWrapping(true);
@@ -173,6 +174,12 @@ void TFrmMain::BuildControls() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(content, 1);
   layout->addLayout(status);
+
+  // Tab goes from the drives to what runs them, then to the window's own buttons.
+  setTabOrder(lvDrives, btnRun);
+  setTabOrder(btnRun, bbtnCancel);
+  setTabOrder(bbtnCancel, btnOptions);
+  setTabOrder(btnOptions, bbtnClose);
 
   connect(btnRun, &QPushButton::clicked, this, &TFrmMain::btnRunClick);
   connect(bbtnCancel, &QPushButton::clicked, this, &TFrmMain::bbtnCancelClick);
