@@ -106,7 +106,8 @@ TEST_F(BrowserClean, ARunningBrowserIsNamedAndLeftAlone) {
   const CliResult preview = Run({"preview"});
   ASSERT_EQ(0, preview.exitCode) << preview.err;
   EXPECT_EQ(std::string::npos, preview.out.find(chromium)) << preview.out;
-  EXPECT_NE(std::string::npos, preview.out.find(firefox)) << preview.out;
+  EXPECT_NE(std::string::npos, preview.out.find("Firefox/History\thistory entries removed\t"))
+      << preview.out;
   EXPECT_NE(std::string::npos,
             preview.out.find("\nChromium is running: close it to clean its data\n"))
       << preview.out;
