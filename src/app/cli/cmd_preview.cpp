@@ -18,6 +18,7 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
       WriteRecordLines(stdout, list, RecordSelection::All);
       WriteSummaryLine(stdout, "Found", TotalsOf(list, RecordSelection::All));
     }
+    return kExitOk;
   });
 }
 

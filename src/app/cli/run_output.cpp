@@ -24,6 +24,23 @@ bool Selected(const TQKRecordFile& record, RecordSelection which) {
   return false;
 }
 
+struct ReasonTexts {
+  const char* text;  // for the text output
+  const char* key;   // for JSON
+};
+
+ReasonTexts ReasonOf(const TQKRecordFile& record) {
+  switch (record.NotDeleted) {
+    case ndNone: return {"not reached", "notReached"};
+    case ndInUse: return {"in use", "inUse"};
+    case ndPermissionDenied: return {"permission denied", "permissionDenied"};
+    case ndReadOnlyFileSystem: return {"read-only file system", "readOnlyFileSystem"};
+    case ndChanged: return {"changed since the search", "changed"};
+    case ndRefusedByRule: return {"refused by a rule", "refusedByRule"};
+    default: return {"failed", "failed"};
+  }
+}
+
 }  // namespace
 
 RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which) {
@@ -52,6 +69,14 @@ void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals) 
                Texts().SizeInMB(totals.size).c_str(), TranslateText("MB").c_str());
 }
 
+void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& r = list.Items(i);
+    if (Selected(r, RecordSelection::NotDeleted))
+      std::fprintf(out, "%s\t%s\n", ReasonOf(r).text, EscapeField(r.Path).c_str());
+  }
+}
+
 void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
   std::fputs("{\"records\": [", out);
   for (int i = 0; i < list.Count(); ++i) {
@@ -68,8 +93,17 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
                all.count, static_cast<long long>(all.size));
   if (withDeletion) {
     const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
-    std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld", deleted.count,
-                 static_cast<long long>(deleted.size));
+    std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",
+                 deleted.count, static_cast<long long>(deleted.size));
+    const char* separator = "";
+    for (int i = 0; i < list.Count(); ++i) {
+      const TQKRecordFile& r = list.Items(i);
+      if (!Selected(r, RecordSelection::NotDeleted)) continue;
+      std::fprintf(out, "%s\n  {\"path\": %s, \"reason\": \"%s\"}", separator,
+                   JsonString(r.Path).c_str(), ReasonOf(r).key);
+      separator = ",";
+    }
+    std::fputs(*separator ? "\n]" : "]", out);
   }
   std::fputs("}\n", out);
 }

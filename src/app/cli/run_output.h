@@ -32,6 +32,11 @@ void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which)
 // "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
 void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
 
+// One line per ticked record that was not deleted, in list order: why ("in use",
+// "permission denied", "read-only file system", "changed since the search", "refused by a
+// rule", "not reached" after Ctrl-C, "failed"), a tab, the path (escaped as above).
+void WriteNotDeletedLines(FILE* out, const TQKFileList& list);
+
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
 // and "deleted". With `withDeletion`, "deletedCount" and "deletedSize" of the deleted
