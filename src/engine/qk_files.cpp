@@ -1,5 +1,7 @@
 #include "engine/qk_files.h"
 
+#include <algorithm>
+
 #include "platform/file_system.h"
 
 namespace {
@@ -34,6 +36,11 @@ bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8
   record.FileId = entry.fileId;
   record.FolderId = entry.volume == folder.volume ? folder.fileId : 0;
   return true;
+}
+
+void TQKFileList::Withdraw(int index) {
+  std::move(items_.begin() + index + 1, items_.begin() + count_, items_.begin() + index);
+  items_[--count_] = TQKRecordFile();
 }
 
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
