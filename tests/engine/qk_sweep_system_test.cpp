@@ -40,7 +40,6 @@ TEST(TemporaryDirectorySweep, TakesBothFoldersButNotTheDesktopSessionFiles) {
   WriteFile("/var/tmp/cache-file", "");
   auto config = QuietConfig();
   config->Settings.AdditionalOptions.TemporaryDirectory = 1;
-  config->Settings.AdditionalOptions.TemporaryMinimumAge = 0;
   AddDrive(*config, home.Drive());
   AddDrive(*config, "/var/tmp");
   const SearchOutcome outcome = RunSearch(*config);
@@ -108,7 +107,6 @@ TEST(TemporaryDirectorySweep, LeavesOtherUsersEntriesUnlessRoot) {
   auto search = [&] {
     auto config = QuietConfig();
     config->Settings.AdditionalOptions.TemporaryDirectory = 1;
-    config->Settings.AdditionalOptions.TemporaryMinimumAge = 0;
     AddDrive(*config, home.Drive());
     std::string out;
     for (const std::string& line : AsSet(Below(RunSearch(*config), home.Tmp())))
