@@ -60,7 +60,7 @@ TEST(CleanCommand, WhatStaysIsListedWithItsReasonAndExitsOne) {
   EXPECT_EQ("Search masks\tFile\t4\t" + drive + "/free.tmp", lines[0]);
   EXPECT_TRUE(StartsWith(lines[1], "Deleted: 1 entries, ")) << lines[1];
   EXPECT_TRUE(StartsWith(lines[2], "Not deleted: 1 entries, ")) << lines[2];
-  EXPECT_EQ("in use\t" + drive + "/held.tmp", lines[3]);
+  EXPECT_EQ(drive + "/held.tmp: in use", lines[3]);
   EXPECT_EQ("junk", ReadWholeText(drive + "/held.tmp"));
 }
 

@@ -41,6 +41,12 @@ ReasonTexts ReasonOf(const TQKRecordFile& record) {
   }
 }
 
+// The reason in the text output: the browser's own words for its database, else the plain one.
+std::string ReasonText(const TQKRecordFile& record) {
+  const std::string browser = Texts().NotDeletedText(record);
+  return browser.empty() ? ReasonOf(record).text : browser;
+}
+
 }  // namespace
 
 RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which) {
@@ -59,7 +65,7 @@ void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which)
     const TQKRecordFile& r = list.Items(i);
     if (!Selected(r, which)) continue;
     std::fprintf(out, "%s\t%s\t%lld\t%s\n", Texts().GroupText(r.Group).c_str(),
-                 Texts().KindText(r.Kind).c_str(), static_cast<long long>(r.Size),
+                 Texts().RecordKindText(r).c_str(), static_cast<long long>(r.Size),
                  EscapeField(r.Path).c_str());
   }
 }
@@ -73,7 +79,7 @@ void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (Selected(r, RecordSelection::NotDeleted))
-      std::fprintf(out, "%s\t%s\n", ReasonOf(r).text, EscapeField(r.Path).c_str());
+      std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), ReasonText(r).c_str());
   }
 }
 
@@ -83,14 +89,20 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
     const TQKRecordFile& r = list.Items(i);
     std::fprintf(out,
                  "%s\n  {\"path\": %s, \"kind\": %d, \"group\": %d, \"groupText\": %s, "
-                 "\"size\": %lld, \"ticked\": %s, \"deleted\": %s}",
+                 "\"size\": %lld, \"ticked\": %s, \"deleted\": %s%s}",
                  i == 0 ? "" : ",", JsonString(r.Path).c_str(), r.Kind, r.Group,
                  JsonString(Texts().GroupText(r.Group)).c_str(), static_cast<long long>(r.Size),
-                 r.Ticked ? "true" : "false", r.Deleted ? "true" : "false");
+                 r.Ticked ? "true" : "false", r.Deleted ? "true" : "false",
+                 r.Action == acCleanInPlace ? ", \"action\": \"clean-in-place\"" : "");
   }
   const RecordTotals all = TotalsOf(list, RecordSelection::All);
   std::fprintf(out, "%s], \"count\": %d, \"totalSize\": %lld", list.Count() ? "\n" : "",
                all.count, static_cast<long long>(all.size));
+  const std::vector<std::string>& running = list.RunningBrowsers();
+  for (size_t i = 0; i < running.size(); ++i)
+    std::fprintf(out, "%s%s", i ? ", " : ", \"runningBrowsers\": [",
+                 JsonString(running[i]).c_str());
+  if (!running.empty()) std::fputs("]", out);
   if (withDeletion) {
     const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
     std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",
@@ -106,4 +118,9 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
     std::fputs(*separator ? "\n]" : "]", out);
   }
   std::fputs("}\n", out);
+}
+
+void WriteRunningBrowsers(FILE* out, const TQKFileList& list) {
+  for (const std::string& browser : list.RunningBrowsers())
+    std::fprintf(out, "%s\n", Texts().RunningBrowserText(browser).c_str());
 }
