@@ -35,14 +35,11 @@ class TQKPaths {
   // snap's, the flatpak's); the first layout when none does.
   static std::string FirefoxRoamingDir();
   static std::string FirefoxLocalDir();
+  // Opera up to version 12; the Chromium family's folders are in platform/browser_folders.h.
   static std::string OperaRoamingDir();         // ~/.opera
   static std::string OperaLocalDir();           // ~/.opera
-  static std::string OperaRoamingProfileDir();  // $XDG_CONFIG_HOME/opera
-  static std::string OperaLocalProfileDir();    // $XDG_CACHE_HOME/opera
   static std::string SafariRoamingDir();        // none on Linux
   static std::string SafariLocalDir();          // none on Linux
-  static std::string ChromeDir();               // $XDG_CONFIG_HOME/google-chrome
-  static std::string ChromeCacheDir();          // $XDG_CACHE_HOME/google-chrome
   static std::string WindowsDir();              // "/var"
   static std::string WindowsTempDir();          // "/var/tmp"
   // $TMPDIR when it is a folder and neither "/", a drive's root, the home folder nor one of its

@@ -132,8 +132,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   clbBrowsers->setStatusTip(QString::fromUtf8(
       GG_TEXT_NOOP("Choose browser which you would like to inlcude into the cleaning process.")));
   for (const char* browser :
-       {GG_TEXT_NOOP("Chrome"), GG_TEXT_NOOP("Internet Explorer"), GG_TEXT_NOOP("Mozilla Firefox"),
-        GG_TEXT_NOOP("Opera"), GG_TEXT_NOOP("Safari")}) {
+       {GG_TEXT_NOOP("Chrome / Chromium"), GG_TEXT_NOOP("Internet Explorer"),
+        GG_TEXT_NOOP("Mozilla Firefox"), GG_TEXT_NOOP("Opera"), GG_TEXT_NOOP("Safari")}) {
     auto* item = new QListWidgetItem(QString::fromUtf8(browser), clbBrowsers);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);

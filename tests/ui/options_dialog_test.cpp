@@ -105,8 +105,8 @@ void Click(const char* name) { ClickButton(Control(name)); }
 
 void ShowTab(int index) { Control<QTabWidget>("pgcOptions")->setCurrentIndex(index); }
 
-const char* const kBrowserItems[] = {"Chrome", "Internet Explorer", "Mozilla Firefox", "Opera",
-                                     "Safari"};
+const char* const kBrowserItems[] = {"Chrome / Chromium", "Internet Explorer", "Mozilla Firefox",
+                                     "Opera", "Safari"};
 
 TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
   const struct {
