@@ -189,6 +189,8 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
       Make<QLabel>(warning, "lbAdvancedUsers2",
                    GG_TEXT_NOOP("You should not change these settings unless you know what "
                                 "effect the changes will have on your system."));
+  lblAdvancedUsers1->setWordWrap(true);
+  lbAdvancedUsers2->setWordWrap(true);
   auto* lines = new QVBoxLayout(warning);
   lines->addWidget(lblAdvancedUsers1);
   lines->addWidget(lbAdvancedUsers2);
@@ -308,7 +310,7 @@ void TFrmOptions::Localize(bool again) {
   EnableInstalledBrowsers();
   for (TQKMaskListBox* listBox : {lbFileSearchMasks, lbFileExceptions, lbDirectoryExceptions})
     listBox->MarkInvalidMasks();
-  FitFixedSize(this, kClientSize);
+  FitDesignSize(this, kClientSize);
 }
 
 int TFrmOptions::ShowModal() { return ShowModalCentred(this); }

@@ -194,7 +194,7 @@ TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
   for (QWidget* widget : FrmOptions->findChildren<QWidget*>())
     EXPECT_EQ(QString(), widget->toolTip()) << widget->objectName().toStdString();
   EXPECT_TRUE(Control<QPushButton>("bbtnOK")->isDefault());
-  EXPECT_EQ(FrmOptions->minimumSize(), FrmOptions->maximumSize()) << "not resizable";
+  EXPECT_NE(FrmOptions->minimumSize(), FrmOptions->maximumSize()) << "grows with its texts";
   EXPECT_GE(FrmOptions->width(), 631);
   EXPECT_GE(FrmOptions->height(), 317);
   EXPECT_EQ(Control<QWidget>("bbtnCancel"), Control<QWidget>("bbtnOK")->nextInFocusChain());
