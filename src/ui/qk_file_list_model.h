@@ -31,6 +31,7 @@ class TQKFileListModel : public QAbstractTableModel {
   // their records.
   void Sort(int column, bool descending);
 
+  TQKColumn Column(int column) const { return columns_[column]; }
   TQKRecordFile& Record(int row) { return list_->Items(order_[row]); }
   const TQKRecordFile& Record(int row) const { return list_->Items(order_[row]); }
 
@@ -38,6 +39,10 @@ class TQKFileListModel : public QAbstractTableModel {
   // row whose tick changed, or -1; `delta` gets the sum of the sizes that became ticked
   // minus the sum of those that became unticked.
   int SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick, int64_t& delta);
+  // The records' ticks changed elsewhere: every row shows its tick again.
+  void RefreshTicks() {
+    if (rowCount() > 0) NotifyTicks(0, rowCount() - 1);
+  }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -188,6 +189,8 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
       Make<QLabel>(warning, "lbAdvancedUsers2",
                    GG_TEXT_NOOP("You should not change these settings unless you know what "
                                 "effect the changes will have on your system."));
+  lblAdvancedUsers1->setWordWrap(true);
+  lbAdvancedUsers2->setWordWrap(true);
   auto* lines = new QVBoxLayout(warning);
   lines->addWidget(lblAdvancedUsers1);
   lines->addWidget(lbAdvancedUsers2);
@@ -239,7 +242,27 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(warning);
   layout->addLayout(groups, 1);
+  layout->addLayout(BuildTemporaryAgeRow(page));
   return page;
+}
+
+// How old an entry of the temporary folders must be before it is taken, in hours.
+QLayout* TFrmOptions::BuildTemporaryAgeRow(QWidget* page) {
+  constexpr int kMaxHours = 24 * 365;
+  const char* hint = GG_TEXT_NOOP(
+      "Entries of the temporary folders that changed more recently are kept; 0 takes them all.");
+  auto* label = Make<QLabel>(page, "lblTemporaryMinimumAge",
+                             GG_TEXT_NOOP("Minimum age of temporary files (hours):"), hint);
+  seTemporaryMinimumAge = new QSpinBox(page);
+  seTemporaryMinimumAge->setObjectName(QStringLiteral("seTemporaryMinimumAge"));
+  seTemporaryMinimumAge->setRange(0, kMaxHours);
+  seTemporaryMinimumAge->setStatusTip(QString::fromUtf8(hint));
+  label->setBuddy(seTemporaryMinimumAge);
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(seTemporaryMinimumAge);
+  row->addStretch(1);
+  return row;
 }
 
 QGroupBox* TFrmOptions::BuildMaskGroup(const char* name, const char* caption,
@@ -287,7 +310,7 @@ void TFrmOptions::Localize(bool again) {
   EnableInstalledBrowsers();
   for (TQKMaskListBox* listBox : {lbFileSearchMasks, lbFileExceptions, lbDirectoryExceptions})
     listBox->MarkInvalidMasks();
-  FitFixedSize(this, kClientSize);
+  FitDesignSize(this, kClientSize);
 }
 
 int TFrmOptions::ShowModal() { return ShowModalCentred(this); }
