@@ -3,6 +3,7 @@
 
 #include <string>
 
-// `text` with each tab, line feed and backslash written as \t, \n and \\, so that a field
-// never breaks the line or the column it stands in.
+// `text` with each tab, line feed and backslash written as \t, \n and \\, and every other
+// control character (0x00 to 0x1F, 0x7F: carriage return, escape, ...) as \xHH, so that a
+// field never breaks the line or the column it stands in, nor talks to the terminal.
 std::string EscapeField(const std::string& text);
