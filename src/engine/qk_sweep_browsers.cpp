@@ -38,7 +38,8 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
     {{}, {}, {"GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
     {{"Current Session", "Current Tabs", "Last Session", "Last Tabs"},
      {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor"},
-     {"Sessions"},
+     // Newer versions keep the session restore data encrypted in a folder of its own.
+     {"Sessions", "Sessions_Encrypted"},
      {}}};
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kSafariLayout = {
