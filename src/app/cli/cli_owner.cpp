@@ -1,5 +1,7 @@
 #include "app/cli/cli_owner.h"
 
+#include "app/cli/cli.h"
+
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,19 +9,24 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // How often the owner asks the worker for a fresh folder to show, and looks for a Ctrl-C.
 constexpr std::chrono::milliseconds kTick(33);
+// How long a worker may take to stop after Ctrl-C before the program ends without it (one
+// stuck in the kernel, on a file system that does not answer, never stops).
+constexpr std::chrono::milliseconds kGrace(700);
 
 volatile sig_atomic_t g_interrupted = 0;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
-// Catches Ctrl-C for the life of the object, without restarting interrupted calls (a
-// progress line stuck on a stopped terminal gives way), and keeps it away from threads
-// started meanwhile, so that it reaches the main thread.
+// Catches Ctrl-C (and SIGTERM) for the life of the object, without restarting interrupted
+// calls (a progress line stuck on a stopped terminal gives way), and keeps them away from
+// threads started meanwhile, so that they reach the main thread.
 class InterruptCatcher {
  public:
   InterruptCatcher() {
@@ -27,23 +34,27 @@ class InterruptCatcher {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
+    for (int i = 0; i < kSignals; ++i) sigaction(kCaught[i], &action, &previous_[i]);
   }
-  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
+  ~InterruptCatcher() {
+    for (int i = 0; i < kSignals; ++i) sigaction(kCaught[i], &previous_[i], nullptr);
+  }
 
-  // Runs `start` with Ctrl-C blocked, so a thread it starts inherits the block.
+  // Runs `start` with the signals blocked, so a thread it starts inherits the block.
   template <typename Start>
   void StartBlocked(Start start) {
-    sigset_t interrupt, old;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt, &old);
+    sigset_t caught, old;
+    sigemptyset(&caught);
+    for (int signal : kCaught) sigaddset(&caught, signal);
+    pthread_sigmask(SIG_BLOCK, &caught, &old);
     start();
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
 
  private:
-  struct sigaction previous_ {};
+  static constexpr int kSignals = 2;
+  static constexpr int kCaught[kSignals] = {SIGINT, SIGTERM};
+  struct sigaction previous_[kSignals] {};
 };
 
 int TerminalWidth() {
@@ -120,6 +131,9 @@ bool CliOwner::Run(TQKThread& thread, int doneMessage) {
     TakeInterrupt();
     if (showProgress_ && !interrupted_) RequestPath();
     RunQueuedTasks();
+    if (interrupted_ && lastMessage_ != doneMessage &&
+        std::chrono::steady_clock::now() - interruptedAt_ > kGrace)
+      EndWithoutWorker();
   }
   thread.WaitFor();
   running_ = nullptr;
@@ -130,7 +144,15 @@ bool CliOwner::Run(TQKThread& thread, int doneMessage) {
 void CliOwner::TakeInterrupt() {
   if (!g_interrupted || interrupted_ || !running_) return;
   interrupted_ = true;
+  interruptedAt_ = std::chrono::steady_clock::now();
   running_->Terminate();
+}
+
+void CliOwner::EndWithoutWorker() {
+  if (progressShown_) ShowProgress(std::string());
+  WriteAll("sweepline-cli: interrupted; a worker did not stop in time\n");
+  std::fflush(stdout);
+  std::_Exit(kExitInterrupted);
 }
 
 void CliOwner::RunQueuedTasks() {
