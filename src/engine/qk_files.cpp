@@ -1,6 +1,7 @@
 #include "engine/qk_files.h"
 
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 
 namespace {
 constexpr int kGrowthStep = 100;
@@ -13,7 +14,7 @@ TQKFileList::TQKFileList(const TQKConfig& config) : config_(config) {
 TQKFileList::~TQKFileList() { FreeMasks(masks_); }
 
 bool TQKFileList::Accepts(std::string_view path) const {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.rfind(kPathSeparator);
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   return !MatchesAny(masks_, name);
 }

@@ -101,7 +101,7 @@ void TQKThreadFind::SweepFirefox() {
     const bool relative = IniInteger(profiles, section, "IsRelative", 1) != 0;
     // An absolute profile must name an absolute folder; anything else is not judged at all.
     const std::string profile =
-        relative ? Location(JoinPath(roaming, path)) : path[0] == '/' ? Location(path) : "";
+        relative ? Location(JoinPath(roaming, path)) : IsAbsolutePath(path) ? Location(path) : "";
     if (IsPathAllowed(profile, true)) {
       CollectBrowserCookies(profile, kFirefoxLayout, grFirefoxCookies);
       if (!relative) CollectBrowserCache(profile, kFirefoxLayout, grFirefoxCache);
@@ -167,7 +167,7 @@ void TQKThreadFind::CollectBrowserCache(const std::string& dir, const BrowserLay
   for (const char* name : layout.cacheFiles) list_.AddIfExists(JoinPath(dir, name), group);
   for (const char* name : layout.cacheFolders) {
     // Each folder name below `dir` is asked about on its own before the folder is walked.
-    if (IsPathAllowed(std::string("/") + name, false)) CollectTree(JoinPath(dir, name), group);
+    if (IsPathAllowed(std::string(1, kPathSeparator) + name, false)) CollectTree(JoinPath(dir, name), group);
   }
 }
 

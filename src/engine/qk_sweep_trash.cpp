@@ -70,7 +70,7 @@ void TQKThreadFind::CollectTrashFolder(DirectoryReader& folder, const std::strin
     if (folder.OpenChild(name, part, info) != OpenResult::Opened ||
         !IsPathAllowed(partPath, false))
       continue;
-    std::string walkPath = partPath + '/';
+    std::string walkPath = partPath + kPathSeparator;
     Walk(*part, walkPath, CollectRules(grRecycleBin), true);
   }
 }

@@ -3,11 +3,13 @@
 // (or whose owner decides), and the current folder offered to the owner only when it asks.
 #include "engine/qk_thread_find.h"
 
+#include "platform/path_text.h"
+
 void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
   auto reader = FileSystem::Default().OpenDirectory(dir);
   if (!reader) return;
   std::string path = dir;
-  if (path.back() != '/') path += '/';
+  if (path.back() != kPathSeparator) path += kPathSeparator;
   path.reserve(4096);
   Walk(*reader, path, rules, true);
 }
@@ -41,7 +43,7 @@ void TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::s
   if (rules.recordDirectories) list_.Add(path, 0, kKindDirectory, rules.group);
   OfferCurrentPath(path);
   if (!child) return;  // unreadable: nothing below it can be recorded
-  path.push_back('/');
+  path.push_back(kPathSeparator);
   Walk(*child, path, rules, false);
 }
 

@@ -1,67 +1,13 @@
 #include "app/cli/cli_owner.h"
 
-#include <pthread.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
+
+#include "platform/console.h"
 
 namespace {
 
 // How often the owner asks the worker for a fresh folder to show, and looks for a Ctrl-C.
 constexpr std::chrono::milliseconds kTick(33);
-
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// Catches Ctrl-C for the life of the object, without restarting interrupted calls (a
-// progress line stuck on a stopped terminal gives way), and keeps it away from threads
-// started meanwhile, so that it reaches the main thread.
-class InterruptCatcher {
- public:
-  InterruptCatcher() {
-    g_interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-  }
-  ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
-
-  // Runs `start` with Ctrl-C blocked, so a thread it starts inherits the block.
-  template <typename Start>
-  void StartBlocked(Start start) {
-    sigset_t interrupt, old;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt, &old);
-    start();
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  }
-
- private:
-  struct sigaction previous_ {};
-};
-
-int TerminalWidth() {
-  struct winsize size {};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 8) return size.ws_col;
-  return 80;
-}
-
-// Writes all of `text` to standard error; false when a signal or an error cut it short.
-bool WriteAll(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
 
 // `path` fitted into `width` - 1 columns (counting a UTF-8 character as one), its end kept,
 // with control characters shown as "?" so that a file name cannot drive the terminal.
@@ -89,8 +35,8 @@ std::string ProgressText(const std::string& path, int width) {
 }  // namespace
 
 CliOwner::CliOwner(bool showProgress)
-    : showProgress_(showProgress && isatty(STDERR_FILENO)) {
-  if (showProgress_) terminalWidth_ = TerminalWidth();
+    : showProgress_(showProgress && StandardErrorIsTerminal()) {
+  if (showProgress_) terminalWidth_ = StandardErrorWidth();
 }
 
 void CliOwner::Post(std::function<void()> task) {
@@ -108,10 +54,11 @@ void CliOwner::HandleMessage(int message, const std::string& path) {
 
 bool CliOwner::Run(TQKThread& thread, int doneMessage) {
   InterruptCatcher catcher;
+  catcher_ = &catcher;
   running_ = &thread;
   interrupted_ = false;
   lastMessage_ = 0;
-  catcher.StartBlocked([&] { thread.Resume(); });
+  catcher.StartThread([&] { thread.Resume(); });
   while (lastMessage_ != doneMessage) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -123,12 +70,13 @@ bool CliOwner::Run(TQKThread& thread, int doneMessage) {
   }
   thread.WaitFor();
   running_ = nullptr;
+  catcher_ = nullptr;
   if (progressShown_) ShowProgress(std::string());
   return !interrupted_;
 }
 
 void CliOwner::TakeInterrupt() {
-  if (!g_interrupted || interrupted_ || !running_) return;
+  if (!catcher_ || !catcher_->Pending() || interrupted_ || !running_) return;
   interrupted_ = true;
   running_->Terminate();
 }
@@ -148,6 +96,6 @@ void CliOwner::RunQueuedTasks() {
 
 void CliOwner::ShowProgress(const std::string& path) {
   // A line that a Ctrl-C cut short (on a stopped terminal, say) is given up.
-  progressShown_ = WriteAll("\r" + ProgressText(path, terminalWidth_) + "\x1b[K") &&
+  progressShown_ = WriteToStandardError("\r" + ProgressText(path, terminalWidth_) + "\x1b[K") &&
                    !path.empty();
 }

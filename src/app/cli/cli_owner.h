@@ -11,6 +11,8 @@
 
 #include "engine/qk_thread.h"
 
+class InterruptCatcher;
+
 class CliOwner : public TQKThreadOwner {
  public:
   // With `showProgress`, the folder the worker is in is drawn on one self-overwriting line of
@@ -36,6 +38,7 @@ class CliOwner : public TQKThreadOwner {
 
   const bool showProgress_;
   TQKThread* running_ = nullptr;
+  InterruptCatcher* catcher_ = nullptr;  // while Run runs
   bool interrupted_ = false;
   int terminalWidth_ = 0;
   bool progressShown_ = false;

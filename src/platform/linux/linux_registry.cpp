@@ -1,0 +1,3 @@
+#include "platform/registry.h"
+
+bool MachineKeyPresent(const std::string&, bool) { return false; }
