@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Base folders of the user and the system.
 enum class SystemFolder {
@@ -58,6 +60,24 @@ struct TrashFolderNames {
   std::string homeTrashName;  // its name in that folder ("Trash")
 };
 TrashFolderNames TrashNames();
+
+// How the trash folders of a drive are swept.
+struct TrashSweepRules {
+  // The file that marks the "recycled" folder as a bin ("INFO2"); null when there is none.
+  const char* oldBinMarker;
+  // The shared bins ("recycler", and "recycleBin" unless isOwnBinName is set) count only
+  // when their sticky bit is set (Linux).
+  bool sharedBinMustBeSticky;
+  // The names of the per-user bins inside a shared bin: "<digits>"; "S-1-5-21-*-*-*-*".
+  bool (*isUserBinName)(std::string_view name);
+  // The names of the bins of their own at a drive's root (".Trash-<digits>", the
+  // "recycleBin" kind of every user); null when "recycleBin" is a shared bin (Windows).
+  bool (*isOwnBinName)(std::string_view name);
+  // The folders of one bin whose contents go ("files", "info", "expunged"); empty: everything
+  // in the bin.
+  std::vector<const char*> binParts;
+};
+const TrashSweepRules& TrashRules();
 
 // The full, long form of `path`: absolute, "." and ".." folded, the part that exists in the
 // form the file system stores (links resolved on Linux; short 8.3 names and letter case

@@ -1,5 +1,7 @@
 #include "app/cli/text_field.h"
 
+#include "platform/path_text.h"
+
 std::string EscapeField(const std::string& text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -8,7 +10,7 @@ std::string EscapeField(const std::string& text) {
       escaped += "\\t";
     } else if (c == '\n') {
       escaped += "\\n";
-    } else if (c == '\\') {
+    } else if (c == '\\' && kPathSeparator != '\\') {
       escaped += "\\\\";
     } else {
       escaped += c;

@@ -71,6 +71,33 @@ TrashFolderNames TrashNames() {
                           System().UserFolderPath(UserFolder::Data), "Trash"};
 }
 
+namespace {
+
+bool IsAllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// ".Trash-<digits>"
+bool IsUserTrashName(std::string_view name) {
+  constexpr std::string_view kPrefix = ".Trash-";
+  return name.substr(0, kPrefix.size()) == kPrefix && IsAllDigits(name.substr(kPrefix.size()));
+}
+
+}  // namespace
+
+// The freedesktop.org trash: the shared ".Trash" (sticky) with a folder per user id, and a
+// ".Trash-<uid>" per user; each trash holds the removed entries in "files", their records in
+// "info", and what is being emptied in "expunged".
+const TrashSweepRules& TrashRules() {
+  static const TrashSweepRules rules = {
+      nullptr, true, IsAllDigits, IsUserTrashName, {"files", "info", "expunged"},
+  };
+  return rules;
+}
+
 std::string LongPathForm(const std::string& path) {
   if (path.empty()) return std::string();
   std::string full = path;

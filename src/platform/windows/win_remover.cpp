@@ -101,9 +101,10 @@ class HeldFolders {
 };
 
 // The entry at `path`, opened as itself (a reparse point is not followed) with `access` and
-// `share`; checked to be of the kind the caller expects.
+// `share`; checked to be of the kind the caller expects: a link (a reparse point) counts as a
+// file, and `isLink` tells it apart.
 OsError OpenEntry(const std::string& path, bool isDirectory, DWORD access, DWORD share,
-                  UniqueHandle& entry, BY_HANDLE_FILE_INFORMATION& info) {
+                  UniqueHandle& entry, BY_HANDLE_FILE_INFORMATION& info, bool& isLink) {
   entry = UniqueHandle(CreateFileW(ExtendedPath(path).c_str(), access, share, nullptr,
                                    OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
@@ -111,9 +112,11 @@ OsError OpenEntry(const std::string& path, bool isDirectory, DWORD access, DWORD
   if (!entry.Valid()) return LastError("CreateFileW", path);
   if (!GetFileInformationByHandle(entry.Get(), &info))
     return LastError("GetFileInformationByHandle", path);
-  const bool link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-                    HeldFolders::ListedAsReparsePoint(path);
-  const bool folder = !link && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // Some file systems (wine's host links) tell a link only in the directory search, and
+  // open its target even with FILE_FLAG_OPEN_REPARSE_POINT.
+  isLink = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+           HeldFolders::ListedAsReparsePoint(path);
+  const bool folder = !isLink && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (folder != isDirectory) return Error(isDirectory ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED,
                                           "open", path);
   return OsError::Ok();
@@ -161,12 +164,12 @@ class WindowsRemover : public Remover {
     if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
     UniqueHandle entry;
     BY_HANDLE_FILE_INFORMATION info;
+    bool isLink = false;
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     if (OsError error = OpenEntry(path, isDirectory, DELETE | FILE_READ_ATTRIBUTES, share,
-                                  entry, info);
+                                  entry, info, isLink);
         error.Failed())
       return error;
-    // A read-only file is found only when it changed after the search: it stays.
     return DeleteByHandle(entry.Get(), path);
   }
 
@@ -175,12 +178,16 @@ class WindowsRemover : public Remover {
     if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
     UniqueHandle entry;
     BY_HANDLE_FILE_INFORMATION info;
+    bool isLink = false;
     if (OsError error = OpenEntry(path, isDirectory, FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, entry,
-                                  info);
+                                  info, isLink);
         error.Failed())
       return error;
     entry = UniqueHandle();
+    // A link goes as itself: the shell may follow it into the recycle bin (wine moves the
+    // folder a host link points to), and a link holds nothing to get back.
+    if (isLink) return RemoveEntry(path, false);
     // The shell takes no extended paths; the list of names ends in two NULs.
     std::wstring from = Wide(path);
     from.push_back(L'\0');
@@ -200,12 +207,14 @@ class WindowsRemover : public Remover {
     if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
     UniqueHandle entry;
     BY_HANDLE_FILE_INFORMATION info;
+    bool isLink = false;
     // Share mode 0: no other process has it open, and none can open it while it is shredded.
     if (OsError error = OpenEntry(path, false, GENERIC_READ | GENERIC_WRITE | DELETE, 0, entry,
-                                  info);
+                                  info, isLink);
         error.Failed())
       return error;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // Only a file's own contents are overwritten, never what a link leads to.
+    if (isLink || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       return Error(ERROR_NOT_SUPPORTED, "shred", path);
     if (info.nNumberOfLinks != 1) return Error(ERROR_TOO_MANY_LINKS, "shred", path);
     if (OsError error = Overwrite(entry.Get(), path, random_); error.Failed()) return error;

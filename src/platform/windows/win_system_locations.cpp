@@ -74,6 +74,29 @@ TrashFolderNames TrashNames() {
   return TrashFolderNames{"Recycled", "Recycler", "$Recycle.Bin", "", ""};
 }
 
+namespace {
+
+// "S-1-5-21-*-*-*-*" as the directory search matches it: the prefix in any letter case, then
+// at least three more "-".
+bool IsUserSidName(std::string_view name) {
+  constexpr std::string_view kPrefix = "s-1-5-21-";
+  if (name.size() < kPrefix.size()) return false;
+  for (size_t i = 0; i < kPrefix.size(); ++i)
+    if ((name[i] | 0x20) != kPrefix[i]) return false;
+  size_t dashes = 0;
+  for (char c : name.substr(kPrefix.size())) dashes += c == '-';
+  return dashes >= 3;
+}
+
+}  // namespace
+
+// "Recycled" (marked by "INFO2") is a bin of its own; "Recycler" and "$Recycle.Bin" hold a
+// bin per user, named after the user's security identifier. A bin goes whole.
+const TrashSweepRules& TrashRules() {
+  static const TrashSweepRules rules = {"INFO2", false, IsUserSidName, nullptr, {}};
+  return rules;
+}
+
 // Short (8.3) names and letter case replaced by the stored names as far as the path exists;
 // the rest kept as written, a trailing separator too.
 std::string LongPathForm(const std::string& path) {
