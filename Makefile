@@ -4,7 +4,7 @@ WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean pot screenshots bench windows
+.PHONY: all deps configure build run test test-asan clean pot screenshots bench windows
 
 all: build
 
@@ -35,6 +35,18 @@ $(WINDOWS_BUILD_DIR)/build.ninja: | deps
 
 windows: $(WINDOWS_BUILD_DIR)/build.ninja
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
+# folder of its own (the fuzz target has its own sanitizer build and is left out here).
+ASAN_BUILD_DIR ?= build-asan
+test-asan: | deps
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DSWEEPLINE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -E '^fuzz\.'
 
 screenshots: configure
 	scripts/screenshots $(BUILD_DIR)

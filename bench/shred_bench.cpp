@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/remover.h"
+#include "support/seen_now_remover.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  const OsError error = Remover::Default()->ShredEntry(argv[1], false);
+  const OsError error = sweepline::test::SeenNowRemover().ShredEntry(argv[1], false);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   if (error.Failed()) {
     std::fprintf(stderr, "shred_bench: %s\n", error.Text().c_str());

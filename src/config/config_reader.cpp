@@ -27,6 +27,13 @@ class TConfigScanner : public TXmlParser {
     return kWindows1252Names.count(ActiveEncoding()) ? Windows1252ToUtf8(text) : text;
   }
   std::string TranslateCharacter(uint32_t code) override { return EncodeUtf8(code); }
+  // The configuration reads no file but itself: an external entity or document type is never
+  // opened, and a reference to such an entity is dropped like one to an unknown entity.
+  std::unique_ptr<TXmlParser> OpenExternal(const std::string& /*systemId*/,
+                                           const std::string& /*publicId*/,
+                                           const std::string& /*notation*/) override {
+    return nullptr;
+  }
 };
 
 using TFlagTable = std::vector<std::pair<const char*, TQKFlag*>>;

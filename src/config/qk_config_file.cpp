@@ -2,9 +2,10 @@
 
 #include "platform/document_file.h"
 
-bool SaveConfigFile(const TQKRecordConfig& settings, const std::string& fileName) {
+bool SaveConfigFile(const TQKRecordConfig& settings, const std::string& fileName,
+                    std::string* problem) {
   try {
-    return ReplaceDocumentFile(fileName, ConfigDocumentText(settings));
+    return ReplaceDocumentFile(fileName, ConfigDocumentText(settings), problem);
   } catch (...) {
     return false;
   }

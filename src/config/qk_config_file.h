@@ -13,9 +13,11 @@
 std::string ConfigDocumentText(const TQKRecordConfig& settings);
 
 // Writes the document for `settings` to `fileName`, replacing the file at once (a failed or
-// interrupted save leaves the old file as it was). False when it could not be written.
-// Never throws.
-bool SaveConfigFile(const TQKRecordConfig& settings, const std::string& fileName);
+// interrupted save leaves the old file as it was). A link on the way that belongs to another
+// user, or a folder of another user, refuses the save. False when it could not be written,
+// with `problem` (when given) saying why. Never throws.
+bool SaveConfigFile(const TQKRecordConfig& settings, const std::string& fileName,
+                    std::string* problem = nullptr);
 
 // Reads the file `fileName` over `settings`. A missing or unreadable file changes nothing;
 // the first element or attribute out of place ends the reading, and what was applied before

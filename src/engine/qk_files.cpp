@@ -19,7 +19,8 @@ bool TQKFileList::Accepts(std::string_view path) const {
   return !MatchesAny(masks_, name);
 }
 
-bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group) {
+bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
+                      const EntryInfo& entry, const EntryInfo& folder) {
   if (!Accepts(path)) return false;
   if (count_ == Capacity()) items_.resize(items_.size() + kGrowthStep);
   TQKRecordFile& record = items_[count_++];
@@ -29,12 +30,21 @@ bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8
   record.Path = path;
   record.Kind = kind;
   record.Group = group;
+  record.NotDeleted = ndNone;
+  record.Volume = entry.volume;
+  record.FileId = entry.fileId;
+  record.FolderId = entry.volume == folder.volume ? folder.fileId : 0;
   return true;
 }
 
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
+  const size_t slash = path.rfind(kPathSeparator);
+  if (slash == std::string::npos || slash + 1 == path.size()) return;
+  // The entry is looked up in the folder that was opened, so both identities belong together.
+  const auto folder =
+      FileSystem::Default().OpenDirectory(WithoutTrailingSeparator(path.substr(0, slash + 1)));
   EntryInfo info;
   // Sockets, FIFOs and device nodes are never recorded, whatever their name.
-  if (FileSystem::Default().Lookup(path, info) && info.type != EntryType::Special)
-    Add(path, info.size, kKindFile, group);
+  if (folder && folder->Stat(path.c_str() + slash + 1, info) && info.type != EntryType::Special)
+    Add(path, info.size, kKindFile, group, info, folder->Info());
 }

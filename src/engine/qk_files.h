@@ -17,6 +17,7 @@
 #include "config/qk_config.h"
 #include "engine/Masks.h"
 #include "engine/qk_types.h"
+#include "platform/file_system.h"
 
 class TQKFileList {
  public:
@@ -37,8 +38,11 @@ class TQKFileList {
   bool Accepts(std::string_view path) const;
 
   // Appends a record unless Accepts(path) is false; returns whether it did. The record is
-  // ticked exactly when the review dialog is off.
-  bool Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group);
+  // ticked exactly when the review dialog is off. `entry` and `folder` are what the search
+  // saw of the entry and of the folder holding it; without them (fileId 0) the record is
+  // listed but never deleted.
+  bool Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
+           const EntryInfo& entry = EntryInfo(), const EntryInfo& folder = EntryInfo());
 
   // Appends `path` as a file (kind 0) with its size when something exists there (links not
   // followed); nothing otherwise.

@@ -77,15 +77,19 @@ void TQKThreadFind::CollectUninstallFolders(const char* pattern) {
   if (!IsPathAllowed(windows, true)) return;
   auto reader = FileSystem::Default().OpenDirectory(windows);
   if (!reader) return;
+  std::unique_ptr<DirectoryReader> folder;
+  EntryInfo info;
   std::string_view name;
   EntryType type;
   while (reader->Next(name, type)) {
     if (type == EntryType::Directory && FitsPattern(pattern, name) &&
-        !MatchesAny(directoryExceptions_, name)) {
+        !MatchesAny(directoryExceptions_, name) &&
+        reader->OpenChild(name.data(), folder, info) == OpenResult::Opened) {
       // The folder itself goes too: the delete thread empties it first, then removes it.
-      const std::string folder = JoinPath(windows, std::string(name));
-      list_.Add(folder, 0, kKindDirectory, grOldUpdateFiles);
-      CollectTree(folder, grOldUpdateFiles);
+      std::string path = JoinPath(windows, std::string(name));
+      list_.Add(path, 0, kKindDirectory, grOldUpdateFiles, info, reader->Info());
+      path += kPathSeparator;
+      Walk(*folder, path, CollectRules(grOldUpdateFiles), false);
     }
     if (Terminated()) break;
   }

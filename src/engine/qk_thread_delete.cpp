@@ -37,19 +37,64 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
     if (!record.Ticked) continue;
     OfferCurrentPath(record.Path);
     if (Terminated()) return;
-    record.Deleted = !remover_->IsInUse(record.Path) &&
-                     (this->*method)(record.Path, record.Kind == kKindDirectory) == 0;
+    DeleteRecord(record, method);
   }
 }
 
-int32_t TQKThreadDelete::RemoveEntry(const std::string& path, bool isDirectory) {
-  return remover_->RemoveEntry(path, isDirectory).code;
+namespace {
+
+TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
+  switch (failure) {
+    case RemovalFailure::InUse: return ndInUse;
+    case RemovalFailure::PermissionDenied: return ndPermissionDenied;
+    case RemovalFailure::ReadOnlyFileSystem: return ndReadOnlyFileSystem;
+    case RemovalFailure::Changed: return ndChanged;
+    case RemovalFailure::RefusedByRule: return ndRefusedByRule;
+    case RemovalFailure::Other: break;
+  }
+  return ndOther;
 }
 
-int32_t TQKThreadDelete::RecycleEntry(const std::string& path, bool isDirectory) {
-  return remover_->RecycleEntry(path, isDirectory).code;
+}  // namespace
+
+void TQKThreadDelete::DeleteRecord(TQKRecordFile& record, Method method) {
+  if (remover_->IsInUse(record.Path)) {
+    record.Deleted = false;
+    record.NotDeleted = ndInUse;
+    return;
+  }
+  const OsError error =
+      (this->*method)(record.Path, record.Kind == kKindDirectory, SeenOf(record));
+  record.Deleted = !error.Failed();
+  record.NotDeleted = error.Failed() ? ReasonFor(Remover::KindOf(error)) : ndNone;
 }
 
-int32_t TQKThreadDelete::ShredEntry(const std::string& path, bool isDirectory) {
-  return remover_->ShredEntry(path, isDirectory).code;
+SeenEntry TQKThreadDelete::SeenOf(const TQKRecordFile& record) {
+  SeenEntry seen;
+  seen.volume = record.Volume;
+  seen.folderId = record.FolderId;
+  seen.fileId = record.FileId;
+  switch (record.Group) {
+    case grTemporaryDirectory:
+    case grRecycleBin:
+    case grOldUpdateFiles:
+    case grSystemLog: seen.systemOwnedAllowed = true; break;
+    default: seen.systemOwnedAllowed = false; break;
+  }
+  return seen;
+}
+
+OsError TQKThreadDelete::RemoveEntry(const std::string& path, bool isDirectory,
+                                     const SeenEntry& seen) {
+  return remover_->RemoveEntry(path, isDirectory, seen);
+}
+
+OsError TQKThreadDelete::RecycleEntry(const std::string& path, bool isDirectory,
+                                      const SeenEntry& seen) {
+  return remover_->RecycleEntry(path, isDirectory, seen);
+}
+
+OsError TQKThreadDelete::ShredEntry(const std::string& path, bool isDirectory,
+                                    const SeenEntry& seen) {
+  return remover_->ShredEntry(path, isDirectory, seen);
 }

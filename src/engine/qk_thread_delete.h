@@ -25,22 +25,28 @@ class TQKThreadDelete : public TQKThread {
   // means plain removal). Before each record the pass stops when the thread is terminated
   // (the records not reached keep Deleted false). A record that is not ticked is skipped and
   // keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
-  // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded.
-  // An entry that another process holds open is left and counts as not deleted. Called by
-  // the thread body.
+  // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded and
+  // NotDeleted why not. An entry that another process holds open, or that is no longer what
+  // the search found, is left and counts as not deleted. Called by the thread body.
   void DeleteTicked(TQKFileList& list);
 
-  // The three methods: 0 when the entry is gone, non-zero (an error number) when it stays.
-  int32_t RemoveEntry(const std::string& path, bool isDirectory);
-  int32_t RecycleEntry(const std::string& path, bool isDirectory);
-  int32_t ShredEntry(const std::string& path, bool isDirectory);
+  // The three methods, on an entry that must still be what the search saw (`seen`).
+  OsError RemoveEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
+  OsError RecycleEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
+  OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
+
+  // What the search saw of `record`: entries owned by a system account may go only from the
+  // system locations that are swept for them on purpose.
+  static SeenEntry SeenOf(const TQKRecordFile& record);
 
  protected:
   // DeleteTicked, then WM_DELETE_DONE, posted in every case.
   void Execute() override;
 
  private:
-  using Method = int32_t (TQKThreadDelete::*)(const std::string&, bool);
+  using Method = OsError (TQKThreadDelete::*)(const std::string&, bool, const SeenEntry&);
+  // Removes the ticked `record` with `method`, setting Deleted and NotDeleted.
+  void DeleteRecord(TQKRecordFile& record, Method method);
   static Method MethodFor(uint8_t mode);
 
   const TQKConfig& config_;

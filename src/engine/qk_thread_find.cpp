@@ -105,7 +105,7 @@ void TQKThreadFind::CollectPattern(const std::string& dir, uint8_t group,
     if ((type == EntryType::File || type == EntryType::Link) && FitsPattern(pattern, name) &&
         reader->Stat(name.data(), info) && info.type == type && !info.readOnly) {
       path.append(name);
-      list_.Add(path, info.size, kKindFile, group);
+      list_.Add(path, info.size, kKindFile, group, info, reader->Info());
       path.resize(base);
     }
     if (Terminated()) break;

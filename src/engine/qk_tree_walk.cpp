@@ -40,7 +40,7 @@ void TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::s
   if (opened == OpenResult::MountPoint || opened == OpenResult::NotDirectory) return;
   if (rules.skipOtherUsers && info.otherUser) return;
   path.append(name);
-  if (rules.recordDirectories) list_.Add(path, 0, kKindDirectory, rules.group);
+  if (rules.recordDirectories) list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
   OfferCurrentPath(path);
   if (!child) return;  // unreadable: nothing below it can be recorded
   path.push_back(kPathSeparator);
@@ -65,5 +65,5 @@ void TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, Entr
   if (rules.skipSystemAccounts && info.systemAccount) return;
   if (rules.skipOtherUsers && info.otherUser) return;
   path.append(name);
-  list_.Add(path, info.size, kKindFile, rules.group);
+  list_.Add(path, info.size, kKindFile, rules.group, info, dir.Info());
 }

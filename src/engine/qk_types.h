@@ -36,6 +36,17 @@ enum TQKGroup : uint8_t {
 };
 constexpr int kGroupCount = 21;
 
+// Why a ticked entry stayed where it was.
+enum TQKNotDeletedReason : uint8_t {
+  ndNone = 0,              // deleted, or not handled (not ticked, or the run was cancelled)
+  ndInUse = 1,             // another process holds it open
+  ndPermissionDenied = 2,  // the system refused
+  ndReadOnlyFileSystem = 3,
+  ndChanged = 4,           // it (or its folder) is no longer what the search found
+  ndRefusedByRule = 5,     // owned by a system account outside the system locations
+  ndOther = 6,             // any other failure (gone, not empty, ...)
+};
+
 // One found file or directory.
 struct TQKRecordFile {
   bool Ticked = false;   // to be deleted
@@ -44,4 +55,12 @@ struct TQKRecordFile {
   std::string Path;      // full path
   uint8_t Kind = kKindFile;
   uint8_t Group = grSearchMasks;
+  uint8_t NotDeleted = ndNone;  // a TQKNotDeletedReason, set by the deletion
+  // What the search saw: the file system, the entry's number on it and that of the folder
+  // holding it (walks never cross mounts, so both lie on Volume). The deletion acts only on
+  // an entry that still is what was seen; FileId 0 (unknown) is never deleted. Kept flat so
+  // that a record stays small.
+  uint32_t Volume = 0;
+  uint64_t FileId = 0;
+  uint64_t FolderId = 0;
 };

@@ -17,9 +17,13 @@ bool ReadDocumentFile(const std::string& path, size_t limit, std::string& bytes)
 // file is renamed over the old one. When `path` is a symbolic link, the file it points to
 // is replaced and the link stays. Missing folders on the way are created (mode 0700). The
 // new file gets the old one's permission bits (and, for root, its owner); a new file gets
-// 0666 less the umask. False on any failure; the old file then stays as it was and the
-// temporary file is removed.
-bool ReplaceDocumentFile(const std::string& path, const std::string& bytes);
+// 0666 less the umask. Temporary files that interrupted saves left beside it go.
+// Refused, so that nobody can steer the write into a file of theirs: a link on the way that
+// belongs to another user than the one running, and a folder of another user to write in.
+// False on any failure, with `problem` (when given) saying why; the old file then stays as
+// it was and the temporary file is removed.
+bool ReplaceDocumentFile(const std::string& path, const std::string& bytes,
+                         std::string* problem = nullptr);
 
 // `name` taken against the folder of the file `document`; an absolute `name` stays as it is.
 std::string ResolveNextToDocument(const std::string& document, const std::string& name);

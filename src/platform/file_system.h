@@ -27,6 +27,8 @@ struct EntryInfo {
   bool sticky = false;         // the sticky bit is set
   bool systemAccount = false;  // owned by a system account (a user id below UID_MIN)
   bool otherUser = false;      // owned by another user while the process is not root
+  uint32_t volume = 0;         // the file system it lies on (device number, volume serial)
+  uint64_t fileId = 0;         // its number on that file system (inode, file id); never 0
 };
 
 // The outcome of opening a subdirectory.

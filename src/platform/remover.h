@@ -7,33 +7,64 @@
 // folder from the root one component at a time, and a link met on the way makes the
 // operation fail. A link as the entry is treated as a file (the link goes, its target stays).
 //
+// Every operation first checks that the entry is still what the search found: the folder it
+// holds must have the identity that was seen, and so must the entry in it (through the handle
+// that is written to, where one is opened). A mismatch leaves the entry and fails (of kind
+// Changed). An entry owned by a system account is refused (of kind RefusedByRule) unless it
+// was found in a system location on purpose.
+//
 // An object is used by one thread at a time (the delete thread of a run); it may keep folder
 // handles open between calls until it is destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/os_error.h"
 
+// What the search saw of an entry, and what the removal may accept.
+struct SeenEntry {
+  uint32_t volume = 0;    // the file system of the entry and its folder
+  uint64_t folderId = 0;  // the folder that holds it
+  uint64_t fileId = 0;    // the entry itself; 0 (unknown) is never acted on
+  bool systemOwnedAllowed = false;  // found in a system location on purpose
+};
+
+// Why a removal failed, in the terms the user is told.
+enum class RemovalFailure : uint8_t {
+  InUse,
+  PermissionDenied,
+  ReadOnlyFileSystem,
+  Changed,        // no longer what the search found
+  RefusedByRule,  // owned by a system account outside the system locations
+  Other,
+};
+
 class Remover {
  public:
   virtual ~Remover() = default;
 
+  // The kind of a failure returned by the operations below.
+  static RemovalFailure KindOf(const OsError& error);
+
   // Removes the entry at `path`: a file or link is unlinked; with `isDirectory` the entry must
   // be an empty directory (never removed recursively). Fails when the entry is missing, is of
   // the other kind, or the system refuses.
-  virtual OsError RemoveEntry(const std::string& path, bool isDirectory) = 0;
+  virtual OsError RemoveEntry(const std::string& path, bool isDirectory,
+                              const SeenEntry& seen) = 0;
 
   // Moves the entry at `path` (a directory with whatever it contains) into the trash of its
   // own file system, with a trash-info record. Never copies: an entry that cannot be renamed
   // into a trash stays where it is, and no trash-info record is left behind.
-  virtual OsError RecycleEntry(const std::string& path, bool isDirectory) = 0;
+  virtual OsError RecycleEntry(const std::string& path, bool isDirectory,
+                              const SeenEntry& seen) = 0;
 
   // Overwrites a file five times with random bytes, flushing after each pass, then removes
   // it. Only a regular file with a single link that no other process holds open is
   // overwritten; anything else fails and stays untouched. With `isDirectory`: RemoveEntry.
-  virtual OsError ShredEntry(const std::string& path, bool isDirectory) = 0;
+  virtual OsError ShredEntry(const std::string& path, bool isDirectory,
+                              const SeenEntry& seen) = 0;
 
   // Whether another process holds the entry at `path` (not followed) open. A missing entry
   // is not in use.

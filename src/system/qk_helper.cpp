@@ -7,6 +7,7 @@
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
+#include "platform/place_names.h"
 #include "platform/user_locale.h"
 #include "system/qk_assert.h"
 
@@ -93,9 +94,9 @@ void TQKHelper::BuildTexts() {
   }
   FGroupTexts[grTemporaryDirectory] = TranslateText("Temporary directory");
   FGroupTexts[grRecentDocuments] = TranslateText("Recently used documents");
-  FGroupTexts[grRecycleBin] = TranslateText("Recycle Bin");
+  FGroupTexts[grRecycleBin] = TranslateText(TrashPlaceName());
   FGroupTexts[grOldUpdateFiles] = TranslateText("Old Update files");
-  FGroupTexts[grSystemLog] = TranslateText("System log");
+  FGroupTexts[grSystemLog] = TranslateText(SystemLogPlaceName());
   FDecimalSeparator = UserDecimalSeparator();
 }
 

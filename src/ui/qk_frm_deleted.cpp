@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "front/run_texts.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 
@@ -53,10 +54,11 @@ void TFrmDeleted::FormCreate() {
   Localize(false);
 }
 
-void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
+void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled, TQKDeleteMode mode) {
   ResetSortDirection();
   deleted_size_ = 0;
-  ShowHeading(cancelled);
+  ShowHeading(cancelled, mode);
+  lblDeletedFilesSize->setText(QString::fromStdString(ReportSizeCaption(mode)));
   Rows()->Fill(list, [this](const TQKRecordFile& record) {
     const bool listed = record.Ticked && record.Deleted;
     if (listed) deleted_size_ += record.Size;
@@ -68,15 +70,14 @@ void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled) {
   Rows()->Clear();
 }
 
-// The heading tells whether the run completed; a run cancelled during the deletion gets a
-// red one.
-void TFrmDeleted::ShowHeading(bool cancelled) {
+// The heading tells whether the run completed and where the entries went; a run cancelled
+// during the deletion gets a red one.
+void TFrmDeleted::ShowHeading(bool cancelled, TQKDeleteMode mode) {
   QPalette palette = lblDeletedFiles->palette();
+  lblDeletedFiles->setText(QString::fromStdString(ReportHeadingText(mode, cancelled)));
   if (cancelled) {
-    lblDeletedFiles->setText(TranslateQString("Following files have been already deleted."));
     palette.setColor(QPalette::Window, QColor(255, 0, 0));
   } else {
-    lblDeletedFiles->setText(TranslateQString("Following files have been successfully deleted."));
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   }
   lblDeletedFiles->setPalette(palette);

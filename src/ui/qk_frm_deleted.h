@@ -17,15 +17,16 @@ class TFrmDeleted : public TQKFileListDialog {
 
   // Lists the records of `list` that are both ticked and deleted (sorted by name), with the
   // heading for a cancelled run when `cancelled`, shows the dialog modally, and removes the
-  // rows afterwards.
-  void ShowDeletedFiles(TQKFileList& list, bool cancelled);
+  // rows afterwards. The heading and the size's caption say what `mode` did (deleted, or
+  // moved to the Trash).
+  void ShowDeletedFiles(TQKFileList& list, bool cancelled, TQKDeleteMode mode = dmRemove);
 
   // The sum of the sizes of the listed rows, in bytes.
   int64_t DeletedSize() const { return deleted_size_; }
 
  private:
   void FormCreate();
-  void ShowHeading(bool cancelled);
+  void ShowHeading(bool cancelled, TQKDeleteMode mode);
   void lvDeletedFilesColumnClick(int column);
   void bbtnCloseClick();
 

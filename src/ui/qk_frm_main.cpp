@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyleFactory>
 
@@ -66,14 +67,13 @@ void ApplySkin(const std::string& skin) {
 
 }  // namespace
 
-TFrmMain::TFrmMain(TQKConfig& config) : TQKQtThreadOwner(this), config_(config) {
+TFrmMain::TFrmMain(TQKConfig& config)
+    : TQKQtThreadOwner(this), config_(config), run_(config, *this, *this) {
   FormCreate();
 }
 
 TFrmMain::~TFrmMain() {
   SetPathRequests(false);
-  FThreadDelete.reset();
-  FThreadFind.reset();
 }
 
 void TFrmMain::FormCreate() {
@@ -130,9 +130,17 @@ void TFrmMain::BuildControls() {
   btnOptions = MakeButton(central, "btnOptions", GG_TEXT_NOOP("&Options"), TButtonPicture::Options);
   bbtnClose = MakeButton(central, "bbtnClose", GG_TEXT_NOOP("&Close"), TButtonPicture::Close);
   pnlStatusLabel = MakeStatusPanel(central, "pnlStatusLabel");
-  pnlStatusLabel->setFixedWidth(kStatusLabelWidth);
+  pnlStatusLabel->setMinimumWidth(kStatusLabelWidth);  // grows with its translated text
   pnlStatusValue = MakeStatusPanel(central, "pnlStatusValue");
   pnlStatusValue->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  pnlStatusProgress = MakeStatusPanel(central, "pnlStatusProgress");
+  pnlStatusProgress->hide();
+  pbDelete = new QProgressBar(central);
+  pbDelete->setObjectName(QStringLiteral("pbDelete"));
+  pbDelete->setRange(0, 1000);
+  pbDelete->setTextVisible(false);  // the figures are in the panel beside it
+  pbDelete->setFixedHeight(kStatusHeight);
+  pbDelete->hide();
 
   auto* runButtons = new QHBoxLayout;
   runButtons->addWidget(btnRun);
@@ -157,6 +165,8 @@ void TFrmMain::BuildControls() {
   status->setSpacing(0);
   status->addWidget(pnlStatusLabel);
   status->addWidget(pnlStatusValue, 1);
+  status->addWidget(pnlStatusProgress);
+  status->addWidget(pbDelete);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(content, 1);
@@ -222,14 +232,6 @@ void TFrmMain::SetIdleControls(bool idle) {
   bbtnCancel->setVisible(!idle);
 }
 
-void TFrmMain::SetStatusLabel(const QString& text) {
-  pnlStatusLabel->setText(QLatin1Char(' ') + text);
-}
-
-void TFrmMain::SetStatusValue(const QString& text) {
-  pnlStatusValue->setText(QLatin1Char(' ') + text);
-}
-
 void TFrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_once_ || event->spontaneous()) return;
@@ -238,13 +240,13 @@ void TFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TFrmMain::FormShow() {
-  if (!FAutorun) return;
+  if (!run_.Autorun()) return;
   showMinimized();
   btnRunClick();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-  if (FThreadFind || FThreadDelete) {
+  if (run_.Running()) {
     event->ignore();
     return;
   }

@@ -1,7 +1,7 @@
-// The main window: the drives to clean, Run and Cancel, the two-part status line, and the
-// cleaning run from search through review and deletion to the report. It owns the run's
-// found-file list and worker threads, and is the owner the workers report to. Closing it
-// saves the configuration and ends the program. Window thread only.
+// The main window: the drives to clean, Run and Cancel, the status line with the run's
+// progress, and the view of the cleaning run (whose controller owns the run's found-file list
+// and worker threads). It is the owner the workers report to. Closing it saves the
+// configuration and ends the program. Window thread only.
 #pragma once
 
 #include <QMainWindow>
@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "config/qk_config.h"
-#include "engine/qk_files.h"
-#include "engine/qk_thread_delete.h"
-#include "engine/qk_thread_find.h"
+#include "front/run_controller.h"
+#include "front/run_view.h"
 #include "ui/qk_qt_owner.h"
 
 class QAction;
@@ -21,10 +20,11 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class TQKPictureBox;
 
-class TFrmMain : public QMainWindow, public TQKQtThreadOwner {
+class TFrmMain : public QMainWindow, public TQKQtThreadOwner, private TQKRunView {
   Q_OBJECT
 
  public:
@@ -35,7 +35,9 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner {
 
   // Marks the program as started with "/autorun": showing the window then runs one
   // unattended cleaning and closes the window when it ends.
-  void SetAutorun(bool flag) { FAutorun = flag; }
+  void SetAutorun(bool flag) { run_.SetAutorun(flag); }
+  // The program's exit status after an unattended run (0 when everything ticked was cleaned).
+  int ExitStatus() const { return run_.ExitStatus(); }
 
   // Translates the window (again: re-translates it after a language switch).
   void Localize(bool again);
@@ -65,18 +67,17 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner {
 
   // Controls by state.
   void UpdateRunEnabled(bool allow);
-  void SetIdleControls(bool idle);
-  void SetStatusLabel(const QString& text);
-  void SetStatusValue(const QString& text);
 
-  // The run.
-  void StartSearch();
-  bool CreateSearch();
-  void SearchDone();
-  void StartDelete();
-  void DeleteDone();
-  void CancelRun();
-  void EndRun();
+  // The view of the run (TQKRunView).
+  void SetIdleControls(bool idle) override;
+  void SetStatusLabel(const std::string& text) override;
+  void SetStatusValue(const std::string& text) override;
+  void ShowProgress(const std::string& text, int permille) override;
+  void WatchWorkers(bool on) override;
+  bool ShowReview(TQKFileList& list) override;
+  void ShowReport(TQKFileList& list, bool cancelled) override;
+  void ShowMessage(const std::string& text) override;
+  void EndUnattended(const std::string& summary, int exitStatus) override;
 
   // Event handlers.
   void FormShow();
@@ -101,11 +102,7 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner {
 
   TQKConfig& config_;
 
-  std::unique_ptr<TQKFileList> FFileList;
-  std::unique_ptr<TQKThreadFind> FThreadFind;
-  std::unique_ptr<TQKThreadDelete> FThreadDelete;
-  bool FCanceled = false;
-  bool FAutorun = false;
+  TQKRunController run_;
   bool shown_once_ = false;
 
   QGroupBox* gbRunCleaner;
@@ -117,6 +114,8 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner {
   QPushButton* bbtnClose;
   QLabel* pnlStatusLabel;
   QLabel* pnlStatusValue;
+  QLabel* pnlStatusProgress;
+  QProgressBar* pbDelete;
   QAction* miRun;
   QAction* miCancel;
   QAction* miExit;

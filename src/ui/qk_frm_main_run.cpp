@@ -1,111 +1,60 @@
-// The cleaning run of the main window: Idle -> Searching -> (Reviewing) -> Deleting ->
-// (Reporting) -> Idle, driven by the workers' done messages.
+// The main window as the view of the cleaning run: the controller drives the stages, the
+// window shows them.
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 
-#include "engine/Masks.h"
-#include "i18n/qt/gnugettext_qt.h"
-#include "system/qk_assert.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
 
 void TFrmMain::HandleMessage(int message, const std::string& path) {
-  switch (message) {
-    case WM_SEARCH_DONE: SearchDone(); break;
-    case WM_DELETE_DONE: DeleteDone(); break;
-    case WM_CURRENT_PATH:
-      // A path handed over just before a cancel or the end of the run is stale.
-      if ((FThreadFind || FThreadDelete) && !FCanceled)
-        SetStatusValue(QString::fromStdString(path));
-      break;
-    default: break;
-  }
+  run_.HandleMessage(message, path);
 }
 
 void TFrmMain::btnRunClick() {
-  SetIdleControls(false);
-  StartSearch();
+  run_.Run();
 }
 
 void TFrmMain::bbtnCancelClick() {
-  CancelRun();
+  run_.Cancel();
 }
 
-void TFrmMain::StartSearch() {
-  FCanceled = false;
-  QK_ASSERT(!FFileList);
-  QK_ASSERT(!FThreadFind);
-  if (!CreateSearch()) return;
-  SetStatusLabel(TranslateQString("Find Files:"));
-  SetPathRequests(true);
-  FThreadFind->Resume();
+void TFrmMain::SetStatusLabel(const std::string& text) {
+  pnlStatusLabel->setText(QLatin1Char(' ') + QString::fromStdString(text));
 }
 
-// Makes the list and the search thread. A configured mask that does not compile stops the
-// run before it starts: its error is shown and the window returns to Idle.
-bool TFrmMain::CreateSearch() {
-  try {
-    FFileList = std::make_unique<TQKFileList>(config_);
-    FThreadFind = std::make_unique<TQKThreadFind>(*this, config_, *FFileList);
-    return true;
-  } catch (const EMaskException& error) {
-    FFileList.reset();
-    QMessageBox::critical(this, windowTitle(), QString::fromStdString(error.what()));
-    SetStatusLabel(QString());
-    SetIdleControls(true);
-    if (FAutorun) bbtnCloseClick();
-    return false;
-  }
+void TFrmMain::SetStatusValue(const std::string& text) {
+  pnlStatusValue->setText(QLatin1Char(' ') + QString::fromStdString(text));
 }
 
-void TFrmMain::SearchDone() {
-  bool proceed = !FCanceled;
-  if (!FCanceled && config_.Settings.DeleteFiles.ConformationDialog) {
-    if (!FrmSelect->ShowFoundFiles(*FFileList)) {
-      CancelRun();
-      proceed = false;
-    }
-    repaint();
-  }
-  if (proceed) {
-    StartDelete();
-  } else {
-    EndRun();
-    SetIdleControls(true);
-  }
+void TFrmMain::ShowProgress(const std::string& text, int permille) {
+  pnlStatusProgress->setText(QString::fromStdString(text));
+  pnlStatusProgress->setVisible(!text.empty());
+  pbDelete->setVisible(permille >= 0);
+  if (permille >= 0) pbDelete->setValue(permille);
 }
 
-void TFrmMain::StartDelete() {
-  SetStatusLabel(TranslateQString("Delete Files:"));
-  QK_ASSERT(!FThreadDelete);
-  FThreadDelete = std::make_unique<TQKThreadDelete>(*this, config_, *FFileList);
-  RequestPath();  // the first entry's path is shown at once
-  FThreadDelete->Resume();
+void TFrmMain::WatchWorkers(bool on) {
+  SetPathRequests(on);
 }
 
-void TFrmMain::DeleteDone() {
-  if (!FAutorun) {
-    FrmDeleted->ShowDeletedFiles(*FFileList, FCanceled);
-    repaint();
-  }
-  EndRun();
-  SetIdleControls(true);
-  SetStatusLabel(TranslateQString("Finished"));
-  SetStatusValue(QString());
+bool TFrmMain::ShowReview(TQKFileList& list) {
+  const bool next = FrmSelect->ShowFoundFiles(list, config_.Settings.DeleteFiles.Mode);
+  repaint();
+  return next;
 }
 
-void TFrmMain::CancelRun() {
-  if (FThreadFind) FThreadFind->Terminate();
-  if (FThreadDelete) FThreadDelete->Terminate();
-  FCanceled = true;
-  SetStatusLabel(TranslateQString("Canceled"));
-  SetStatusValue(QString());
+void TFrmMain::ShowReport(TQKFileList& list, bool cancelled) {
+  FrmDeleted->ShowDeletedFiles(list, cancelled, config_.Settings.DeleteFiles.Mode);
+  repaint();
 }
 
-void TFrmMain::EndRun() {
-  SetPathRequests(false);
-  FThreadFind.reset();
-  FThreadDelete.reset();
-  FFileList.reset();
-  if (FAutorun) bbtnCloseClick();
+void TFrmMain::ShowMessage(const std::string& text) {
+  QMessageBox::critical(this, windowTitle(), QString::fromStdString(text));
+}
+
+void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
+  SetStatusValue(summary);
+  bbtnCloseClick();
 }

@@ -16,6 +16,7 @@
 
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
+#include "platform/place_names.h"
 #include "ui/qk_mask_list_box.h"
 #include "ui/qk_modal.h"
 
@@ -108,8 +109,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
       gbDeleteFiles, "rbtnRemove", GG_TEXT_NOOP("Normally remove"),
       GG_TEXT_NOOP("Removes files (recovery tool might be able to recover deleted files)."));
   rbtnMoveToRecycleBin =
-      Make<QRadioButton>(gbDeleteFiles, "rbtnMoveToRecycleBin", GG_TEXT_NOOP("Move to recycle bin"),
-                         GG_TEXT_NOOP("Moves deleted files to recycle bin."));
+      Make<QRadioButton>(gbDeleteFiles, "rbtnMoveToRecycleBin", GG_TEXT_NOOP("Move to the Trash"),
+                         GG_TEXT_NOOP("Moves deleted files to the Trash, from where they can be restored."));
   rbtnShred = Make<QRadioButton>(gbDeleteFiles, "rbtnShred", GG_TEXT_NOOP("Shred"),
                                  GG_TEXT_NOOP("Overwrites files with random data and erases "
                                               "them to make sure that the files are "
@@ -152,13 +153,13 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   cbRecentDocuments = Make<QCheckBox>(
       gbAdditionalOptions, "cbRecentDocuments", GG_TEXT_NOOP("Recently used documents"),
       GG_TEXT_NOOP("Removes the list from recently used documents."));
-  cbRecycleBin = Make<QCheckBox>(gbAdditionalOptions, "cbRecycleBin", GG_TEXT_NOOP("Recycle Bin"),
-                                 GG_TEXT_NOOP("Empties the Recycle Bin."));
+  cbRecycleBin = Make<QCheckBox>(gbAdditionalOptions, "cbRecycleBin", TrashPlaceName(),
+                                 GG_TEXT_NOOP("Empties the Trash."));
   cbOldUpdates =
       Make<QCheckBox>(gbAdditionalOptions, "cbOldUpdates", GG_TEXT_NOOP("Old Update files"),
                       GG_TEXT_NOOP("Removes unused old system update files."));
-  cbSystemLog = Make<QCheckBox>(gbAdditionalOptions, "cbSystemLog", GG_TEXT_NOOP("System log"),
-                                GG_TEXT_NOOP("Removes the Windows system log."));
+  cbSystemLog = Make<QCheckBox>(gbAdditionalOptions, "cbSystemLog", SystemLogPlaceName(),
+                                GG_TEXT_NOOP("Removes old, rotated system logs."));
   Column(gbAdditionalOptions, {cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments,
                                cbRecycleBin, cbOldUpdates, cbSystemLog});
 

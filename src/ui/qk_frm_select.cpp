@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "front/run_texts.h"
 #include "i18n/gnugettext.h"
 #include "system/qk_helper.h"
 
@@ -92,7 +93,9 @@ void TFrmSelect::FormCreate() {
   Localize(false);
 }
 
-bool TFrmSelect::ShowFoundFiles(TQKFileList& list) {
+bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
+  lblTickedFiles->setText(QString::fromStdString(ReviewHeadingText(mode)));
+  btnNext->setToolTip(QString::fromStdString(ConsequenceText(mode)));
   ResetSortDirection();
   ticked_size_ = 0;
   Rows()->Fill(list, [this](const TQKRecordFile& record) {

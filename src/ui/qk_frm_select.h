@@ -22,8 +22,9 @@ class TFrmSelect : public TQKFileListDialog {
 
   // Lists every record of `list` (sorted by name), shows the dialog modally, and removes the
   // rows afterwards. True only when the dialog was closed with "Next". The records' ticks
-  // keep whatever the user set, whatever the result.
-  bool ShowFoundFiles(TQKFileList& list);
+  // keep whatever the user set, whatever the result. The heading and Next's tooltip say what
+  // `mode` will do to the ticked entries.
+  bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode = dmRemove);
 
   // The sum of the sizes of the ticked rows, in bytes.
   int64_t TickedSize() const { return ticked_size_; }

@@ -107,7 +107,8 @@ int RunSweepline(QApplication& app) {
   TFrmMain* main = CreateWindows(*config, commandLine.Autorun);
   QObject::connect(&instance, &TQKSingleInstance::Activated, main, &TFrmMain::aeMainAppMessage);
   main->show();
-  const int result = app.exec();
+  int result = app.exec();
+  if (result == 0) result = main->ExitStatus();
   FreeWindows();
   config.reset();
   Helper.reset();

@@ -35,7 +35,7 @@ TEST(PreviewCommand, ListsEveryRecordOnOneLineAndSumsThemUp) {
                                    g0 + "folder/deep.old",
                                    "Search masks\tFile\t1572864\t" + drive + "/big.tmp"}),
             std::set<std::string>(lines.begin(), lines.begin() + 6));
-  EXPECT_EQ("Recycle Bin\tFile\t3\t" + drive + "/.Trash-1000/files/thrown away", lines[6]);
+  EXPECT_EQ("Trash\tFile\t3\t" + drive + "/.Trash-1000/files/thrown away", lines[6]);
   EXPECT_EQ("Found: 7 entries, 1.5 MB", lines[7]);
   EXPECT_EQ("", run.err);
 }

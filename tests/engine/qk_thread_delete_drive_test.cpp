@@ -14,6 +14,7 @@
 #include "support/platform_fixtures.h"
 #include "support/removal_fixtures.h"
 #include "support/sandbox.h"
+#include "support/seen_now_remover.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class DeleteOnDriveTest : public testing::Test {
   }
 
   void Record(const std::string& path, uint8_t kind, bool ticked = true) {
-    list_->Add(path, 0, kind, grTemporaryDirectory);
+    AddAsFound(*list_, path, kind, grTemporaryDirectory);
     list_->Items(list_->Count() - 1).Ticked = ticked;
   }
 

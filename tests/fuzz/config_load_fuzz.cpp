@@ -3,6 +3,9 @@
 // Each input is scanned twice by the plain scanner (a rewind in between), then loaded over
 // the factory settings. The settings that come out are saved and loaded again: they must
 // come back unchanged, since whatever the loader delivers is already trimmed and collapsed.
+// Beside the input lie a file, a link to it and a document type that an external entity
+// could name ("secret", "secret-link", "subset.dtd"): the loader must never read them.
+// Saving through a link of another user must be refused and leave its target as it was.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 
 #include "config/LibXmlParser.h"
 #include "config/qk_config_file.h"
+#include "platform/document_file.h"
 
 namespace {
 
@@ -23,10 +27,14 @@ constexpr int kMaxParts = 1 << 22;
 }
 
 // A private folder for the input and the saved copy, removed at exit.
+constexpr char kSecretText[] = "FUZZ-SECRET-TEXT";
+constexpr uid_t kOtherUser = 65534;
+
 struct Workspace {
   std::string folder;
   std::string input;
   std::string saved;
+  std::string secret, secretLink, subset, victim, hostileLink;
 
   Workspace() {
     const char* tmp = std::getenv("TMPDIR");
@@ -35,11 +43,31 @@ struct Workspace {
     folder = pattern;
     input = folder + "/system.dat";
     saved = folder + "/saved.dat";
+    secret = folder + "/secret";
+    secretLink = folder + "/secret-link";
+    subset = folder + "/subset.dtd";
+    victim = folder + "/victim";
+    hostileLink = folder + "/hostile-link";
+    WriteText(secret, kSecretText);
+    WriteText(subset, std::string("<!ENTITY leak \"") + kSecretText + "\">");
+    WriteText(victim, kSecretText);
+    if (symlink("secret", secretLink.c_str()) != 0 || symlink("victim", hostileLink.c_str()) != 0)
+      Fail("cannot make the links");
+    // Only root can give the link away; otherwise the save through it is not checked.
+    hostileOwned = lchown(hostileLink.c_str(), kOtherUser, kOtherUser) == 0;
   }
   ~Workspace() {
-    unlink(input.c_str());
-    unlink(saved.c_str());
+    for (const std::string* path : {&input, &saved, &secret, &secretLink, &subset, &victim,
+                                    &hostileLink})
+      unlink(path->c_str());
     rmdir(folder.c_str());
+  }
+  bool hostileOwned = false;
+
+  static void WriteText(const std::string& path, const std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fputs(text.c_str(), file) < 0 || std::fclose(file) != 0)
+      Fail("cannot write a file");
   }
 };
 
@@ -85,8 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadConfigFile(workspace.input, loaded);
   const std::string document = ConfigDocumentText(loaded);
   WriteWhole(workspace.saved, document.data(), document.size());
+  if (document.find(kSecretText) != std::string::npos) Fail("another file was read");
   TQKRecordConfig reloaded = BaseSettings();
   LoadConfigFile(workspace.saved, reloaded);
   if (ConfigDocumentText(reloaded) != document) Fail("settings changed by a save and a load");
+  if (workspace.hostileOwned) {
+    if (SaveConfigFile(loaded, workspace.hostileLink)) Fail("saved through another user's link");
+    std::string victim;
+    if (!ReadDocumentFile(workspace.victim, 1 << 10, victim) || victim != kSecretText)
+      Fail("the target of another user's link changed");
+  }
   return 0;
 }

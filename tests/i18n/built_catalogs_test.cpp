@@ -27,21 +27,42 @@ TEST(BuiltCatalogs, EveryLanguageOfTheMenuTranslates) {
   DefaultInstance().SetProblemReporter(&reporter);
   const struct {
     const char* code;
-    const char* recycleBin;
+    const char* trash;
     const char* history;
   } rows[] = {{"nl", "Prullenbak", "Geschiedenis"},
               {"fr_FR", "Corbeille", "Historique"},
               {"de", "Papierkorb", "Verlauf"},
               {"ja_JP", "ごみ箱", "履歴"},
               {"tr", "Çöp Kutusu", "Geçmiş"},
-              {"en_GB", "Recycle Bin", "History"}};
+              {"en_GB", "Trash", "History"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.code);
     DefaultInstance().SetLanguage(row.code);
-    EXPECT_EQ(row.recycleBin, DefaultInstance().TranslateText("Recycle Bin"));
+    EXPECT_EQ(row.trash, DefaultInstance().TranslateText("Trash"));
     EXPECT_EQ(row.history, TranslateText("History"));
   }
   DefaultInstance().SetProblemReporter(nullptr);
+}
+
+// The English source texts are the catalog keys and keep their typos; the English catalog
+// shows them corrected.
+TEST(BuiltCatalogs, EnglishCatalogCorrectsTheSourceTexts) {
+  DefaultInstance().SetLanguage("en");
+  const struct {
+    const char* key;
+    const char* shown;
+  } rows[] = {
+      {"Choose browser which you would like to inlcude into the cleaning process.",
+       "Choose the browsers you would like to include in the cleaning."},
+      {"Every file which fits one off this mask will be deleted.",
+       "Every file that fits one of these masks will be deleted."},
+      {"Ticked files will be deleted. Ticked directories will be only deleted, if there are "
+       "empty.",
+       "Ticked files will be deleted. Ticked directories will only be deleted if they are "
+       "empty."},
+      {"Displays a delete conformation dialog.", "Displays a delete confirmation dialog."},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.shown, TranslateText(row.key));
 }
 
 TEST(BuiltCatalogs, AssertionFormatIsLookedUpBeforeItIsFilledIn) {

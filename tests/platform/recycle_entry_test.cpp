@@ -14,6 +14,7 @@
 #include "platform/linux/trash_info.h"
 #include "platform/remover.h"
 #include "support/config_cli_run.h"
+#include "support/seen_now_remover.h"
 #include "support/search_fixtures.h"
 #include "support/sandbox.h"
 
@@ -58,7 +59,7 @@ class RecycleEntryTest : public testing::Test {
     trash_ = drive_ + "/.Trash-" + kUid;
   }
   std::string drive_, decoy_, trash_;
-  std::unique_ptr<Remover> remover_ = Remover::Default();
+  std::unique_ptr<SeenNowRemover> remover_ = std::make_unique<SeenNowRemover>();
 };
 
 TEST_F(RecycleEntryTest, EntryOnTheHomeMountGoesToTheHomeTrash) {

@@ -9,6 +9,7 @@
 
 #include "platform/remover.h"
 #include "support/config_cli_run.h"
+#include "support/seen_now_remover.h"
 #include "support/removal_fixtures.h"
 #include "support/search_fixtures.h"
 #include "support/sandbox.h"
@@ -32,7 +33,7 @@ class RemoveEntryTest : public testing::Test {
   }
 
   std::string drive_, decoy_;
-  std::unique_ptr<Remover> remover_ = Remover::Default();
+  std::unique_ptr<SeenNowRemover> remover_ = std::make_unique<SeenNowRemover>();
 };
 
 TEST_F(RemoveEntryTest, RemovesFileAndEmptyFolder) {
@@ -155,6 +156,80 @@ TEST_F(RemoveEntryTest, OwnOpenFilesDoNotCount) {
   ASSERT_GE(fd, 0);
   EXPECT_FALSE(Remover::Default()->IsInUse(drive_ + "/mine"));
   close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+using sweepline::test::SeenNow;
+
+// Each method, called the way the delete thread calls it.
+struct Method {
+  const char* name;
+  OsError (Remover::*call)(const std::string&, bool, const SeenEntry&);
+};
+const Method kMethods[] = {{"remove", &Remover::RemoveEntry},
+                           {"recycle", &Remover::RecycleEntry},
+                           {"shred", &Remover::ShredEntry}};
+
+class SeenEntryTest : public RemoveEntryTest {
+ protected:
+  OsError Call(const Method& method, const std::string& path, const SeenEntry& seen) {
+    return (remover_->Real().*method.call)(path, false, seen);
+  }
+};
+
+TEST_F(SeenEntryTest, EntryOrFolderReplacedSinceTheSearchIsLeft) {
+  for (const Method& method : kMethods) {
+    SCOPED_TRACE(method.name);
+    const std::string dir = drive_ + "/" + method.name;
+    WriteFile(dir + "/junk/f", "junk");
+    WriteFile(dir + "/other/f", "keep");
+    WriteFile(dir + "/junk/g", "junk");
+    WriteFile(dir + "/h", "keep");
+    const SeenEntry inSwappedFolder = SeenNow(dir + "/junk/f");
+    const SeenEntry swappedFile = SeenNow(dir + "/junk/g");
+    // The folder is replaced by another real folder, the file by another file.
+    ASSERT_EQ(0, rename((dir + "/junk").c_str(), (dir + "/junk.old").c_str()));
+    ASSERT_EQ(0, rename((dir + "/other").c_str(), (dir + "/junk").c_str()));
+    ASSERT_EQ(0, rename((dir + "/h").c_str(), (dir + "/junk.old/g").c_str()));
+    OsError error = Call(method, dir + "/junk/f", inSwappedFolder);
+    EXPECT_EQ(RemovalFailure::Changed, Remover::KindOf(error)) << error.Text();
+    EXPECT_EQ("keep", ReadWholeText(dir + "/junk/f"));
+    error = Call(method, dir + "/junk.old/g", swappedFile);
+    EXPECT_EQ(RemovalFailure::Changed, Remover::KindOf(error)) << error.Text();
+    EXPECT_EQ("keep", ReadWholeText(dir + "/junk.old/g"));
+  }
+}
+
+TEST_F(SeenEntryTest, SystemAccountEntryGoesOnlyFromASystemLocation) {
+  for (const Method& method : kMethods) {
+    SCOPED_TRACE(method.name);
+    const std::string dir = drive_ + "/" + method.name;
+    WriteFile(dir + "/root.tmp", "root's");    // owned by root, a system account
+    WriteFile(dir + "/user.tmp", "the user's");
+    SetOwner(dir + "/user.tmp", kOrdinaryUid);
+    OsError error = Call(method, dir + "/root.tmp", SeenNow(dir + "/root.tmp", false));
+    EXPECT_EQ(RemovalFailure::RefusedByRule, Remover::KindOf(error)) << error.Text();
+    EXPECT_TRUE(Exists(dir + "/root.tmp"));
+    error = Call(method, dir + "/user.tmp", SeenNow(dir + "/user.tmp", false));
+    EXPECT_FALSE(error.Failed()) << error.Text();
+    error = Call(method, dir + "/root.tmp", SeenNow(dir + "/root.tmp", true));
+    EXPECT_FALSE(error.Failed()) << error.Text();
+    EXPECT_FALSE(Exists(dir + "/root.tmp"));
+  }
+}
+
+TEST_F(SeenEntryTest, EntryOfUnknownIdentityIsLeft) {
+  WriteFile(drive_ + "/f", "keep");
+  SeenEntry seen = SeenNow(drive_ + "/f");
+  seen.fileId = 0;
+  for (const Method& method : kMethods) {
+    SCOPED_TRACE(method.name);
+    EXPECT_EQ(RemovalFailure::Changed, Remover::KindOf(Call(method, drive_ + "/f", seen)));
+  }
+  EXPECT_EQ("keep", ReadWholeText(drive_ + "/f"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "platform/linux/linux_shred.h"
 #include "platform/remover.h"
 #include "support/config_cli_run.h"
+#include "support/platform_fixtures.h"
+#include "support/seen_now_remover.h"
 #include "support/removal_fixtures.h"
 #include "support/search_fixtures.h"
 #include "support/sandbox.h"
@@ -38,7 +41,7 @@ class ShredTest : public testing::Test {
     outside_ = MakeFixtureDir("outside");
   }
   std::string drive_, outside_;
-  std::unique_ptr<Remover> remover_ = Remover::Default();
+  std::unique_ptr<SeenNowRemover> remover_ = std::make_unique<SeenNowRemover>();
   ShredRandom random_ = ShredRandom::FromClock();
 };
 
@@ -144,6 +147,49 @@ TEST_F(ShredTest, FolderOnThePathSwappedForLinkFails) {
   MakeSymlink(outside_, drive_ + "/a");
   EXPECT_TRUE(remover_->ShredEntry(drive_ + "/a/f", false).Failed());
   EXPECT_EQ("keep", ReadWholeText(outside_ + "/f"));
+}
+
+// Removal is proved possible before anything is written: in a folder that refuses changes
+// (immutable), the file keeps its bytes.
+TEST_F(ShredTest, FileThatCannotBeRemovedIsNotOverwritten) {
+  const std::string ext4 = MakeFixtureDir("ext4");
+  LoopMountExt4(ext4);
+  WriteFile(ext4 + "/locked/f", "keep");
+  ASSERT_EQ(0, system(("chattr +i '" + ext4 + "/locked'").c_str()));
+  const OsError error = remover_->ShredEntry(ext4 + "/locked/f", false);
+  system(("chattr -i '" + ext4 + "/locked'").c_str());
+  EXPECT_EQ(EPERM, error.code) << error.Text();
+  EXPECT_EQ("keep", ReadWholeText(ext4 + "/locked/f"));
+}
+
+// Only the parts that hold data are written: a sparse file far larger than its drive is
+// shredded without filling the drive.
+TEST_F(ShredTest, SparseFileHasOnlyItsDataOverwritten) {
+  const std::string small = MakeFixtureDir("small");
+  MountTmpfs(small);  // 1 MB
+  const std::string path = small + "/sparse";
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(5, pwrite(fd, "head!", 5, 0));
+  ASSERT_EQ(5, pwrite(fd, "tail!", 5, (off_t{1} << 40) - 5));  // 1 TiB apparent size
+  close(fd);
+  const int handle = open(path.c_str(), O_PATH);
+  ASSERT_GE(handle, 0);
+  const OsError error = remover_->ShredEntry(path, false);
+  EXPECT_FALSE(error.Failed()) << error.Text();
+  EXPECT_FALSE(Exists(path));
+  const int left = open(("/proc/self/fd/" + std::to_string(handle)).c_str(), O_RDONLY);
+  char head[5] = {}, tail[5] = {};
+  ASSERT_EQ(5, pread(left, head, 5, 0));
+  ASSERT_EQ(5, pread(left, tail, 5, (off_t{1} << 40) - 5));
+  struct stat st;
+  ASSERT_EQ(0, fstat(left, &st));
+  close(left);
+  close(handle);
+  EXPECT_NE("head!", std::string(head, 5));
+  EXPECT_NE("tail!", std::string(tail, 5));
+  EXPECT_EQ(off_t{1} << 40, st.st_size);
+  EXPECT_LE(st.st_blocks * 512, 2 * 4096 * 2);  // the two written pages, no more
 }
 
 // Someone opening the file while it is being shredded makes the kernel signal the lease

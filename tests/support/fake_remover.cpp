@@ -11,8 +11,9 @@ void FakeRemover::Create(const std::string& path, bool isDirectory) {
   entries_[path] = isDirectory;
 }
 
-OsError FakeRemover::RemoveEntry(const std::string& path, bool isDirectory) {
-  if (int code = Begin("remove", path, isDirectory)) return Error(code, "remove", path);
+OsError FakeRemover::RemoveEntry(const std::string& path, bool isDirectory,
+                                 const SeenEntry& seen) {
+  if (int code = Begin("remove", path, isDirectory, seen)) return Error(code, "remove", path);
   const bool folder = entries_[path];
   if (folder != isDirectory) return Error(folder ? EISDIR : ENOTDIR, "remove", path);
   if (HasChildren(path)) return Error(ENOTEMPTY, "remove", path);
@@ -20,8 +21,9 @@ OsError FakeRemover::RemoveEntry(const std::string& path, bool isDirectory) {
   return OsError::Ok();
 }
 
-OsError FakeRemover::RecycleEntry(const std::string& path, bool isDirectory) {
-  if (int code = Begin("recycle", path, isDirectory)) return Error(code, "recycle", path);
+OsError FakeRemover::RecycleEntry(const std::string& path, bool isDirectory,
+                                 const SeenEntry& seen) {
+  if (int code = Begin("recycle", path, isDirectory, seen)) return Error(code, "recycle", path);
   const std::string below = path + "/";
   for (auto it = entries_.lower_bound(below);
        it != entries_.end() && it->first.compare(0, below.size(), below) == 0;)
@@ -30,16 +32,18 @@ OsError FakeRemover::RecycleEntry(const std::string& path, bool isDirectory) {
   return OsError::Ok();
 }
 
-OsError FakeRemover::ShredEntry(const std::string& path, bool isDirectory) {
-  if (isDirectory) return RemoveEntry(path, true);
-  if (int code = Begin("shred", path, isDirectory)) return Error(code, "shred", path);
+OsError FakeRemover::ShredEntry(const std::string& path, bool isDirectory,
+                                 const SeenEntry& seen) {
+  if (isDirectory) return RemoveEntry(path, true, seen);
+  if (int code = Begin("shred", path, isDirectory, seen)) return Error(code, "shred", path);
   if (entries_[path]) return Error(EISDIR, "shred", path);
   entries_.erase(path);
   return OsError::Ok();
 }
 
-int FakeRemover::Begin(const char* operation, const std::string& path, bool isDirectory) {
-  const Call call{operation, path, isDirectory};
+int FakeRemover::Begin(const char* operation, const std::string& path, bool isDirectory,
+                       const SeenEntry& seen) {
+  const Call call{operation, path, isDirectory, seen};
   calls.push_back(call);
   if (onCall) onCall(call);
   const auto failure = failures_.find(path);

@@ -18,6 +18,7 @@ class FakeRemover : public Remover {
     std::string operation;  // "remove", "recycle", "shred"
     std::string path;
     bool isDirectory;
+    SeenEntry seen;
   };
 
   // Adds an entry; missing parent folders are added too.
@@ -28,9 +29,12 @@ class FakeRemover : public Remover {
   // IsInUse answers true for `path`.
   void MarkInUse(const std::string& path) { inUse_[path] = true; }
 
-  OsError RemoveEntry(const std::string& path, bool isDirectory) override;
-  OsError RecycleEntry(const std::string& path, bool isDirectory) override;
-  OsError ShredEntry(const std::string& path, bool isDirectory) override;
+  OsError RemoveEntry(const std::string& path, bool isDirectory,
+                  const SeenEntry& seen) override;
+  OsError RecycleEntry(const std::string& path, bool isDirectory,
+                  const SeenEntry& seen) override;
+  OsError ShredEntry(const std::string& path, bool isDirectory,
+                  const SeenEntry& seen) override;
   bool IsInUse(const std::string& path) override { return inUse_.count(path) != 0; }
 
   // Runs at the start of every removal call, before it takes effect.
@@ -39,7 +43,8 @@ class FakeRemover : public Remover {
 
  private:
   // Records the call and answers the planned failure or a missing entry; 0 to go on.
-  int Begin(const char* operation, const std::string& path, bool isDirectory);
+  int Begin(const char* operation, const std::string& path, bool isDirectory,
+            const SeenEntry& seen);
   bool HasChildren(const std::string& path) const;
   OsError Error(int code, const char* operation, const std::string& path) const;
 

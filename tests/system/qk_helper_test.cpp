@@ -146,8 +146,8 @@ TEST_F(HelperServices, TextsInEnglish) {
                           "Opera/History",    "Safari/Cookies",  "Safari/Cache",
                           "Safari/History",   "Chrome/Cookies",  "Chrome/Cache",
                           "Chrome/History",   "Temporary directory",
-                          "Recently used documents",            "Recycle Bin",
-                          "Old Update files", "System log"};
+                          "Recently used documents",            "Trash",
+                          "Old Update files", "System logs"};
   for (int group = 0; group < kGroupCount; ++group) {
     SCOPED_TRACE(group);
     EXPECT_EQ(groups[group], helper_->GroupText(static_cast<uint8_t>(group)));
@@ -164,7 +164,7 @@ TEST_F(HelperServices, TextsFollowTheLanguageWhenRebuilt) {
   EXPECT_EQ("Firefox/Verlauf", helper_->GroupText(grFirefoxHistory));
   EXPECT_EQ("Chrome/Verlauf", helper_->GroupText(grChromeHistory));
   EXPECT_EQ("Papierkorb", helper_->GroupText(grRecycleBin));
-  EXPECT_EQ("Systemprotokoll", helper_->GroupText(grSystemLog));
+  EXPECT_EQ("Systemprotokolle", helper_->GroupText(grSystemLog));
 }
 
 TEST_F(HelperServices, KindOrGroupOutOfRangeIsABrokenPrecondition) {

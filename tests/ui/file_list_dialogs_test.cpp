@@ -179,9 +179,7 @@ TEST_F(FileListDialogs, SortRules) {
   const std::vector<Step> steps = {
       {1, {"/d/Z.tmp", "/d/a.tmp", "/d/m"}},  // Type descending: File, File, Directory
       {1, {"/d/m", "/d/Z.tmp", "/d/a.tmp"}},  // Type ascending
-      {3,
-       {"/d/Z.tmp", "/d/a.tmp",
-        "/d/m"}},  // Group descending: Search masks, Recycle Bin, Chrome/Cache
+      {3, {"/d/a.tmp", "/d/Z.tmp", "/d/m"}},  // Group descending: Trash, Search masks, Chrome/..
       {4, {"/d/m", "/d/Z.tmp", "/d/a.tmp"}},  // Size ascending: 0, 999.5, 1024 by value
       {2, {"/d/m", "/d/a.tmp", "/d/Z.tmp"}},  // Name descending: bytes, so Z before a
   };

@@ -50,6 +50,7 @@ struct Report {
   bool shown = false;
   QStringList names;
   QString heading;
+  QString sizeCaption;
 };
 
 // Closes the report when it appears and keeps what it showed.
@@ -59,6 +60,7 @@ void ReadReport(Report& report) {
     report.shown = true;
     report.names = ColumnTexts(view, 1);
     report.heading = Child<QLabel>(FrmDeleted, "lblDeletedFiles")->text();
+    report.sizeCaption = Child<QLabel>(FrmDeleted, "lblDeletedFilesSize")->text();
     QTest::mouseClick(Child<QPushButton>(FrmDeleted, "bbtnClose"), Qt::LeftButton);
   });
 }
@@ -158,6 +160,34 @@ TEST_F(MainWindowRun, ReviewTickDeleteAndReport) {
   EXPECT_TRUE(Exists(Path("keep.txt")));
   EXPECT_EQ(QStringLiteral(" "), StatusValue(windows.main));
   ExpectControls(windows.main, true);
+}
+
+// Moving to the Trash frees nothing yet: the review, Next's tooltip and the report say where
+// the entries go and that the space comes back only when the Trash is emptied.
+TEST_F(MainWindowRun, TrashRunIsNotCalledDeletion) {
+  config_->Settings.DeleteFiles.Mode = dmMoveToRecycleBin;
+  TestWindows windows(*config_);
+  QString reviewHeading, nextTip;
+  WhenShown(FrmSelect, [&] {
+    reviewHeading = Child<QLabel>(FrmSelect, "lblTickedFiles")->text();
+    nextTip = Child<QPushButton>(FrmSelect, "btnNext")->toolTip();
+    QTest::mouseClick(Child<QPushButton>(FrmSelect, "btnEnableAll"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(FrmSelect, "btnNext"), Qt::LeftButton);
+  });
+  Report report;
+  ReadReport(report);
+  Run(windows.main, "Finished");
+
+  const QString consequence =
+      QStringLiteral("Ticked files will be moved to the Trash (can be restored).");
+  EXPECT_TRUE(reviewHeading.startsWith(consequence)) << reviewHeading.toStdString();
+  EXPECT_EQ(consequence, nextTip);
+  EXPECT_EQ(QStringLiteral("Following files have been moved to the Trash. No space is freed until "
+                           "the Trash is emptied."),
+            report.heading);
+  EXPECT_EQ(QStringLiteral("Size of files moved to the Trash:"), report.sizeCaption);
+  EXPECT_EQ(3, report.names.size());
+  EXPECT_FALSE(report.heading.contains(QStringLiteral("deleted")));
 }
 
 TEST_F(MainWindowRun, ClosingTheReviewWithoutNextCancels) {

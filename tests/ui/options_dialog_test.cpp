@@ -117,7 +117,8 @@ TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
       {"gbDeleteFiles", "Delete files", ""},
       {"rbtnRemove", "Normally remove",
        "Removes files (recovery tool might be able to recover deleted files)."},
-      {"rbtnMoveToRecycleBin", "Move to recycle bin", "Moves deleted files to recycle bin."},
+      {"rbtnMoveToRecycleBin", "Move to the Trash",
+       "Moves deleted files to the Trash, from where they can be restored."},
       {"rbtnShred", "Shred",
        "Overwrites files with random data and erases them to make sure that the files are "
        "permanently gone."},
@@ -135,9 +136,9 @@ TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
       {"cbTemporaryDirectory", "Temporary directory", "Empties the temporary directory."},
       {"cbRecentDocuments", "Recently used documents",
        "Removes the list from recently used documents."},
-      {"cbRecycleBin", "Recycle Bin", "Empties the Recycle Bin."},
+      {"cbRecycleBin", "Trash", "Empties the Trash."},
       {"cbOldUpdates", "Old Update files", "Removes unused old system update files."},
-      {"cbSystemLog", "System log", "Removes the Windows system log."},
+      {"cbSystemLog", "System logs", "Removes old, rotated system logs."},
       {"lblAdvancedUsers1",
        "These settings are only for advanced users who have sufficient knowledge about the "
        "dangers of changing them.",

@@ -28,8 +28,8 @@ const char* const kDialogTexts[] = {
     // options dialog
     "Options", "General", "Advanced", "&OK", "&Cancel", "&Default",
     "Resets settings to default values.", "Delete files", "Normally remove",
-    "Removes files (recovery tool might be able to recover deleted files).", "Move to recycle bin",
-    "Moves deleted files to recycle bin.", "Shred",
+    "Removes files (recovery tool might be able to recover deleted files).", "Move to the Trash",
+    "Moves deleted files to the Trash, from where they can be restored.", "Shred",
     "Overwrites files with random data and erases them to make sure that the files are "
     "permanently gone.",
     "Display confirmation dialog", "Displays a delete conformation dialog.", "Browsers",
@@ -39,9 +39,9 @@ const char* const kDialogTexts[] = {
     "Removes the browser history.", "Additional options", "File search masks",
     "Deletes all files which fit to one of the file search masks.", "Temporary directory",
     "Empties the temporary directory.", "Recently used documents",
-    "Removes the list from recently used documents.", "Recycle Bin", "Empties the Recycle Bin.",
-    "Old Update files", "Removes unused old system update files.", "System log",
-    "Removes the Windows system log.",
+    "Removes the list from recently used documents.", "Trash", "Empties the Trash.",
+    "Old Update files", "Removes unused old system update files.", "System logs",
+    "Removes old, rotated system logs.",
     "These settings are only for advanced users who have sufficient knowledge about the "
     "dangers of changing them.",
     "You should not change these settings unless you know what effect the changes will have "

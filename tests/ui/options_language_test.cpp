@@ -48,7 +48,7 @@ const std::vector<Text>& Texts() {
       {'O', "rbtnRemove", Part::Text, 0, "Normally remove"},
       {'O', "rbtnRemove", Part::StatusTip, 0,
        "Removes files (recovery tool might be able to recover deleted files)."},
-      {'O', "rbtnMoveToRecycleBin", Part::Text, 0, "Move to recycle bin"},
+      {'O', "rbtnMoveToRecycleBin", Part::Text, 0, "Move to the Trash"},
       {'O', "rbtnShred", Part::StatusTip, 0,
        "Overwrites files with random data and erases them to make sure that the files are "
        "permanently gone."},
@@ -59,8 +59,8 @@ const std::vector<Text>& Texts() {
       {'O', "clbBrowsers", Part::Item, 2, "Mozilla Firefox"},
       {'O', "cbHistory", Part::Text, 0, "History"},
       {'O', "gbAdditionalOptions", Part::Text, 0, "Additional options"},
-      {'O', "cbRecycleBin", Part::Text, 0, "Recycle Bin"},
-      {'O', "cbSystemLog", Part::StatusTip, 0, "Removes the Windows system log."},
+      {'O', "cbRecycleBin", Part::Text, 0, "Trash"},
+      {'O', "cbSystemLog", Part::StatusTip, 0, "Removes old, rotated system logs."},
       {'O', "lblAdvancedUsers1", Part::Text, 0,
        "These settings are only for advanced users who have sufficient knowledge about the "
        "dangers of changing them."},

@@ -116,7 +116,7 @@ const std::vector<std::string>& CatalogTexts() {
       "Following files have been successfully deleted.",
       // kinds and groups
       "Directory", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
-      "Recently used documents", "Recycle Bin", "Old Update files", "System log"});
+      "Recently used documents", "Trash", "Old Update files", "System logs"});
   return texts;
 }
 

@@ -72,9 +72,10 @@ int RunConfig(const CliOptions& options, const std::vector<std::string>& args) {
     return kExitOk;
   }
   if (mode == "--save") {
-    if (!SaveConfigFile(config->Settings, config->FileName)) {
-      std::fprintf(stderr, "sweepline-cli: could not write the configuration file %s\n",
-                   config->FileName.c_str());
+    std::string problem;
+    if (!SaveConfigFile(config->Settings, config->FileName, &problem)) {
+      std::fprintf(stderr, "sweepline-cli: could not write the configuration file %s: %s\n",
+                   config->FileName.c_str(), problem.c_str());
       return kExitNotSaved;
     }
     std::printf("Saved %s\n", config->FileName.c_str());

@@ -1,11 +1,13 @@
 #include "platform/document_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "platform/linux/unique_fd.h"
@@ -27,20 +29,29 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 // The path that a chain of symbolic links at `path` ends in (the path itself when it is no
-// link). A dangling link gives the missing file it names. False for a loop.
-bool FinalTarget(std::string path, std::string& target) {
+// link). A dangling link gives the missing file it names. Fails for a loop, and for a link
+// that belongs to another user than the one running: that user could point it anywhere.
+bool FinalTarget(std::string path, std::string& target, std::string& problem) {
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       target = path;
       return true;
     }
+    if (info.st_uid != geteuid()) {
+      problem = path + " is a link that belongs to another user";
+      return false;
+    }
     std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0 || static_cast<size_t>(length) >= link.size()) return false;
+    if (length < 0 || static_cast<size_t>(length) >= link.size()) {
+      problem = path + ": " + std::strerror(errno);
+      return false;
+    }
     link.resize(static_cast<size_t>(length));
     path = ResolveNextToDocument(path, link);
   }
+  problem = path + ": too many links";
   return false;
 }
 
@@ -63,29 +74,113 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Creates a new, uniquely named file next to `target`; its name is returned in `name`.
-int CreateTemporaryNextTo(const std::string& target, std::string& name) {
+// The prefix and suffix of the temporary files that saves of `name` make beside it.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
+constexpr char kTemporarySuffix[] = ".tmp";
+
+// Creates a new, uniquely named file for `name` in the folder `folder`; its name is
+// returned in `temporary`.
+int CreateTemporaryIn(int folder, const std::string& name, std::string& temporary) {
   std::random_device random;
-  const std::string prefix = FolderOf(target) + "/." + BaseNameOf(target) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = prefix + std::to_string(random()) + ".tmp";
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    temporary = TemporaryPrefix(name) + std::to_string(random()) + kTemporarySuffix;
+    const int fd = openat(folder, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
-// Gives the new file the permissions (and, for root, the owner) of the file it replaces.
-void TakeOverAttributes(int fd, const std::string& target) {
+// Whether `entry` is the name of a temporary file of a save of `name`: the prefix, digits,
+// the suffix.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = TemporaryPrefix(name);
+  const size_t suffix = sizeof kTemporarySuffix - 1;
+  if (entry.size() <= prefix.size() + suffix || entry.compare(0, prefix.size(), prefix) != 0 ||
+      entry.compare(entry.size() - suffix, suffix, kTemporarySuffix) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < entry.size() - suffix; ++i)
+    if (entry[i] < '0' || entry[i] > '9') return false;
+  return true;
+}
+
+// Removes the temporary files that interrupted saves of `name` left in `folder` (only
+// regular files of this user).
+void RemoveStaleTemporaries(int folder, const std::string& name) {
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* dir = fdopendir(listing);
+  if (!dir) {
+    close(listing);
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    struct stat info;
+    if (IsTemporaryOf(entry->d_name, name) &&
+        fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == geteuid())
+      unlinkat(folder, entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
+// Gives the new file the permissions (and, for root, the owner) of the file `name` of
+// `folder` that it replaces.
+void TakeOverAttributes(int fd, int folder, const std::string& name) {
   struct stat old;
-  if (stat(target.c_str(), &old) != 0) return;
+  if (fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) return;
   fchmod(fd, old.st_mode & 07777);
   if (geteuid() == 0) (void)!fchown(fd, old.st_uid, old.st_gid);
 }
 
-bool SyncFolder(const std::string& folder) {
-  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+bool SyncFolder(int folder) {
+  UniqueFd fd(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return fd.Get() >= 0 && fsync(fd.Get()) == 0;
+}
+
+// Opens the folder that is to hold the document: it must belong to the user running, so
+// that nobody else can swap what is written there.
+UniqueFd OpenOwnFolder(const std::string& path, std::string& problem) {
+  UniqueFd folder(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat info;
+  if (!folder.Valid() || fstat(folder.Get(), &info) != 0) {
+    problem = path + ": " + std::strerror(errno);
+    return UniqueFd();
+  }
+  if (info.st_uid != geteuid()) {
+    problem = "the folder " + path + " belongs to another user";
+    return UniqueFd();
+  }
+  return folder;
+}
+
+// Writes `bytes` to a new file beside `target` and renames it over `target`.
+bool Store(const std::string& target, const std::string& bytes, std::string& problem) {
+  const std::string folderPath = FolderOf(target);
+  const std::string name = BaseNameOf(target);
+  if (!MakeFolders(folderPath)) {
+    problem = folderPath + ": " + std::strerror(errno);
+    return false;
+  }
+  const UniqueFd folder = OpenOwnFolder(folderPath, problem);
+  if (!folder.Valid()) return false;
+  std::string temporary;
+  UniqueFd fd(CreateTemporaryIn(folder.Get(), name, temporary));
+  if (fd.Get() < 0) {
+    problem = folderPath + ": " + std::strerror(errno);
+    return false;
+  }
+  TakeOverAttributes(fd.Get(), folder.Get(), name);
+  const bool stored = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0 && fd.Close() &&
+                      renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) == 0;
+  if (!stored) {
+    problem = target + ": " + std::strerror(errno);
+    unlinkat(folder.Get(), temporary.c_str(), 0);
+    return false;
+  }
+  SyncFolder(folder.Get());
+  RemoveStaleTemporaries(folder.Get(), name);
+  return true;
 }
 
 }  // namespace
@@ -120,21 +215,14 @@ bool ReadDocumentFile(const std::string& path, size_t limit, std::string& bytes)
   return true;
 }
 
-bool ReplaceDocumentFile(const std::string& path, const std::string& bytes) {
+bool ReplaceDocumentFile(const std::string& path, const std::string& bytes,
+                         std::string* problem) {
+  std::string why = "no file name";
   std::string target;
-  if (path.empty() || !FinalTarget(path, target) || !MakeFolders(FolderOf(target))) return false;
-  std::string temporary;
-  UniqueFd fd(CreateTemporaryNextTo(target, temporary));
-  if (fd.Get() < 0) return false;
-  TakeOverAttributes(fd.Get(), target);
-  const bool stored = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0 && fd.Close() &&
-                      rename(temporary.c_str(), target.c_str()) == 0;
-  if (!stored) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  SyncFolder(FolderOf(target));
-  return true;
+  const bool stored =
+      !path.empty() && FinalTarget(path, target, why) && Store(target, bytes, why);
+  if (!stored && problem) *problem = why;
+  return stored;
 }
 
 std::string ResolveNextToDocument(const std::string& document, const std::string& name) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_MNT_ID;
+constexpr unsigned kStatMask =
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MNT_ID;
 constexpr int kStatFlags = AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
@@ -39,6 +41,8 @@ EntryInfo InfoOf(const struct statx& sx, const Caller& caller) {
   info.sticky = (sx.stx_mode & S_ISVTX) != 0;
   info.systemAccount = sx.stx_uid < caller.uidMin;
   info.otherUser = caller.euid != 0 && sx.stx_uid != caller.euid;
+  info.volume = static_cast<uint32_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor));
+  info.fileId = sx.stx_ino;
   return info;
 }
 

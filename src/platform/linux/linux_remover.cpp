@@ -1,13 +1,17 @@
 // The Linux removal of found entries: every operation reaches the entry's folder by the
-// no-follow walk and works on the entry's name relative to that folder's handle.
+// no-follow walk, checks that the folder and the entry are still what the search saw, and
+// works on the entry's name relative to that folder's handle.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/linux/linux_shred.h"
 #include "platform/linux/linux_trash.h"
 #include "platform/linux/no_follow_walk.h"
 #include "platform/linux/open_files.h"
+#include "platform/linux/seen_check.h"
 #include "platform/remover.h"
 #include "platform/system_info.h"
 
@@ -17,31 +21,35 @@ class LinuxRemover : public Remover {
  public:
   LinuxRemover()
       : trash_(SystemInfo::Default().UserFolderPath(UserFolder::Data)),
-        random_(ShredRandom::FromClock()) {}
+        random_(ShredRandom::FromClock()),
+        uidMin_(SystemInfo::Default().UidMin()) {}
 
-  OsError RemoveEntry(const std::string& path, bool isDirectory) override {
+  OsError RemoveEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
     EntryPath entry;
     int parent = -1;
-    OsError error = Reach(path, entry, parent);
+    OsError error = ReachSeen(path, seen, entry, parent);
     if (error.Failed()) return error;
     if (unlinkat(parent, entry.name.c_str(), isDirectory ? AT_REMOVEDIR : 0) != 0)
       return OsError::FromErrno("unlinkat", path);
     return OsError::Ok();
   }
 
-  OsError RecycleEntry(const std::string& path, bool /*isDirectory*/) override {
+  OsError RecycleEntry(const std::string& path, bool /*isDirectory*/,
+                       const SeenEntry& seen) override {
     EntryPath entry;
     int parent = -1;
-    OsError error = Reach(path, entry, parent);
+    OsError error = ReachSeen(path, seen, entry, parent);
     return error.Failed() ? error : trash_.MoveToTrash(parent, entry.name, path);
   }
 
-  OsError ShredEntry(const std::string& path, bool isDirectory) override {
-    if (isDirectory) return RemoveEntry(path, true);
+  OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
+    if (isDirectory) return RemoveEntry(path, true, seen);
     EntryPath entry;
     int parent = -1;
-    OsError error = Reach(path, entry, parent);
-    return error.Failed() ? error : ShredAt(parent, entry.name, path, random_, openFiles_);
+    OsError error = ReachSeen(path, seen, entry, parent);
+    if (error.Failed()) return error;
+    const SeenRule rule{seen, uidMin_};
+    return ShredAt(parent, entry.name, path, rule, random_, openFiles_);
   }
 
   bool IsInUse(const std::string& path) override {
@@ -62,12 +70,40 @@ class LinuxRemover : public Remover {
     return error;
   }
 
+  // Reach, then the folder held and the entry in it must be what the search saw.
+  OsError ReachSeen(const std::string& path, const SeenEntry& seen, EntryPath& entry,
+                    int& parent) {
+    OsError error = Reach(path, entry, parent);
+    if (error.Failed()) return error;
+    const SeenRule rule{seen, uidMin_};
+    struct stat st;
+    if (fstat(parent, &st) != 0) return OsError::FromErrno("fstat", path);
+    if (!rule.IsSeenFolder(st)) return ChangedError(path);
+    if (fstatat(parent, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      return OsError::FromErrno("fstatat", path);
+    return rule.Check(st, path);
+  }
+
   NoFollowWalk walk_;
   OpenFiles openFiles_;
   Trash trash_;
   ShredRandom random_;
+  const unsigned uidMin_;
 };
 
 }  // namespace
 
 std::unique_ptr<Remover> Remover::Default() { return std::make_unique<LinuxRemover>(); }
+
+RemovalFailure Remover::KindOf(const OsError& error) {
+  if (IsRuleRefusal(error)) return RemovalFailure::RefusedByRule;
+  switch (error.code) {
+    case EBUSY:
+    case ETXTBSY: return RemovalFailure::InUse;
+    case EACCES:
+    case EPERM: return RemovalFailure::PermissionDenied;
+    case EROFS: return RemovalFailure::ReadOnlyFileSystem;
+    case ESTALE: return RemovalFailure::Changed;
+    default: return RemovalFailure::Other;
+  }
+}

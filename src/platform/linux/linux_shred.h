@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/linux/open_files.h"
+#include "platform/linux/seen_check.h"
 #include "platform/os_error.h"
 
 constexpr int kShredPasses = 5;
@@ -30,18 +31,20 @@ struct OverwriteResult {
   bool complete() const { return passesDone == kShredPasses; }
 };
 
-// Overwrites the whole length of the file open for writing as `fd`, kShredPasses times. Each
-// pass fills one kShredBlockSize buffer with fresh random bytes, writes it over and over from
-// offset 0 to the file's current size (so byte k of the file gets byte k % 4096 of the
-// buffer), then flushes the data to the disk (a failed flush is ignored). A write that fails
-// or writes nothing ends the overwriting at once. The file's size never changes.
+// Overwrites the file open for writing as `fd`, kShredPasses times. Each pass fills one
+// kShredBlockSize buffer with fresh random bytes and writes it over and over across every part
+// of the file that holds data, up to the file's current size (byte k of the file gets byte
+// k % 4096 of the buffer; holes stay holes), then flushes the data to the disk (a failed flush
+// is ignored). A write that fails or writes nothing ends the overwriting at once. The file's
+// size never changes.
 OverwriteResult OverwriteFile(int fd, ShredRandom& random);
 
 // Shreds the entry `name` of the folder handle `parent` (`path` names it in errors): opens it
-// without following a link, and only when it is a regular file with a single link that no
-// other process holds open (a write lease, or `openFiles` where the file system has no
-// leases) overwrites it with OverwriteFile and then unlinks it. Anything else fails and
-// stays untouched: a link or other non-regular entry (ENOTSUP), a hard-linked file (EMLINK),
-// a file in use (EBUSY).
+// without following a link, and only when it is the regular file that `rule` accepts, with a
+// single link, that no other process holds open (a write lease, or `openFiles` where the file
+// system has no leases), renames it to a fresh name in the same folder, overwrites it with
+// OverwriteFile and unlinks it. Anything else fails and stays untouched: a link or other
+// non-regular entry (ENOTSUP), a hard-linked file (EMLINK), a file in use (EBUSY), a file
+// that cannot be renamed (nothing is overwritten then), one that is not what was seen.
 OsError ShredAt(int parent, const std::string& name, const std::string& path,
-                ShredRandom& random, OpenFiles& openFiles);
+                const SeenRule& rule, ShredRandom& random, OpenFiles& openFiles);

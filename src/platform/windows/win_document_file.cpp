@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/document_file.h"
+#include "platform/os_error.h"
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
 
@@ -83,18 +84,29 @@ bool ReadDocumentFile(const std::string& path, size_t limit, std::string& bytes)
   return ok;
 }
 
-bool ReplaceDocumentFile(const std::string& path, const std::string& bytes) {
-  if (path.empty() || !MakeFolders(FolderOf(path))) return false;
+bool ReplaceDocumentFile(const std::string& path, const std::string& bytes,
+                         std::string* problem) {
+  const auto fail = [&](const char* operation, const std::string& at) {
+    if (problem)
+      *problem = OsError::FromCode(static_cast<int>(GetLastError()), operation, at).Text();
+    return false;
+  };
+  if (path.empty()) return false;
+  if (!MakeFolders(FolderOf(path))) return fail("CreateDirectoryW", FolderOf(path));
   std::string temporary;
   HANDLE file = CreateTemporaryNextTo(path, temporary);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return fail("CreateFileW", path);
   const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  const DWORD writeError = GetLastError();
   CloseHandle(file);
   const bool stored =
       written && MoveFileExW(ExtendedPath(temporary).c_str(), ExtendedPath(path).c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!stored) DeleteFileW(ExtendedPath(temporary).c_str());
-  return stored;
+  if (stored) return true;
+  if (!written) SetLastError(writeError);
+  fail(written ? "MoveFileExW" : "WriteFile", written ? path : temporary);
+  DeleteFileW(ExtendedPath(temporary).c_str());
+  return false;
 }
 
 std::string ResolveNextToDocument(const std::string& document, const std::string& name) {

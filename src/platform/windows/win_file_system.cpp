@@ -29,11 +29,25 @@ EntryInfo InfoOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
   return info;
 }
 
+void TakeIdentity(const BY_HANDLE_FILE_INFORMATION& held, EntryInfo& info) {
+  info.volume = held.dwVolumeSerialNumber;
+  info.fileId = (static_cast<uint64_t>(held.nFileIndexHigh) << 32) | held.nFileIndexLow;
+}
+
+// The attributes of the entry at `path` as the directory search reports them (which tells a
+// link where its handle may not), with the identity of the entry itself.
 bool LookUp(const std::string& path, EntryInfo& info) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data))
     return false;
   info = InfoOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
+  UniqueHandle entry(CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr));
+  BY_HANDLE_FILE_INFORMATION held;
+  if (entry.Valid() && GetFileInformationByHandle(entry.Get(), &held)) TakeIdentity(held, info);
   return true;
 }
 
@@ -102,6 +116,7 @@ class WindowsDirectoryReader final : public DirectoryReader {
     if (!LookUp(path, listed) || listed.type != EntryType::Directory) return OpenResult::NotDirectory;
     info = InfoOf(held.dwFileAttributes, 0, 0);
     if (info.type != EntryType::Directory) return OpenResult::NotDirectory;
+    TakeIdentity(held, info);
     auto reader = std::make_unique<WindowsDirectoryReader>(path, std::move(folder), info);
     if (!reader->Start()) return OpenResult::Unreadable;
     child = std::move(reader);

@@ -3,7 +3,9 @@
 // a reparse point, so no folder on the way can be swapped for a junction or link while the
 // entry is handled. The entry itself is opened with FILE_FLAG_OPEN_REPARSE_POINT (a link or
 // junction is handled as itself), checked to be of the expected kind, and removed through its
-// handle (delete disposition), so the entry removed is the one that was checked.
+// handle (delete disposition), so the entry removed is the one that was checked. The held
+// folder and the entry must both have the identity (volume serial number and file index) the
+// search saw.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -44,11 +46,14 @@ class HeldFolders {
     Release();
     const size_t root = PathRootLength(folder);
     if (root == 0) return Error(ERROR_BAD_PATHNAME, "hold", folder);
-    size_t end = root;
-    while (end < folder.size()) {
-      size_t next = folder.find(kPathSeparator, end);
-      if (next == std::string::npos) next = folder.size();
-      const std::string step = folder.substr(0, next);
+    // The root first, then each folder below it: the prefixes ending before a separator.
+    std::vector<size_t> ends = {root};
+    for (size_t at = folder.find(kPathSeparator, root); at != std::string::npos;
+         at = folder.find(kPathSeparator, at + 1))
+      ends.push_back(at);
+    if (folder.size() > root) ends.push_back(folder.size());
+    for (const size_t end : ends) {
+      const std::string step = folder.substr(0, end);
       UniqueHandle handle(CreateFileW(ExtendedPath(step).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
@@ -58,15 +63,27 @@ class HeldFolders {
       if (!GetFileInformationByHandle(handle.Get(), &info))
         return Fail(LastError("GetFileInformationByHandle", step));
       if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT ||
-          ListedAsReparsePoint(step))
+          (end > root && ListedAsReparsePoint(step)))
         return Fail(Error(ERROR_CANT_ACCESS_FILE, "hold", step));
       if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return Fail(Error(ERROR_DIRECTORY, "hold", step));
       handles_.push_back(std::move(handle));
-      end = next + 1;
     }
     folder_ = folder;
     return OsError::Ok();
+  }
+
+  // Whether the innermost held folder has the identity the search saw.
+  bool HoldsSeenFolder(const SeenEntry& seen) const {
+    BY_HANDLE_FILE_INFORMATION info;
+    return !handles_.empty() && GetFileInformationByHandle(handles_.back().Get(), &info) &&
+           SameIdentity(info, seen.volume, seen.folderId);
+  }
+
+  static bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& info, uint32_t volume,
+                           uint64_t fileId) {
+    const uint64_t index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return fileId != 0 && info.dwVolumeSerialNumber == volume && index == fileId;
   }
 
   // Lets go of every folder when `path` is one of them, so that it can be removed.
@@ -122,6 +139,9 @@ OsError OpenEntry(const std::string& path, bool isDirectory, DWORD access, DWORD
   return OsError::Ok();
 }
 
+// The failure of an entry or folder that is no longer what the search saw.
+constexpr DWORD kChanged = ERROR_FILE_INVALID;
+
 OsError DeleteByHandle(HANDLE entry, const std::string& path) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
@@ -159,9 +179,8 @@ class WindowsRemover : public Remover {
  public:
   WindowsRemover() : random_(std::random_device{}()) {}
 
-  OsError RemoveEntry(const std::string& path, bool isDirectory) override {
-    held_.ReleaseIfHolding(path);
-    if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
+  OsError RemoveEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
+    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
     UniqueHandle entry;
     BY_HANDLE_FILE_INFORMATION info;
     bool isLink = false;
@@ -170,12 +189,14 @@ class WindowsRemover : public Remover {
                                   entry, info, isLink);
         error.Failed())
       return error;
+    if (!HeldFolders::SameIdentity(info, seen.volume, seen.fileId))
+      return Error(kChanged, "identity", path);
     return DeleteByHandle(entry.Get(), path);
   }
 
-  OsError RecycleEntry(const std::string& path, bool isDirectory) override {
-    held_.ReleaseIfHolding(path);
-    if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
+  OsError RecycleEntry(const std::string& path, bool isDirectory,
+                       const SeenEntry& seen) override {
+    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
     UniqueHandle entry;
     BY_HANDLE_FILE_INFORMATION info;
     bool isLink = false;
@@ -184,10 +205,12 @@ class WindowsRemover : public Remover {
                                   info, isLink);
         error.Failed())
       return error;
+    if (!HeldFolders::SameIdentity(info, seen.volume, seen.fileId))
+      return Error(kChanged, "identity", path);
     entry = UniqueHandle();
     // A link goes as itself: the shell may follow it into the recycle bin (wine moves the
     // folder a host link points to), and a link holds nothing to get back.
-    if (isLink) return RemoveEntry(path, false);
+    if (isLink) return RemoveEntry(path, false, seen);
     // The shell takes no extended paths; the list of names ends in two NULs.
     std::wstring from = Wide(path);
     from.push_back(L'\0');
@@ -201,10 +224,9 @@ class WindowsRemover : public Remover {
     return OsError::Ok();
   }
 
-  OsError ShredEntry(const std::string& path, bool isDirectory) override {
-    if (isDirectory) return RemoveEntry(path, true);
-    held_.ReleaseIfHolding(path);
-    if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
+  OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
+    if (isDirectory) return RemoveEntry(path, true, seen);
+    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
     UniqueHandle entry;
     BY_HANDLE_FILE_INFORMATION info;
     bool isLink = false;
@@ -213,6 +235,8 @@ class WindowsRemover : public Remover {
                                   info, isLink);
         error.Failed())
       return error;
+    if (!HeldFolders::SameIdentity(info, seen.volume, seen.fileId))
+      return Error(kChanged, "identity", path);
     // Only a file's own contents are overwritten, never what a link leads to.
     if (isLink || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       return Error(ERROR_NOT_SUPPORTED, "shred", path);
@@ -230,6 +254,14 @@ class WindowsRemover : public Remover {
   }
 
  private:
+  // Holds the folders down to the entry's, which must be the folder the search saw.
+  OsError HoldSeenFolder(const std::string& path, const SeenEntry& seen) {
+    held_.ReleaseIfHolding(path);
+    if (OsError error = held_.Hold(ParentOf(path)); error.Failed()) return error;
+    if (!held_.HoldsSeenFolder(seen)) return Error(kChanged, "identity", path);
+    return OsError::Ok();
+  }
+
   HeldFolders held_;
   std::mt19937_64 random_;
 };
@@ -237,3 +269,14 @@ class WindowsRemover : public Remover {
 }  // namespace
 
 std::unique_ptr<Remover> Remover::Default() { return std::make_unique<WindowsRemover>(); }
+
+RemovalFailure Remover::KindOf(const OsError& error) {
+  if (error.code == static_cast<int>(kChanged)) return RemovalFailure::Changed;
+  switch (error.category) {
+    case OsErrorCategory::InUse: return RemovalFailure::InUse;
+    case OsErrorCategory::AccessDenied:
+      return error.code == ERROR_WRITE_PROTECT ? RemovalFailure::ReadOnlyFileSystem
+                                               : RemovalFailure::PermissionDenied;
+    default: return RemovalFailure::Other;
+  }
+}

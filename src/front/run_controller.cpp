@@ -1,0 +1,152 @@
+#include "front/run_controller.h"
+
+#include "engine/Masks.h"
+#include "front/run_texts.h"
+#include "i18n/gnugettext.h"
+#include "system/qk_assert.h"
+
+TQKRunController::TQKRunController(TQKConfig& config, TQKThreadOwner& owner, TQKRunView& view)
+    : config_(config), owner_(owner), view_(view) {}
+
+TQKRunController::~TQKRunController() {
+  delete_.reset();
+  find_.reset();
+}
+
+void TQKRunController::HandleMessage(int message, const std::string& path) {
+  switch (message) {
+    case WM_SEARCH_DONE: SearchDone(); break;
+    case WM_DELETE_DONE: DeleteDone(); break;
+    case WM_CURRENT_PATH: ShowPath(path); break;
+    default: break;
+  }
+}
+
+void TQKRunController::Run() {
+  view_.SetIdleControls(false);
+  StartSearch();
+}
+
+void TQKRunController::StartSearch() {
+  cancelled_ = false;
+  complete_ = true;
+  cleaned_bytes_ = 0;
+  QK_ASSERT(!list_);
+  QK_ASSERT(!find_);
+  if (!CreateSearch()) return;
+  progress_.StartSearch();
+  view_.SetStatusLabel(TranslateText("Find Files:"));
+  view_.ShowProgress(SearchProgressText(progress_), -1);
+  view_.WatchWorkers(true);
+  find_->Resume();
+}
+
+// Makes the list and the search thread. A configured mask that does not compile stops the
+// run before it starts: its error is shown and the controls return to Idle.
+bool TQKRunController::CreateSearch() {
+  try {
+    list_ = std::make_unique<TQKFileList>(config_);
+    find_ = std::make_unique<TQKThreadFind>(owner_, config_, *list_);
+    return true;
+  } catch (const EMaskException& error) {
+    list_.reset();
+    Fail(error.what());
+    return false;
+  }
+}
+
+void TQKRunController::Fail(const std::string& message) {
+  view_.ShowMessage(message);
+  view_.SetStatusLabel(std::string());
+  view_.SetIdleControls(true);
+  if (!autorun_) return;
+  complete_ = false;
+  EndUnattended();
+}
+
+// The worker waits inside its send while this runs (unless a cancel released it, and then
+// the path is stale), so the list can be read here.
+void TQKRunController::ShowPath(const std::string& path) {
+  if (!Running() || cancelled_) return;
+  if (delete_) {
+    progress_.ReachedPath(*list_, path, TQKRunProgress::Clock::now());
+    view_.ShowProgress(DeleteProgressText(progress_), progress_.Permille());
+  } else {
+    progress_.CountFound(*list_);
+    view_.ShowProgress(SearchProgressText(progress_), -1);
+  }
+  view_.SetStatusValue(path);
+}
+
+void TQKRunController::SearchDone() {
+  bool proceed = !cancelled_;
+  if (!cancelled_) {
+    progress_.CountFound(*list_);
+    view_.ShowProgress(SearchProgressText(progress_), -1);
+  }
+  if (!cancelled_ && config_.Settings.DeleteFiles.ConformationDialog) {
+    if (!view_.ShowReview(*list_)) {
+      Cancel();
+      proceed = false;
+    }
+  }
+  if (proceed) {
+    StartDelete();
+  } else {
+    EndRun();
+    view_.SetIdleControls(true);
+  }
+}
+
+void TQKRunController::StartDelete() {
+  view_.SetStatusLabel(TranslateText("Delete Files:"));
+  QK_ASSERT(!delete_);
+  progress_.StartDelete(*list_, TQKRunProgress::Clock::now());
+  view_.ShowProgress(DeleteProgressText(progress_), 0);
+  delete_ = std::make_unique<TQKThreadDelete>(owner_, config_, *list_);
+  owner_.RequestPath();  // the first entry's path is shown at once
+  delete_->Resume();
+}
+
+void TQKRunController::DeleteDone() {
+  cleaned_bytes_ = 0;
+  complete_ = !cancelled_;
+  for (int i = 0; i < list_->Count(); ++i) {
+    const TQKRecordFile& record = list_->Items(i);
+    if (!record.Ticked) continue;
+    if (record.Deleted) cleaned_bytes_ += record.Size;
+    complete_ = complete_ && record.Deleted;
+  }
+  if (!autorun_) view_.ShowReport(*list_, cancelled_);
+  EndRun();
+  view_.SetIdleControls(true);
+  view_.SetStatusLabel(TranslateText("Finished"));
+  view_.SetStatusValue(std::string());
+}
+
+void TQKRunController::Cancel() {
+  if (find_) find_->Terminate();
+  if (delete_) delete_->Terminate();
+  cancelled_ = true;
+  view_.SetStatusLabel(TranslateText("Canceled"));
+  view_.SetStatusValue(std::string());
+}
+
+void TQKRunController::EndRun() {
+  view_.WatchWorkers(false);
+  view_.ShowProgress(std::string(), -1);
+  const bool deleted = delete_ != nullptr;
+  find_.reset();
+  delete_.reset();
+  list_.reset();
+  if (!autorun_) return;
+  complete_ = complete_ && deleted && !cancelled_;
+  EndUnattended();
+}
+
+void TQKRunController::EndUnattended() {
+  exit_status_ = complete_ ? 0 : 1;
+  view_.EndUnattended(UnattendedSummary(config_.Settings.DeleteFiles.Mode, cleaned_bytes_,
+                                        complete_),
+                      exit_status_);
+}

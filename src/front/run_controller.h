@@ -1,0 +1,71 @@
+// The cleaning run of a window program, without any toolkit: Idle -> Searching ->
+// (Reviewing) -> Deleting -> (Reporting) -> Idle, driven by the workers' done messages.
+//
+// It owns the run's found-file list and its worker threads; the workers report to `owner`
+// (whose HandleMessage passes every message on to HandleMessage here) and the controller shows
+// the run through `view`. Window thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "config/qk_config.h"
+#include "engine/qk_files.h"
+#include "engine/qk_thread_delete.h"
+#include "engine/qk_thread_find.h"
+#include "front/run_progress.h"
+#include "front/run_view.h"
+
+class TQKRunController {
+ public:
+  // `config`, `owner` and `view` must outlive the controller.
+  TQKRunController(TQKConfig& config, TQKThreadOwner& owner, TQKRunView& view);
+  // Ends a run still in progress: its worker stops and is waited for.
+  ~TQKRunController();
+  TQKRunController(const TQKRunController&) = delete;
+  TQKRunController& operator=(const TQKRunController&) = delete;
+
+  // Marks the run as unattended ("/autorun"): no review unless configured, no report, and
+  // the program ends with the run.
+  void SetAutorun(bool flag) { autorun_ = flag; }
+  bool Autorun() const { return autorun_; }
+
+  // Run: the controls go to the running state and the search starts.
+  void Run();
+  // Cancel: the running worker stops at its next check; the run ends with its done message.
+  void Cancel();
+  // Whether a run is in progress (the window must not close then).
+  bool Running() const { return find_ || delete_; }
+
+  // One message of a worker, passed on by the owner.
+  void HandleMessage(int message, const std::string& path);
+
+  // The exit status of the program after an unattended run: 0 when every ticked entry was
+  // cleaned, 1 when the run was cancelled, stopped by an error or left entries behind.
+  int ExitStatus() const { return exit_status_; }
+
+ private:
+  void StartSearch();
+  bool CreateSearch();
+  void SearchDone();
+  void StartDelete();
+  void DeleteDone();
+  void ShowPath(const std::string& path);
+  void EndRun();
+  void EndUnattended();
+  void Fail(const std::string& message);
+
+  TQKConfig& config_;
+  TQKThreadOwner& owner_;
+  TQKRunView& view_;
+
+  std::unique_ptr<TQKFileList> list_;
+  std::unique_ptr<TQKThreadFind> find_;
+  std::unique_ptr<TQKThreadDelete> delete_;
+  TQKRunProgress progress_;
+  bool cancelled_ = false;
+  bool autorun_ = false;
+  int exit_status_ = 0;
+  int64_t cleaned_bytes_ = 0;
+  bool complete_ = true;
+};

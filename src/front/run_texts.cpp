@@ -1,0 +1,76 @@
+#include "front/run_texts.h"
+
+#include "front/run_progress.h"
+#include "i18n/fill_format.h"
+#include "i18n/gnugettext.h"
+#include "system/qk_helper.h"
+
+namespace {
+
+std::string MB(int64_t bytes) {
+  return Helper->SizeInMB(bytes);
+}
+
+std::string TimeLeftText(int seconds) {
+  if (seconds < 60)
+    return FillFormat(TranslateText("about %d s left"), {std::to_string(seconds)});
+  return FillFormat(TranslateText("about %d min left"), {std::to_string((seconds + 59) / 60)});
+}
+
+}  // namespace
+
+std::string SearchProgressText(const TQKRunProgress& progress) {
+  return FillFormat(TranslateText("%d entries found, %s MB"),
+                    {std::to_string(progress.Found()), MB(progress.FoundBytes())});
+}
+
+std::string DeleteProgressText(const TQKRunProgress& progress) {
+  std::string text = FillFormat(
+      TranslateText("%d of %d entries, %s of %s MB"),
+      {std::to_string(progress.Done()), std::to_string(progress.Total()),
+       MB(progress.DoneBytes()), MB(progress.TotalBytes())});
+  const int left = progress.SecondsLeft();
+  if (left >= 0) text += ", " + TimeLeftText(left);
+  return text;
+}
+
+std::string ConsequenceText(TQKDeleteMode mode) {
+  switch (mode) {
+    case dmMoveToRecycleBin:
+      return TranslateText("Ticked files will be moved to the Trash (can be restored).");
+    case dmShred:
+      return TranslateText("Ticked files will be overwritten five times and removed.");
+    default:
+      return TranslateText("Ticked files will be removed permanently.");
+  }
+}
+
+std::string ReviewHeadingText(TQKDeleteMode mode) {
+  return ConsequenceText(mode) + " " +
+         TranslateText("Ticked directories are only removed when they are empty.");
+}
+
+std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled) {
+  if (mode == dmMoveToRecycleBin) {
+    if (cancelled) return TranslateText("Following files have already been moved to the Trash.");
+    return TranslateText(
+        "Following files have been moved to the Trash. No space is freed until the Trash is "
+        "emptied.");
+  }
+  if (cancelled) return TranslateText("Following files have been already deleted.");
+  return TranslateText("Following files have been successfully deleted.");
+}
+
+std::string ReportSizeCaption(TQKDeleteMode mode) {
+  if (mode == dmMoveToRecycleBin) return TranslateText("Size of files moved to the Trash:");
+  return TranslateText("Size of deleted files:");
+}
+
+std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, bool complete) {
+  std::string text =
+      mode == dmMoveToRecycleBin
+          ? FillFormat(TranslateText("%s MB moved to the Trash."), {MB(bytes)})
+          : FillFormat(TranslateText("%s MB freed."), {MB(bytes)});
+  if (!complete) text += " " + TranslateText("Some entries could not be cleaned.");
+  return text;
+}

@@ -1,0 +1,28 @@
+// The run's texts that depend on its figures or on the delete method, translated. Shared by
+// the window programs, so each says the same thing in the same words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/qk_config.h"
+
+class TQKRunProgress;
+
+// "12 entries found, 3.5 MB"
+std::string SearchProgressText(const TQKRunProgress& progress);
+// "3 of 10 entries, 1.5 of 4 MB, about 2 min left"
+std::string DeleteProgressText(const TQKRunProgress& progress);
+
+// What happens to the ticked entries with `mode`, one sentence: the review's heading and the
+// tooltip of its Next button.
+std::string ConsequenceText(TQKDeleteMode mode);
+// The review's heading: the consequence and what becomes of ticked directories.
+std::string ReviewHeadingText(TQKDeleteMode mode);
+// The report's heading, for a run that completed or was cancelled during the deletion.
+std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled);
+// The caption before the report's total size.
+std::string ReportSizeCaption(TQKDeleteMode mode);
+// The end of an unattended run in one sentence: what was freed (or moved to the Trash), and
+// whether something stayed.
+std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, bool complete);
