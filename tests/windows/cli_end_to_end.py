@@ -174,5 +174,49 @@ class CliOnFixtureDrive(unittest.TestCase):
                 self.assertEqual(["inside.tmp"], os.listdir(target))
 
 
+def wine_reg(*args, check=True):
+    """Runs wine's reg.exe in the test prefix (the 64-bit view, which the program reads)."""
+    with open(os.devnull, "wb") as null:
+        code = subprocess.call([os.path.join(HERE, "wine-run"), BUILD, "--system", "reg"]
+                               + list(args), stdout=null, stderr=null, timeout=120)
+    assert code == 0 or not check, args
+
+
+class BrowserDetection(unittest.TestCase):
+    START_MENU = "HKLM\\SOFTWARE\\Clients\\StartMenuInternet\\"
+
+    def defaults(self):
+        code, out, err = run_cli("--config", CONFIG, "config", "--defaults")
+        self.assertEqual(0, code, err)
+        return {line.split(": ")[0]: line.split(": ")[1] for line in out.splitlines()
+                if line.startswith("Browsers.") and ": " in line}
+
+    def tearDown(self):
+        for key in ("FIREFOX.EXE", "Opera.exe", "Safari.exe", "Google Chrome"):
+            wine_reg("delete", self.START_MENU + key, "/f", check=False)
+        wine_reg("delete", "HKLM\\Software\\Microsoft\\MediaPlayer\\ShimInclusionList\\OPERA.EXE",
+                 "/f", check=False)
+
+    def test_registry_keys_of_the_machine_decide(self):
+        # Firefox with a name, Safari with an empty default value, Chrome with a number,
+        # Opera only in the media player's list (a key without values).
+        wine_reg("add", self.START_MENU + "FIREFOX.EXE", "/ve", "/d", "Mozilla Firefox", "/f")
+        wine_reg("add", self.START_MENU + "Safari.exe", "/ve", "/f")
+        wine_reg("add", self.START_MENU + "Google Chrome", "/ve", "/t", "REG_DWORD", "/d", "1",
+                 "/f")
+        wine_reg("add", "HKLM\\Software\\Microsoft\\MediaPlayer\\ShimInclusionList\\OPERA.EXE",
+                 "/f")
+        self.assertEqual({"Browsers.InternetExplorer": "1", "Browsers.Firefox": "1",
+                          "Browsers.Opera": "1", "Browsers.Safari": "0", "Browsers.Chrome": "0"},
+                         {k: v for k, v in self.defaults().items() if k.count(".") == 1})
+
+    def test_a_browser_of_the_current_user_only_is_not_detected(self):
+        wine_reg("add", "HKCU\\SOFTWARE\\Clients\\StartMenuInternet\\FIREFOX.EXE", "/ve",
+                 "/d", "Mozilla Firefox", "/f")
+        self.assertEqual("0", self.defaults()["Browsers.Firefox"])
+        wine_reg("delete", "HKCU\\SOFTWARE\\Clients\\StartMenuInternet\\FIREFOX.EXE", "/f",
+                 check=False)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:])
