@@ -80,5 +80,5 @@ void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
 }
 
 std::string DefaultConfigFileName() {
-  return JoinPath(TQKPaths::AppDataDir(), "sweepline/system.dat");
+  return JoinPath(JoinPath(TQKPaths::AppDataDir(), "sweepline"), "system.dat");
 }

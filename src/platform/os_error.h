@@ -33,6 +33,8 @@ struct OsError {
 
   // The error `code` of this system for `operation` on `path`, with its category.
   static OsError FromCode(int code, const char* operation, const std::string& path);
+  // The category of this system's error `code`.
+  static OsErrorCategory CategoryOf(int code);
   // The error of the last failed call of the C library (errno).
   static OsError FromErrno(const char* operation, const std::string& path);
   static OsError Ok() { return OsError(); }

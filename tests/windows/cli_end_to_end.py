@@ -105,6 +105,11 @@ class CliOnFixtureDrive(unittest.TestCase):
         self.assertEqual({"records", "count", "totalSize"}, set(document))
         self.assertEqual(len(JUNK), document["count"])
 
+    def test_arguments_outside_the_code_page_arrive_whole(self):
+        code, out, err = run_cli("match", "*.tmp", "日本語.tmp", "emoji 😀.tmp", "x.doc")
+        self.assertEqual(0, code, err)
+        self.assertEqual(["日本語.tmp", "emoji 😀.tmp"], out.splitlines())
+
     def test_read_only_and_system_files_are_left_alone(self):
         os.chmod(write("readonly.tmp"), 0o444)
         os.setxattr(write("system.tmp"), "user.DOSATTRIB", b"0x4")

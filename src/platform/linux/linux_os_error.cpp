@@ -4,9 +4,7 @@
 
 #include "platform/os_error.h"
 
-namespace {
-
-OsErrorCategory CategoryOf(int code) {
+OsErrorCategory OsError::CategoryOf(int code) {
   switch (code) {
     case 0: return OsErrorCategory::None;
     case ENOENT: return OsErrorCategory::NotFound;
@@ -23,18 +21,7 @@ OsErrorCategory CategoryOf(int code) {
   }
 }
 
-}  // namespace
-
 std::string OsError::Description() const { return std::strerror(code); }
-
-OsError OsError::FromCode(int code, const char* operation, const std::string& path) {
-  OsError error;
-  error.code = code;
-  error.category = CategoryOf(code);
-  error.operation = operation;
-  error.path = path;
-  return error;
-}
 
 OsError OsError::FromErrno(const char* operation, const std::string& path) {
   return FromCode(errno != 0 ? errno : EIO, operation, path);

@@ -2,14 +2,11 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/os_error.h"
 #include "platform/windows/win_text.h"
 
-namespace {
-
-OsErrorCategory CategoryOf(int code) {
+OsErrorCategory OsError::CategoryOf(int code) {
   switch (code) {
     case ERROR_SUCCESS: return OsErrorCategory::None;
     case ERROR_FILE_NOT_FOUND:
@@ -30,8 +27,6 @@ OsErrorCategory CategoryOf(int code) {
   }
 }
 
-}  // namespace
-
 std::string OsError::Description() const {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
@@ -43,15 +38,6 @@ std::string OsError::Description() const {
                                   description.back() == L' ' || description.back() == L'.'))
     description.pop_back();
   return description.empty() ? "error " + std::to_string(code) : Utf8(description);
-}
-
-OsError OsError::FromCode(int code, const char* operation, const std::string& path) {
-  OsError error;
-  error.code = code;
-  error.category = CategoryOf(code);
-  error.operation = operation;
-  error.path = path;
-  return error;
 }
 
 // The C library's errno in the Win32 terms the rest of the Windows layer uses.
