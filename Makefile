@@ -1,25 +1,35 @@
 # The two commands that set everything up: `make run` and `make test`.
+#   make run    installs the packages the programs need, builds the window program with its
+#               resources only, and starts it
+#   make test   installs the test packages too, builds everything (Linux, and Windows with
+#               mingw-w64) and runs every test (the Windows ones under wine)
 BUILD_DIR ?= build
 WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan clean pot screenshots bench windows
+.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench windows
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-$(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+deps-run:
+	@scripts/install-deps run
 
-configure: deps $(BUILD_DIR)/build.ninja
+# A build folder made by `make run` has no tests; `make test` switches them on.
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DSWEEPLINE_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DSWEEPLINE_BUILD_TESTS=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: deps-run $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target sweepline
 	scripts/run $(BUILD_DIR)
 
 # The Linux tests, then the Windows build's tests under wine.

@@ -19,15 +19,26 @@ bool TQKFileList::Accepts(std::string_view path) const {
   return !MatchesAny(masks_, name);
 }
 
+size_t TQKFileList::PathOfIndexHash::operator()(int index) const {
+  return std::hash<std::string>()((*items)[index].Path);
+}
+
+bool TQKFileList::PathOfIndexEqual::operator()(int a, int b) const {
+  return (*items)[a].Path == (*items)[b].Path;
+}
+
 bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
                       const EntryInfo& entry, const EntryInfo& folder) {
   if (!Accepts(path)) return false;
   if (count_ == Capacity()) items_.resize(items_.size() + kGrowthStep);
-  TQKRecordFile& record = items_[count_++];
+  // The new record takes the first free slot; it only counts once its path is new.
+  TQKRecordFile& record = items_[count_];
+  record.Path = path;
+  if (!paths_.insert(count_).second) return false;
+  ++count_;
   record.Ticked = config_.Settings.DeleteFiles.ConformationDialog == 0;
   record.Deleted = false;
   record.Size = size;
-  record.Path = path;
   record.Kind = kind;
   record.Group = group;
   record.NotDeleted = ndNone;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "config/qk_config.h"
@@ -37,10 +38,11 @@ class TQKFileList {
   // True when the bare name of `path` (after its last "/") matches no file exception.
   bool Accepts(std::string_view path) const;
 
-  // Appends a record unless Accepts(path) is false; returns whether it did. The record is
-  // ticked exactly when the review dialog is off. `entry` and `folder` are what the search
-  // saw of the entry and of the folder holding it; without them (fileId 0) the record is
-  // listed but never deleted.
+  // Appends a record unless Accepts(path) is false or the list holds `path` already (a path
+  // is recorded once per run: the first sweep that finds it keeps it); returns whether it
+  // did. The record is ticked exactly when the review dialog is off. `entry` and `folder` are
+  // what the search saw of the entry and of the folder holding it; without them (fileId 0)
+  // the record is listed but never deleted.
   bool Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
            const EntryInfo& entry = EntryInfo(), const EntryInfo& folder = EntryInfo());
 
@@ -53,4 +55,16 @@ class TQKFileList {
   TQKArrayMasks masks_;
   int count_ = 0;
   std::vector<TQKRecordFile> items_;
+
+  // The indexes of the records, hashed and compared by their paths.
+  struct PathOfIndexHash {
+    const std::vector<TQKRecordFile>* items;
+    size_t operator()(int index) const;
+  };
+  struct PathOfIndexEqual {
+    const std::vector<TQKRecordFile>* items;
+    bool operator()(int a, int b) const;
+  };
+  std::unordered_set<int, PathOfIndexHash, PathOfIndexEqual> paths_{
+      0, PathOfIndexHash{&items_}, PathOfIndexEqual{&items_}};
 };

@@ -1,5 +1,6 @@
 #include "engine/qk_thread_find.h"
 
+#include "engine/own_temp_entries.h"
 #include "platform/path_text.h"
 #include "system/qk_paths.h"
 
@@ -20,7 +21,9 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
     : TQKThread(owner), config_(config), list_(list) {
   BuildMasks(searchMasks_, config.Settings.FileSearchMasks);
   BuildMasks(directoryExceptions_, config.Settings.Exceptions.DirectoryMasks);
-  BuildMasks(tempKeepList_, kTempKeepList);
+  TStringList keep = kTempKeepList;
+  for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));
+  BuildMasks(tempKeepList_, keep);
 }
 
 TQKThreadFind::~TQKThreadFind() {

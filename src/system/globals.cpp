@@ -1,8 +1,23 @@
 #include "system/globals.h"
 
+#include "platform/path_text.h"
 #include "system/UtilFuncs.h"
 
 TGlobalVars GlobalVars;
+
+namespace {
+
+bool HasScheme(const std::string& link) {
+  const size_t colon = link.find(':');
+  return colon != std::string::npos && link.find('/') > colon;
+}
+
+}  // namespace
+
+std::string ResolveBrandingLink(const std::string& link, const std::string& brandingFile) {
+  if (link.empty() || HasScheme(link)) return link;
+  return "file://" + JoinPath(brandingFile.substr(0, brandingFile.rfind(kPathSeparator)), link);
+}
 
 TGlobalVars ReadGlobalVars() {
   const TGlobalVars defaults;
@@ -19,5 +34,10 @@ TGlobalVars ReadGlobalVars() {
   vars.HelpCheckForUpdatesLink =
       ReadBranding("HelpCheckForUpdatesLink", defaults.HelpCheckForUpdatesLink);
   vars.HelpSupportLink = ReadBranding("HelpSupportLink", defaults.HelpSupportLink);
+  const std::string file = BrandingFilePath();
+  for (std::string* link : {&vars.HelpContectLink, &vars.HelpHowTosTutorialVideosLink,
+                            &vars.HelpHomePageLink, &vars.HelpMoreFreeToolsLink,
+                            &vars.HelpCheckForUpdatesLink, &vars.HelpSupportLink})
+    *link = ResolveBrandingLink(*link, file);
   return vars;
 }

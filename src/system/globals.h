@@ -22,5 +22,12 @@ struct TGlobalVars {
 extern TGlobalVars GlobalVars;
 
 // The branding values read from the branding file (ReadBranding), each key's default where it
-// is missing. Throws EBrandingFileError when the file can't be read.
+// is missing. A link without a scheme ("docs/README.md") is a path relative to the branding
+// file's folder and becomes a file:// link there, so an installed copy finds its documents
+// whatever prefix it was installed to. Throws EBrandingFileError when the file can't be read.
 TGlobalVars ReadGlobalVars();
+
+// `link` as the windows open it: unchanged when it is empty or has a scheme ("https:",
+// "file:", "mailto:"), else a file:// link to that path relative to the folder of
+// `brandingFile`.
+std::string ResolveBrandingLink(const std::string& link, const std::string& brandingFile);

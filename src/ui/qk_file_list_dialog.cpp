@@ -35,7 +35,9 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   list_->setAllColumnsShowFocus(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setTextElideMode(Qt::ElideRight);
+  // Long paths lose their middle, so the file name at the end stays readable; the whole path
+  // is the row's tooltip.
+  list_->setTextElideMode(Qt::ElideMiddle);
   QHeaderView* header = list_->header();
   header->setSectionsClickable(true);
   header->setMinimumSectionSize(0);

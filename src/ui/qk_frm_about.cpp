@@ -105,6 +105,7 @@ void TFrmAbout::FormCreate() {
 
   PageControlMain = new QTabWidget(PanelMain);
   PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
+  PageControlMain->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("About")));
   PageControlMain->addTab(BuildAboutTab(), QString::fromUtf8(GG_TEXT_NOOP("About")));
   PageControlMain->addTab(BuildLicenseTab(), QString::fromUtf8(GG_TEXT_NOOP("License")));
   PageControlMain->addTab(BuildUpdateTab(), QString::fromUtf8(GG_TEXT_NOOP("Update")));
@@ -155,6 +156,7 @@ QWidget* TFrmAbout::BuildLicenseTab() {
   page->setObjectName(QStringLiteral("TabSheetRegister"));
   reComment = new QTextEdit(page);
   reComment->setObjectName(QStringLiteral("reComment"));
+  reComment->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("License")));
   reComment->setReadOnly(true);
   reComment->setAcceptRichText(false);
   reComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -201,6 +203,10 @@ void TFrmAbout::FillCaptions() {
   LabalTitle->setText(
       QString::fromStdString(FillFormat("%s %s", {QApplication::applicationName().toStdString(),
                                                   LabelVersion->text().toStdString()})));
+  // Without an update link the update section would lead nowhere: it is not shown.
+  const bool updates = !GlobalVars.HelpCheckForUpdatesLink.empty();
+  for (const char* name : {"LabelCheckTitle", "LabelCheck", "ButtonUpdates"})
+    findChild<QWidget*>(QString::fromLatin1(name))->setVisible(updates);
 }
 
 QString TFrmAbout::RightsNotice() const {

@@ -29,6 +29,7 @@ void TFrmDeleted::FormCreate() {
   lblDeletedFiles = new QLabel(this);
   lblDeletedFiles->setObjectName(QStringLiteral("lblDeletedFiles"));
   lblDeletedFiles->setAutoFillBackground(true);
+  List()->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Deleted files")));
   List()->setSelectionMode(QAbstractItemView::SingleSelection);
   lblDeletedFilesSize = new QLabel(QStringLiteral(GG_TEXT_NOOP("Size of deleted files:")), this);
   lblDeletedFilesSize->setObjectName(QStringLiteral("lblDeletedFilesSize"));

@@ -9,11 +9,11 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyleFactory>
 
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
+#include "platform/system_info.h"
 #include "system/globals.h"
 #include "system/qk_helper.h"
 #include "system/qk_paths.h"
@@ -58,13 +58,6 @@ TQKDriveType DriveTypeOf(const std::string& root, const std::vector<TQKDriveInfo
   return TQKDriveType::Remote;
 }
 
-// A style of the name `skin` when Qt ships one, else the platform's default style stays.
-void ApplySkin(const std::string& skin) {
-  const QString name = QString::fromStdString(skin);
-  for (const QString& key : QStyleFactory::keys())
-    if (key.compare(name, Qt::CaseInsensitive) == 0) QApplication::setStyle(key);
-}
-
 }  // namespace
 
 TFrmMain::TFrmMain(TQKConfig& config)
@@ -86,7 +79,8 @@ void TFrmMain::FormCreate() {
   gbRunCleaner->setTitle(gbRunCleaner->title().replace(QLatin1String("%s"), title));
   GlobalVars = ReadGlobalVars();
   ImageRight->LoadFromFile(QString::fromStdString(ResourcePath("logo.png")));
-  ApplySkin(GlobalVars.SkinName);
+  // The skin is the desktop's: its style, the user's -style and the desktop's palette apply.
+  ShowHelpLinks();
 
   TP_Ignore(this, QStringLiteral("N1.text"));
   for (const char* name : {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish"})
@@ -109,6 +103,7 @@ void TFrmMain::BuildControls() {
   gbRunCleaner->setObjectName(QStringLiteral("gbRunCleaner"));
   lvDrives = new QListWidget(gbRunCleaner);
   lvDrives->setObjectName(QStringLiteral("lvDrives"));
+  lvDrives->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Drives to clean")));
   lvDrives->setViewMode(QListView::ListMode);
   lvDrives->setFlow(QListView::LeftToRight);
   lvDrives->setWrapping(true);
@@ -118,6 +113,13 @@ void TFrmMain::BuildControls() {
   lvDrives->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvDrives->setSelectionMode(QAbstractItemView::NoSelection);  // only the ticks matter
   lvDrives->setMinimumSize(0, 0);
+  lblAdministrator = new QLabel(
+      QStringLiteral(GG_TEXT_NOOP(
+          "Running as administrator: system folders of all users are cleaned")),
+      gbRunCleaner);
+  lblAdministrator->setObjectName(QStringLiteral("lblAdministrator"));
+  lblAdministrator->setWordWrap(true);
+  lblAdministrator->setVisible(SystemInfo::Default().UserId() == 0);
   ImageRight = new TQKPictureBox(gbRunCleaner);
   ImageRight->setObjectName(QStringLiteral("ImageRight"));
   btnRun = MakeButton(gbRunCleaner, "btnRun", GG_TEXT_NOOP("&Run"), TButtonPicture::Run);
@@ -149,7 +151,8 @@ void TFrmMain::BuildControls() {
   auto* group = new QGridLayout(gbRunCleaner);
   group->addWidget(lvDrives, 0, 0);
   group->addWidget(ImageRight, 0, 1, Qt::AlignTop | Qt::AlignRight);
-  group->addLayout(runButtons, 1, 0, 1, 2);
+  group->addWidget(lblAdministrator, 1, 0, 1, 2);
+  group->addLayout(runButtons, 2, 0, 1, 2);
   group->setColumnStretch(0, 1);
   group->setRowStretch(0, 1);
   auto* bottomButtons = new QHBoxLayout;
@@ -172,6 +175,12 @@ void TFrmMain::BuildControls() {
   layout->addLayout(content, 1);
   layout->addLayout(status);
 
+  // Tab goes from the drives to what runs them, then to the window's own buttons.
+  setTabOrder(lvDrives, btnRun);
+  setTabOrder(btnRun, bbtnCancel);
+  setTabOrder(bbtnCancel, btnOptions);
+  setTabOrder(btnOptions, bbtnClose);
+
   connect(btnRun, &QPushButton::clicked, this, &TFrmMain::btnRunClick);
   connect(bbtnCancel, &QPushButton::clicked, this, &TFrmMain::bbtnCancelClick);
   connect(btnOptions, &QPushButton::clicked, this, &TFrmMain::btnOptionsClick);
@@ -192,13 +201,26 @@ void TFrmMain::FillDrives() {
   const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
   const auto& entries = config_.Settings.Drives.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto* item =
-        new QListWidgetItem(DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
-                            QString::fromStdString(Helper->DriveDisplayName(entries[i].Letter)));
+    auto* item = new QListWidgetItem(DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
+                                     DriveCaption(static_cast<int>(i)));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setData(Qt::UserRole, static_cast<int>(i));
     item->setCheckState(entries[i].Ticked ? Qt::Checked : Qt::Unchecked);
     lvDrives->addItem(item);
+  }
+}
+
+QString TFrmMain::DriveCaption(int entry) const {
+  return QString::fromStdString(
+      Helper->DriveDisplayName(config_.Settings.Drives.Entries[entry].Letter));
+}
+
+// The drive names are built at run time in the interface language: a language switch builds
+// them again.
+void TFrmMain::RetranslateDrives() {
+  for (int row = 0; row < lvDrives->count(); ++row) {
+    QListWidgetItem* item = lvDrives->item(row);
+    item->setText(DriveCaption(item->data(Qt::UserRole).toInt()));
   }
 }
 

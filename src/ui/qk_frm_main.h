@@ -64,6 +64,9 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, private TQKRunView
   QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption,
                        void (TFrmMain::*handler)());
   void FillDrives();
+  QString DriveCaption(int entry) const;
+  void RetranslateDrives();
+  void ShowHelpLinks();
 
   // Controls by state.
   void UpdateRunEnabled(bool allow);
@@ -107,6 +110,7 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, private TQKRunView
 
   QGroupBox* gbRunCleaner;
   QListWidget* lvDrives;
+  QLabel* lblAdministrator;
   TQKPictureBox* ImageRight;
   QPushButton* btnRun;
   QPushButton* bbtnCancel;
@@ -120,6 +124,7 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, private TQKRunView
   QAction* miCancel;
   QAction* miExit;
   QMenu* miLanguage;
+  std::vector<std::pair<QAction*, const std::string*>> help_items_;  // item, its link
   QAction* miOptions;
   std::vector<std::pair<QAction*, std::string>> language_items_;  // item, language code
 };

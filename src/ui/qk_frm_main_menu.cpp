@@ -41,14 +41,14 @@ void TFrmMain::BuildMenu() {
   QMenuBar* mmMain = menuBar();
   mmMain->setObjectName(QStringLiteral("mmMain"));
 
-  QMenu* miFiles = AddMenu(this, mmMain, "miFiles", GG_TEXT_NOOP("File"));
+  QMenu* miFiles = AddMenu(this, mmMain, "miFiles", GG_TEXT_NOOP("&File"));
   miRun = AddMenuItem(miFiles, "miRun", GG_TEXT_NOOP("&Run"), &TFrmMain::btnRunClick);
   miCancel = AddMenuItem(miFiles, "miCancel", GG_TEXT_NOOP("&Cancel"), &TFrmMain::bbtnCancelClick);
   miCancel->setEnabled(false);
   AddSeparator(miFiles, "N1");
   miExit = AddMenuItem(miFiles, "miExit", GG_TEXT_NOOP("E&xit"), &TFrmMain::bbtnCloseClick);
 
-  QMenu* miEdit = AddMenu(this, mmMain, "miEdit", GG_TEXT_NOOP("Edit"));
+  QMenu* miEdit = AddMenu(this, mmMain, "miEdit", GG_TEXT_NOOP("&Edit"));
   miLanguage = new QMenu(QStringLiteral(GG_TEXT_NOOP("&Language")), miEdit);
   miLanguage->setObjectName(QStringLiteral("miLanguage"));
   miEdit->addMenu(miLanguage);
@@ -73,22 +73,35 @@ void TFrmMain::BuildMenu() {
   miOptions =
       AddMenuItem(miEdit, "miOptions", GG_TEXT_NOOP("&Options..."), &TFrmMain::btnOptionsClick);
 
-  QMenu* miHelp = AddMenu(this, mmMain, "miHelp", GG_TEXT_NOOP("Help"));
-  AddMenuItem(miHelp, "miHomepage", GG_TEXT_NOOP("Help Content"), &TFrmMain::miHomepageClick)
+  QMenu* miHelp = AddMenu(this, mmMain, "miHelp", GG_TEXT_NOOP("&Help"));
+  const auto addLink = [&](const char* name, const char* caption, void (TFrmMain::*handler)(),
+                           const std::string& link) {
+    QAction* item = AddMenuItem(miHelp, name, caption, handler);
+    help_items_.push_back({item, &link});
+    return item;
+  };
+  addLink("miHomepage", GG_TEXT_NOOP("Help Content"), &TFrmMain::miHomepageClick,
+          GlobalVars.HelpContectLink)
       ->setShortcut(QKeySequence(Qt::Key_F1));
-  AddMenuItem(miHelp, "HowTosTutorialVideos1", GG_TEXT_NOOP("How Tos && Tutorial Videos..."),
-              &TFrmMain::HowTosTutorialVideos1Click);
+  addLink("HowTosTutorialVideos1", GG_TEXT_NOOP("How Tos && Tutorial Videos..."),
+          &TFrmMain::HowTosTutorialVideos1Click, GlobalVars.HelpHowTosTutorialVideosLink);
   AddSeparator(miHelp, "N2");
-  AddMenuItem(miHelp, "HomePage1", GG_TEXT_NOOP("Home Page..."), &TFrmMain::HomePage1Click);
-  AddMenuItem(miHelp, "MoreFreeTools1", GG_TEXT_NOOP("More Free Tools..."),
-              &TFrmMain::MoreFreeTools1Click);
+  addLink("HomePage1", GG_TEXT_NOOP("Home Page..."), &TFrmMain::HomePage1Click,
+          GlobalVars.HelpHomePageLink);
+  addLink("MoreFreeTools1", GG_TEXT_NOOP("More Free Tools..."), &TFrmMain::MoreFreeTools1Click,
+          GlobalVars.HelpMoreFreeToolsLink);
   AddSeparator(miHelp, "N3");
-  AddMenuItem(miHelp, "CheckforUpdates1", GG_TEXT_NOOP("Check for Updates..."),
-              &TFrmMain::CheckforUpdates1Click);
-  AddMenuItem(miHelp, "ContactTechnicalSupport1", GG_TEXT_NOOP("Contact Technical Support..."),
-              &TFrmMain::ContactTechnicalSupport1Click);
+  addLink("CheckforUpdates1", GG_TEXT_NOOP("Check for Updates..."),
+          &TFrmMain::CheckforUpdates1Click, GlobalVars.HelpCheckForUpdatesLink);
+  addLink("ContactTechnicalSupport1", GG_TEXT_NOOP("Contact Technical Support..."),
+          &TFrmMain::ContactTechnicalSupport1Click, GlobalVars.HelpSupportLink);
   AddSeparator(miHelp, "N4");
   AddMenuItem(miHelp, "miAbout", GG_TEXT_NOOP("About..."), &TFrmMain::miAboutClick);
+}
+
+// A help item whose branding link is empty would do nothing: it is not shown.
+void TFrmMain::ShowHelpLinks() {
+  for (const auto& [item, link] : help_items_) item->setVisible(!link->empty());
 }
 
 void TFrmMain::btnOptionsClick() { FrmOptions->ShowModal(); }
@@ -148,6 +161,7 @@ void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
   config_.Settings.Language = code;
   Localize(true);
   Helper->BuildTexts();
+  RetranslateDrives();
   if (FrmAbout != nullptr) FrmAbout->Localize(true);
   if (FrmOptions != nullptr) FrmOptions->Localize(true);
   if (FrmSelect != nullptr) FrmSelect->Localize(true);

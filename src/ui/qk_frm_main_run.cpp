@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
+#include "ui/qk_desktop_bus.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
@@ -33,6 +34,7 @@ void TFrmMain::ShowProgress(const std::string& text, int permille) {
   pnlStatusProgress->setVisible(!text.empty());
   pbDelete->setVisible(permille >= 0);
   if (permille >= 0) pbDelete->setValue(permille);
+  ShowLauncherProgress(text.empty() ? -1 : permille);
 }
 
 void TFrmMain::WatchWorkers(bool on) {
@@ -54,7 +56,9 @@ void TFrmMain::ShowMessage(const std::string& text) {
   QMessageBox::critical(this, windowTitle(), QString::fromStdString(text));
 }
 
+// Nobody watched the unattended run: the desktop tells what it did.
 void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
   SetStatusValue(summary);
+  NotifyDesktop(windowTitle(), QString::fromStdString(summary));
   bbtnCloseClick();
 }

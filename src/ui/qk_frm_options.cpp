@@ -32,7 +32,10 @@ template <typename T>
 T* Make(QWidget* parent, const char* name, const char* caption, const char* hint = nullptr) {
   auto* control = new T(QString::fromUtf8(caption), parent);
   control->setObjectName(QString::fromLatin1(name));
-  if (hint != nullptr) control->setStatusTip(QString::fromUtf8(hint));
+  if (hint != nullptr) {
+    control->setStatusTip(QString::fromUtf8(hint));
+    control->setAccessibleDescription(QString::fromUtf8(hint));
+  }
   return control;
 }
 
@@ -48,6 +51,7 @@ TQKMaskListBox* MakeMaskList(const char* name, const char* hint) {
   listBox->setObjectName(QString::fromLatin1(name));
   listBox->setMinimumHeight(8 * listBox->fontMetrics().height());  // a few entries at a time
   listBox->setStatusTip(QString::fromUtf8(hint));
+  listBox->setAccessibleDescription(QString::fromUtf8(hint));
   return listBox;
 }
 
@@ -70,6 +74,7 @@ void TFrmOptions::FormCreate() {
 
   pgcOptions = new QTabWidget(this);
   pgcOptions->setObjectName(QStringLiteral("pgcOptions"));
+  pgcOptions->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Options")));
   pgcOptions->addTab(BuildGeneralTab(), QString::fromUtf8(GG_TEXT_NOOP("General")));
   pgcOptions->addTab(BuildAdvancedTab(), QString::fromUtf8(GG_TEXT_NOOP("Advanced")));
   bbtnOK = MakeButton(this, "bbtnOK", GG_TEXT_NOOP("&OK"));
@@ -123,6 +128,7 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   auto* gbBrowsers = Make<QGroupBox>(page, "gbBrowsers", GG_TEXT_NOOP("Browsers"));
   clbBrowsers = new QListWidget(gbBrowsers);
   clbBrowsers->setObjectName(QStringLiteral("clbBrowsers"));
+  clbBrowsers->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Browsers")));
   clbBrowsers->setStatusTip(QString::fromUtf8(
       GG_TEXT_NOOP("Choose browser which you would like to inlcude into the cleaning process.")));
   for (const char* browser :
@@ -203,6 +209,19 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
   btnAddDirectoryExceptions = MakeButton(page, "btnAddDirectoryExceptions", GG_TEXT_NOOP("Add"));
   btnRemoveDirectoryExceptions =
       MakeButton(page, "btnRemoveDirectoryExceptions", GG_TEXT_NOOP("Remove"));
+  // A screen reader names each list, and each Add and Remove by the list it works on.
+  const std::pair<QWidget*, const char*> accessibleNames[] = {
+      {lbFileSearchMasks, GG_TEXT_NOOP("File search masks (wildcards)")},
+      {lbFileExceptions, GG_TEXT_NOOP("File exceptions (wildcards)")},
+      {lbDirectoryExceptions, GG_TEXT_NOOP("Directory exceptions (wildcards)")},
+      {btnAddFileSearchMask, GG_TEXT_NOOP("Add file search mask")},
+      {btnRemoveFileSearchMask, GG_TEXT_NOOP("Remove file search mask")},
+      {btnAddFileExceptions, GG_TEXT_NOOP("Add file exception")},
+      {btnRemoveFileExceptions, GG_TEXT_NOOP("Remove file exception")},
+      {btnAddDirectoryExceptions, GG_TEXT_NOOP("Add directory exception")},
+      {btnRemoveDirectoryExceptions, GG_TEXT_NOOP("Remove directory exception")}};
+  for (const auto& [control, accessibleName] : accessibleNames)
+    control->setAccessibleName(QString::fromUtf8(accessibleName));
 
   auto* groups = new QHBoxLayout;
   groups->addWidget(

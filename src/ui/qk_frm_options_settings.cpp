@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "i18n/qt/gnugettext_qt.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_mask_list_box.h"
 
@@ -84,13 +85,16 @@ void TFrmOptions::StoreSettings() {
       });
 }
 
-// A browser that is not installed keeps its item, greyed out, with its tick.
+// A browser that is not installed keeps its item, greyed out, with its tick. Qt's list items
+// don't tell a screen reader that they are greyed: their description says it.
 void TFrmOptions::EnableInstalledBrowsers() {
   for (int row = 0; row < clbBrowsers->count(); ++row) {
     QListWidgetItem* item = clbBrowsers->item(row);
     const bool installed = config_.InstalledBrowsers.*kBrowserItems[row].installed;
     item->setFlags(installed ? item->flags() | Qt::ItemIsEnabled
                              : item->flags() & ~Qt::ItemIsEnabled);
+    item->setData(Qt::AccessibleDescriptionRole,
+                  installed ? QString() : TranslateQString("Not installed: cannot be ticked"));
   }
 }
 

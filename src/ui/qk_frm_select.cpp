@@ -6,13 +6,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
 #include <algorithm>
 
 #include "front/run_texts.h"
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "system/qk_helper.h"
+#include "ui/qk_desktop_bus.h"
 
 TFrmSelect* FrmSelect = nullptr;
 
@@ -21,7 +24,9 @@ namespace {
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);  // Enter in the list must never start the deletion
+  // No default button: Enter in the list must never start the deletion (the dialog's
+  // eventFilter lets Enter press the focused button itself).
+  button->setAutoDefault(false);
   return button;
 }
 
@@ -47,6 +52,7 @@ void TFrmSelect::FormCreate() {
                                   "only deleted, if there are empty.")),
       this);
   lblTickedFiles->setObjectName(QStringLiteral("lblTickedFiles"));
+  List()->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Found files")));
   List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List()->setContextMenuPolicy(Qt::CustomContextMenu);
   List()->installEventFilter(this);
@@ -57,6 +63,8 @@ void TFrmSelect::FormCreate() {
   btnEnableAll = MakeButton(this, "btnEnableAll", GG_TEXT_NOOP("Enable all"));
   btnDisableAll = MakeButton(this, "btnDisableAll", GG_TEXT_NOOP("Disable all"));
   btnNext = MakeButton(this, "btnNext", GG_TEXT_NOOP("Next"));
+  for (QPushButton* button : {btnEnableAll, btnDisableAll, btnNext})
+    button->installEventFilter(this);
   pmFiles = new QMenu(this);
   pmFiles->setObjectName(QStringLiteral("pmFiles"));
   piProperties = pmFiles->addAction(QStringLiteral(GG_TEXT_NOOP("Properties")));
@@ -104,6 +112,12 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   });
   SortByColumn(2);
   ShowTickedSize(ticked_size_);
+  // The first row is current and selected, so Space ticks it at once.
+  if (Rows()->rowCount() > 0) {
+    List()->selectionModel()->setCurrentIndex(
+        Rows()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  List()->setFocus();
   const bool next = ShowCentred() == QDialog::Accepted;
   Rows()->Clear();
   return next;
@@ -159,6 +173,14 @@ bool TFrmSelect::lvSelectFilesKeyDown(QKeyEvent* event) {
 bool TFrmSelect::eventFilter(QObject* watched, QEvent* event) {
   if (watched == List() && event->type() == QEvent::KeyPress)
     return lvSelectFilesKeyDown(static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (button != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      button->click();
+      return true;
+    }
+  }
   return TQKFileListDialog::eventFilter(watched, event);
 }
 
@@ -171,6 +193,14 @@ void TFrmSelect::keyPressEvent(QKeyEvent* event) {
   TQKFileListDialog::keyPressEvent(event);
 }
 
+// The file manager shows the entry; without one that can, a message says so (opening the
+// folder as a document could start any program, a web browser as root).
 void TFrmSelect::piPropertiesClick() {
-  if (!current_path_.empty()) Helper->ShowProperties(current_path_);
+  if (current_path_.empty()) return;
+  const QString path = QString::fromStdString(current_path_);
+  if (ShowItemsInFileManager(path)) return;
+  QMessageBox::information(
+      this, windowTitle(),
+      QString::fromStdString(FillFormat(
+          TranslateText("No file manager is available to show \"%s\"."), {current_path_})));
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,22 +12,39 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include "engine/own_temp_entries.h"
+
 namespace {
 
 QString SocketPath(const QString& base) {
   return base + QStringLiteral(".sock");
 }
 
+// Makes `folder` with mode 0700, or accepts it when it is already a folder (not a link) of
+// this user that nobody else can enter.
+bool IsPrivateFolder(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder);
+  mkdir(path.constData(), 0700);
+  struct stat info {};
+  return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 QString DefaultInstanceBase() {
+  const QString name = QString::fromLatin1(kInstanceName);
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-    return QDir(runtime).filePath(QString::fromLatin1(kInstanceName));
-  return QStringLiteral("/tmp/%1-%2").arg(QString::fromLatin1(kInstanceName)).arg(getuid());
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return QDir(runtime).filePath(name);
+  const QString own = QDir(QDir::tempPath())
+                          .filePath(QString::fromLatin1(kOwnRuntimeFolderPrefix) +
+                                    QString::number(getuid()));
+  if (!IsPrivateFolder(own)) return QString();
+  return QDir(own).filePath(name);
 }
 
 TQKSingleInstance::TQKSingleInstance(const QString& base) : base_(base) {
+  if (base.isEmpty()) return;
   const QByteArray lockPath = QFile::encodeName(base + QStringLiteral(".lock"));
   const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
@@ -43,6 +61,7 @@ TQKSingleInstance::~TQKSingleInstance() {
 }
 
 bool TQKSingleInstance::Listen() {
+  if (base_.isEmpty()) return false;
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   QLocalServer::removeServer(SocketPath(base_));

@@ -14,15 +14,18 @@ class QLocalServer;
 inline constexpr char kInstanceName[] = "{a725eff8-4ef2-7d87-f8fe-8e413eef743c}";
 
 // $XDG_RUNTIME_DIR/{a725eff8-...} when XDG_RUNTIME_DIR names a folder, else
-// /tmp/{a725eff8-...}-<uid>.
+// {a725eff8-...} in the user's own folder "sweepline-<uid>" below the temporary folder, made
+// with mode 0700 (the temporary-folder sweep leaves that folder alone). Empty when that
+// folder exists but is not a private folder of this user.
 QString DefaultInstanceBase();
 
 class TQKSingleInstance : public QObject {
   Q_OBJECT
 
  public:
-  // Tries to take the lock at `base` + ".lock". When the lock file can't be made at all, this
-  // instance counts as the first (a broken guard must not keep the program from starting).
+  // Tries to take the lock at `base` + ".lock". When the lock file can't be made at all (or
+  // `base` is empty), this instance counts as the first (a broken guard must not keep the
+  // program from starting).
   explicit TQKSingleInstance(const QString& base = DefaultInstanceBase());
   ~TQKSingleInstance() override;  // releases the lock
 

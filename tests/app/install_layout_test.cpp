@@ -15,6 +15,8 @@
 #include "i18n/gnugettext.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
+#include "system/UtilFuncs.h"
+#include "system/globals.h"
 #include "system/qk_helper.h"
 
 extern char** environ;
@@ -125,6 +127,21 @@ TEST_F(Installation, HicolorIconsHaveTheSizesOfTheirFolders) {
   }
   EXPECT_EQ(std::make_pair(256, 256), PngSize(Path("share/sweepline/logo.png")));
   EXPECT_EQ(std::make_pair(512, 512), PngSize(Path("share/sweepline/logo@2x.png")));
+}
+
+// The help links of the installed branding file lead to the installed README wherever the
+// build was installed (the prefix here is not the configured one).
+TEST_F(Installation, HelpLinksLeadToTheInstalledDocuments) {
+  const std::string branding = Path("share/sweepline/vovorovo.dll");
+  for (const char* key : {"HelpContectLink", "HelpHomePageLink", "HelpSupportLink"}) {
+    SCOPED_TRACE(key);
+    const std::string link = ResolveBrandingLink(ReadBrandingFile(branding, key, ""), branding);
+    ASSERT_EQ(0u, link.rfind("file://", 0)) << link;
+    char* real = realpath(link.substr(7).c_str(), nullptr);
+    ASSERT_NE(nullptr, real) << link;
+    EXPECT_EQ(Path("share/doc/Sweepline/README.md"), real);
+    free(real);
+  }
 }
 
 TEST_F(Installation, DesktopEntryAndMetainfoValidateWhereInstalled) {

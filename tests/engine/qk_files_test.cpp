@@ -68,14 +68,23 @@ TEST(FileList, RecordsAreTickedExactlyWhenTheReviewIsOff) {
   }
 }
 
-TEST(FileList, SamePathFromTwoSweepsIsRecordedTwice) {
+// Two sweeps that find the same entry would list it twice and count its size twice: the
+// first one keeps it. Paths that differ only in case or by a trailing part are different.
+TEST(FileList, SamePathFromTwoSweepsIsRecordedOnce) {
   auto config = QuietConfig();
   TQKFileList list(*config);
-  list.Add("/t/a.tmp", 1, kKindFile, grSearchMasks);
-  list.Add("/t/a.tmp", 1, kKindFile, grTemporaryDirectory);
-  ASSERT_EQ(2, list.Count());
+  EXPECT_TRUE(list.Add("/t/a.tmp", 1, kKindFile, grSearchMasks));
+  EXPECT_FALSE(list.Add("/t/a.tmp", 7, kKindFile, grTemporaryDirectory));
+  EXPECT_TRUE(list.Add("/t/A.tmp", 1, kKindFile, grTemporaryDirectory));
+  EXPECT_TRUE(list.Add("/t/a.tmp.1", 1, kKindFile, grTemporaryDirectory));
+  for (int i = 0; i < 250; ++i) {  // across the list's growth steps
+    EXPECT_TRUE(list.Add("/t/" + std::to_string(i), 0, kKindFile, grSearchMasks));
+    EXPECT_FALSE(list.Add("/t/" + std::to_string(i / 2), 0, kKindFile, grSystemLog));
+  }
+  ASSERT_EQ(253, list.Count());
   EXPECT_EQ(grSearchMasks, list.Items(0).Group);
-  EXPECT_EQ(grTemporaryDirectory, list.Items(1).Group);
+  EXPECT_EQ(1, list.Items(0).Size);
+  EXPECT_EQ("/t/A.tmp", list.Items(1).Path);
 }
 
 TEST(FileList, AddIfExistsTakesWhatIsThereAsAFile) {

@@ -160,12 +160,6 @@ TEST_F(DeleteThreadTest, EntryInUseIsLeftWithoutARemovalCall) {
   EXPECT_TRUE(fake_->Exists("/a"));
 }
 
-TEST_F(DeleteThreadTest, PathRecordedTwiceCountsOnceAtItsLaterRecord) {
-  Add({{"/a", kKindFile, true}, {"/a", kKindFile, true}});
-  Run();
-  EXPECT_EQ(std::vector<bool>({false, true}), DeletedFlags());
-}
-
 TEST_F(DeleteThreadTest, CancelFinishesTheEntryInHandAndStops) {
   Add({{"/a", kKindFile, true}, {"/b", kKindFile, true}, {"/c", kKindFile, true}});
   fake_->onCall = [this](const FakeRemover::Call& call) {

@@ -124,6 +124,8 @@ struct UnattendedCase {
   const char* summary;
 };
 
+void PrintTo(const UnattendedCase& c, std::ostream* out) { *out << c.name; }
+
 class UnattendedRunTest : public RunControllerTest,
                           public testing::WithParamInterface<UnattendedCase> {};
 

@@ -139,6 +139,18 @@ TEST_F(AboutBox, PictureAndWebSiteOpenTheHomePageAndTheOtherLinksTheirs) {
             desktop.Opened(4));
 }
 
+TEST_F(AboutBox, WithoutAnUpdateLinkTheUpdateSectionIsNotShown) {
+  GlobalVars.HelpCheckForUpdatesLink.clear();
+  TFrmAbout box(nullptr, 2031);
+  box.show();
+  Child<QTabWidget>(&box, "PageControlMain")->setCurrentIndex(2);
+  for (const char* name : {"LabelCheckTitle", "LabelCheck", "ButtonUpdates"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Child<QWidget>(&box, name)->isVisible());
+  }
+  EXPECT_TRUE(Child<QWidget>(&box, "LabelPInfo")->isVisible());
+}
+
 // Hides the program's "logo.png" for the life of the object: `missing` shows the folder of
 // the executable without it (the catalogs stay), else a file that is not a picture lies in
 // its place.

@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "platform/resources.h"
+#include "system/globals.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -52,11 +53,11 @@ const std::vector<TextOf>& DesignTexts() {
       {"FrmMain", "bbtnCancel", "&Cancel", Text},
       {"FrmMain", "btnOptions", "&Options", Text},
       {"FrmMain", "bbtnClose", "&Close", Text},
-      {"FrmMain", "miFiles", "File", Text},
+      {"FrmMain", "miFiles", "&File", Text},
       {"FrmMain", "miRun", "&Run", Text},
       {"FrmMain", "miCancel", "&Cancel", Text},
       {"FrmMain", "miExit", "E&xit", Text},
-      {"FrmMain", "miEdit", "Edit", Text},
+      {"FrmMain", "miEdit", "&Edit", Text},
       {"FrmMain", "miLanguage", "&Language", Text},
       {"FrmMain", "miDutch", "Dutch", Text},
       {"FrmMain", "miEnglish", "English", Text},
@@ -65,7 +66,7 @@ const std::vector<TextOf>& DesignTexts() {
       {"FrmMain", "miJapanese", "Japanese", Text},
       {"FrmMain", "miTurkish", "Turkish", Text},
       {"FrmMain", "miOptions", "&Options...", Text},
-      {"FrmMain", "miHelp", "Help", Text},
+      {"FrmMain", "miHelp", "&Help", Text},
       {"FrmMain", "miHomepage", "Help Content", Text},
       {"FrmMain", "HowTosTutorialVideos1", "How Tos && Tutorial Videos...", Text},
       {"FrmMain", "HomePage1", "Home Page...", Text},
@@ -141,9 +142,14 @@ TEST_F(MainWindow, DesignTextsAndNames) {
 TEST_F(MainWindow, LanguageSwitchAndBackRetranslatesEveryText) {
   TestWindows windows(*config_);
   windows.main->show();
+  auto* drives = Child<QListWidget>(windows.main, "lvDrives");
+  const QString englishDrive = drives->item(0)->text();
   Child<QAction>(windows.main, "miGerman")->trigger();
   EXPECT_EQ("de", config_->Settings.Language);
   EXPECT_TRUE(Child<QAction>(windows.main, "miGerman")->isChecked());
+  // The drive names are built at run time, and follow too.
+  EXPECT_TRUE(drives->item(0)->text().startsWith(QStringLiteral("\u00ab")))
+      << drives->item(0)->text().toStdString();
   for (const TextOf& text : DesignTexts()) {
     SCOPED_TRACE(std::string(text.window) + "." + text.object + " " + text.english);
     const std::string expected =
@@ -158,7 +164,29 @@ TEST_F(MainWindow, LanguageSwitchAndBackRetranslatesEveryText) {
     SCOPED_TRACE(std::string(text.window) + "." + text.object + " " + text.english);
     EXPECT_EQ(QString::fromUtf8(text.english), text.read(Find(text)));
   }
+  EXPECT_EQ(englishDrive, drives->item(0)->text());
   EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+}
+
+// The build's branding file gives no link for "More Free Tools" and "Check for Updates":
+// those items would do nothing and are not shown. The help items open the source tree's
+// documents.
+TEST_F(MainWindow, HelpItemsWithoutALinkAreHidden) {
+  TestWindows windows(*config_);
+  windows.main->show();
+  const struct {
+    const char* name;
+    bool shown;
+  } rows[] = {{"miHomepage", true},       {"HowTosTutorialVideos1", true},
+              {"HomePage1", true},        {"MoreFreeTools1", false},
+              {"CheckforUpdates1", false}, {"ContactTechnicalSupport1", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.shown, Child<QAction>(windows.main, row.name)->isVisible());
+  }
+  const std::string& help = GlobalVars.HelpContectLink;
+  ASSERT_EQ(0u, help.rfind("file:///", 0)) << help;
+  EXPECT_TRUE(Exists(help.substr(7))) << help;
 }
 
 TEST_F(MainWindow, CatalogThatIsNotValidIsReportedAndTextsStayEnglish) {

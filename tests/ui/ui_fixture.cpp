@@ -100,11 +100,12 @@ std::string PseudoGerman(const std::string& english) {
 const std::vector<std::string>& CatalogTexts() {
   static const std::vector<std::string> texts = WithDialogTexts({
       // main window
-      "Sweepline", "Run Sweepline", "&Run", "&Cancel", "&Options", "&Close", "File", "E&xit",
-      "Edit", "&Language", "Dutch", "English", "French", "German", "Japanese", "Turkish",
-      "&Options...", "Help", "Help Content", "How Tos && Tutorial Videos...", "Home Page...",
+      "Sweepline", "Run Sweepline", "&Run", "&Cancel", "&Options", "&Close", "&File", "File",
+      "E&xit", "&Edit", "Edit", "&Language", "Dutch", "English", "French", "German", "Japanese",
+      "Turkish", "&Options...", "&Help", "Help", "Help Content", "How Tos && Tutorial Videos...", "Home Page...",
       "More Free Tools...", "Check for Updates...", "Contact Technical Support...", "About...",
       "Find Files:", "Delete Files:", "Finished", "Canceled",
+      "Running as administrator: system folders of all users are cleaned",
       // found-files dialog
       "Found files",
       "Ticked files will be deleted. Ticked directories will be only deleted, if there are "
@@ -115,7 +116,7 @@ const std::vector<std::string>& CatalogTexts() {
       "Deleted files", "Size of deleted files:", "Following files have been already deleted.",
       "Following files have been successfully deleted.",
       // kinds and groups
-      "Directory", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
+      "Directory", "Local disk", "Removable disk", "Network drive", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
       "Recently used documents", "Trash", "Old Update files", "System logs"});
   return texts;
 }
@@ -159,12 +160,6 @@ std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked) {
   config->Settings.Drives.Entries = {TQKDriveEntry{static_cast<TQKFlag>(ticked ? 1 : 0), root}};
   config->Settings.Language = "en";
   return config;
-}
-
-std::string MakeFixtureDrive(const std::string& hint) {
-  const std::string dir = MakeFixtureDir(hint);
-  BindMountOnItself(dir);
-  return dir;
 }
 
 void WriteUserFile(const std::string& path, size_t size) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config/qk_config.h"
+#include "support/search_fixtures.h"
 
 class QAbstractItemView;
 class QHeaderView;
@@ -55,9 +56,6 @@ T* Child(QObject* parent, const char* name) {
 // A configuration whose file lies in the sandbox and whose only drive is `root`, ticked
 // when `ticked`.
 std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked = true);
-
-// A fresh folder mounted as a drive of its own (a bind mount in the sandbox).
-std::string MakeFixtureDrive(const std::string& hint);
 
 // Writes a file of `size` bytes at `path` owned by an ordinary user (uid and gid 1000), as
 // the file-mask sweep only collects files of ordinary users.

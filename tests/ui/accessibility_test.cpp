@@ -1,0 +1,169 @@
+// Every window read through Qt's accessibility interface, as a screen reader reads it: each
+// control that takes the keyboard focus has a name, disabled items say so, and the review
+// opens with its first row current.
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "support/sandbox.h"
+#include "ui/qk_frm_about.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
+#include "ui/qk_frm_select.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+// The focusable, visible objects below `root` whose accessible name is empty or the same as
+// another one's of the same role, as "<role> <object name>".
+void CollectUnnamed(QAccessibleInterface* node, QStringList& unnamed, QStringList& seen,
+                    int depth = 0) {
+  if (node == nullptr || depth > 40) return;
+  const QAccessible::State state = node->state();
+  if (state.focusable && !state.invisible) {
+    QObject* object = node->object();
+    const QString what = QStringLiteral("%1 %2").arg(node->role()).arg(
+        object != nullptr ? object->objectName() : QStringLiteral("(item)"));
+    const QString name = node->text(QAccessible::Name).trimmed();
+    const QString key = QStringLiteral("%1 %2").arg(node->role()).arg(name);
+    if (name.isEmpty()) unnamed << what;
+    if (!name.isEmpty() && seen.contains(key)) unnamed << what + QStringLiteral(" (same name)");
+    seen << key;
+  }
+  // Rows of item views are read by the view; their cells are named by their texts.
+  if (node->role() == QAccessible::Table || node->role() == QAccessible::Tree ||
+      node->role() == QAccessible::List)
+    return;
+  for (int i = 0; i < node->childCount(); ++i)
+    CollectUnnamed(node->child(i), unnamed, seen, depth + 1);
+}
+
+std::string Unnamed(QWidget* window) {
+  QStringList unnamed, seen;
+  CollectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed, seen);
+  return unnamed.join(QStringLiteral(", ")).toStdString();
+}
+
+class Accessibility : public testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = MakeFixtureDrive("drive");
+    config_ = MakeUiConfig(drive_);
+  }
+  std::string drive_;
+  std::unique_ptr<TQKConfig> config_;
+};
+
+TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasAName) {
+  TestWindows windows(*config_);
+  windows.main->show();
+  EXPECT_EQ("", Unnamed(windows.main)) << "main window";
+
+  auto* tabs = Child<QTabWidget>(FrmOptions, "pgcOptions");
+  FrmOptions->show();
+  for (int page = 0; tabs != nullptr && page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    EXPECT_EQ("", Unnamed(FrmOptions)) << "options page " << page;
+  }
+  FrmOptions->hide();
+
+  FrmAbout->show();
+  auto* aboutTabs = Child<QTabWidget>(FrmAbout, "PageControlMain");
+  for (int page = 0; aboutTabs != nullptr && page < aboutTabs->count(); ++page) {
+    aboutTabs->setCurrentIndex(page);
+    EXPECT_EQ("", Unnamed(FrmAbout)) << "about page " << page;
+  }
+  FrmAbout->hide();
+
+  TQKFileList list(*config_);
+  list.Add(drive_ + "/a.tmp", 10, kKindFile, grSearchMasks);
+  std::string review;
+  WhenShown(FrmSelect, [&] {
+    review = Unnamed(FrmSelect);
+    FrmSelect->close();
+  });
+  FrmSelect->ShowFoundFiles(list);
+  EXPECT_EQ("", review) << "review";
+  list.Items(0).Ticked = true;
+  list.Items(0).Deleted = true;
+  std::string report;
+  WhenShown(FrmDeleted, [&] {
+    report = Unnamed(FrmDeleted);
+    FrmDeleted->close();
+  });
+  FrmDeleted->ShowDeletedFiles(list, false);
+  EXPECT_EQ("", report) << "report";
+}
+
+// The review by keyboard alone: the first row is current, Space ticks it, Enter in the list
+// does not go on, Tab reaches Next and Enter presses it.
+TEST_F(Accessibility, ReviewByKeyboardAlone) {
+  TestWindows windows(*config_);
+  TQKFileList list(*config_);
+  list.Add(drive_ + "/a.tmp", 10, kKindFile, grSearchMasks);
+  list.Add(drive_ + "/b.tmp", 10, kKindFile, grSearchMasks);
+  bool stillOpenAfterEnterInList = false;
+  WhenShown(FrmSelect, [&] {
+    auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    stillOpenAfterEnterInList = FrmSelect->isVisible() && QApplication::focusWidget() == view;
+    auto* next = Child<QPushButton>(FrmSelect, "btnNext");
+    for (int i = 0; i < 10 && QApplication::focusWidget() != next; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(FrmSelect->ShowFoundFiles(list));
+  EXPECT_TRUE(stillOpenAfterEnterInList);
+  EXPECT_TRUE(list.Items(0).Ticked);
+  EXPECT_FALSE(list.Items(1).Ticked);
+}
+
+TEST_F(Accessibility, MainWindowTabOrderFollowsTheWork) {
+  TestWindows windows(*config_);
+  windows.main->show();
+  QStringList order;
+  QWidget* at = Child<QWidget>(windows.main, "lvDrives");
+  for (int i = 0; i < 4; ++i) {
+    order << at->objectName();
+    at = at->nextInFocusChain();
+    while (at->focusPolicy() == Qt::NoFocus || !at->isVisible()) at = at->nextInFocusChain();
+  }
+  EXPECT_EQ(QStringList({QStringLiteral("lvDrives"), QStringLiteral("btnRun"),
+                         QStringLiteral("btnOptions"), QStringLiteral("bbtnClose")}),
+            order);
+  EXPECT_EQ(QStringLiteral("&File"), Child<QMenu>(windows.main, "miFiles")->title());
+}
+
+// A browser that is not installed is greyed in the options; a screen reader must hear that
+// it can't be ticked (Qt's list items have no disabled state of their own: the description
+// says it).
+TEST_F(Accessibility, GreyedBrowsersReportThemselvesDisabled) {
+  TestWindows windows(*config_);
+  FrmOptions->show();
+  auto* browsers = Child<QListWidget>(FrmOptions, "clbBrowsers");
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(browsers);
+  ASSERT_NE(nullptr, list);
+  int greyed = 0;
+  for (int row = 0; row < browsers->count(); ++row) {
+    const bool enabled = browsers->item(row)->flags() & Qt::ItemIsEnabled;
+    greyed += enabled ? 0 : 1;
+    QAccessibleInterface* item = list->child(row);
+    ASSERT_NE(nullptr, item);
+    SCOPED_TRACE(item->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(enabled ? QString() : QStringLiteral("Not installed: cannot be ticked"),
+              item->text(QAccessible::Description));
+  }
+  EXPECT_GT(greyed, 0) << "the sandbox has browsers that are not installed";
+  FrmOptions->hide();
+}
+
+}  // namespace
