@@ -1,5 +1,7 @@
 #include "engine/qk_files.h"
 
+#include <algorithm>
+
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 
@@ -58,4 +60,21 @@ void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
   // Sockets, FIFOs and device nodes are never recorded, whatever their name.
   if (folder && folder->Stat(path.c_str() + slash + 1, info) && info.type != EntryType::Special)
     Add(path, info.size, kKindFile, group, info, folder->Info());
+}
+
+void TQKFileList::AddDatabaseIfExists(const std::string& path, uint8_t group) {
+  AddIfExists(path, group);
+  for (const char* journal : {"-wal", "-shm", "-journal"}) AddIfExists(path + journal, group);
+}
+
+void TQKFileList::AddCleanInPlaceIfExists(const std::string& path, uint8_t group) {
+  const int before = count_;
+  AddIfExists(path, group);
+  if (count_ > before) items_[before].Action = acCleanInPlace;
+}
+
+void TQKFileList::NoteRunningBrowser(const std::string& browser) {
+  if (std::find(runningBrowsers_.begin(), runningBrowsers_.end(), browser) ==
+      runningBrowsers_.end())
+    runningBrowsers_.push_back(browser);
 }

@@ -49,12 +49,23 @@ class TQKFileList {
   // Appends `path` as a file (kind 0) with its size when something exists there (links not
   // followed); nothing otherwise.
   void AddIfExists(const std::string& path, uint8_t group);
+  // AddIfExists for a database and then for its journals ("-wal", "-shm", "-journal"), which
+  // must go with it.
+  void AddDatabaseIfExists(const std::string& path, uint8_t group);
+  // AddIfExists for a history database whose history is removed inside it (acCleanInPlace).
+  void AddCleanInPlaceIfExists(const std::string& path, uint8_t group);
+
+  // The browsers that were running during the search and were therefore left alone, each
+  // named once, in the order they were met.
+  const std::vector<std::string>& RunningBrowsers() const { return runningBrowsers_; }
+  void NoteRunningBrowser(const std::string& browser);
 
  private:
   const TQKConfig& config_;
   TQKArrayMasks masks_;
   int count_ = 0;
   std::vector<TQKRecordFile> items_;
+  std::vector<std::string> runningBrowsers_;
 
   // The indexes of the records, hashed and compared by their paths.
   struct PathOfIndexHash {

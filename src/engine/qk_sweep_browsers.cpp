@@ -1,70 +1,48 @@
-// The browser data sweeps: cookies, cache and history of each detected browser whose flag is
-// on, each kind only when its flag is on. Names are case-sensitive, as the file system is.
+// The browser data sweeps: cookies (with the sites' own storage), cache and history of each
+// detected browser whose flag is on, each kind only when its flag is on. A profile whose
+// browser is running is left alone as a whole and the browser is noted in the list. Names
+// are case-sensitive, as the file system is.
 #include "engine/qk_thread_find.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
-#include "platform/whole_file.h"
-#include "system/UtilFuncs.h"
-#include "system/ini_text.h"
+#include "system/browser_profiles.h"
 #include "system/qk_paths.h"
 
-namespace {
-
-// The lines of Firefox's list of profiles; none when it is missing or not a regular file (a
-// FIFO there must not stall the search).
-std::vector<std::string> ReadProfileList(const std::string& path) {
-  std::string text;
-  if (SystemInfo::Default().KindOf(path, true) != PathKind::File ||
-      ReadFileBytes(path, text).Failed())
-    return {};
-  return SplitLines(text);
-}
-
-std::string IniString(const std::vector<std::string>& lines, const std::string& section,
-                      const std::string& key) {
-  std::string value;
-  return FindIniValue(lines, section, key, value) ? value : std::string();
-}
-
-// The value as a decimal integer (an optional sign, then digits); `fallback` when it is
-// absent or not such a number.
-long IniInteger(const std::vector<std::string>& lines, const std::string& section,
-                const std::string& key, long fallback) {
-  const std::string text = IniString(lines, section, key);
-  const size_t digits = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
-  if (digits >= text.size() || text.size() - digits > 9) return fallback;
-  for (size_t i = digits; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return fallback;
-  return std::stol(text);
-}
-
-}  // namespace
-
 const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {
-    {"cookies.txt", "cookies.sqlite"},
-    {"history.dat", "formhistory.sqlite", "places.sqlite"},
-    nullptr,
-    {},
-    {"Cache", "OfflineCache", "cache2"}};
+    // Site data of web origins only: "moz-extension+++" folders hold the extensions' own.
+    {{"cookies.txt"},
+     {"cookies.sqlite", "webappsstore.sqlite"},
+     {},
+     {{"storage/default", {"http+++", "https+++"}}}},
+    // An absolute profile keeps its cache inside; a relative one in its own cache folder.
+    {{}, {}, {"Cache", "OfflineCache", "cache2", "startupCache"}, {}},
+    // The bookmarks live in places.sqlite too: its history is removed inside it.
+    {{"history.dat", "sessionstore.jsonlz4", "sessionstore.js"},
+     {"formhistory.sqlite"},
+     {"sessionstore-backups"},
+     {},
+     "places.sqlite"}};
 
 // Opera up to version 12, which keeps everything in ~/.opera.
 const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaLayout = {
-    {"cookies4.dat"}, {"global.dat", "global_history.dat"}, nullptr, {}, {"cache4", "cache"}};
+    {{"cookies4.dat"}}, {{}, {}, {"cache4", "cache"}}, {{"global.dat", "global_history.dat"}}};
 
-// Current Opera, with a Chromium profile.
-const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaChromiumLayout = {
-    {"Cookies", "Network/Cookies"}, {}, "History*", {}, {"Cache"}};
+// A profile folder of a Chromium-family browser. Extension storage ("Local Extension
+// Settings", "Extension State", the extensions' IndexedDB folders) is never taken; the
+// bookmarks are a file of their own.
+const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
+    {{},
+     {"Cookies", "Network/Cookies"},
+     {"Local Storage", "Session Storage", "Service Worker/Database", "Service Worker/ScriptCache"},
+     {{"IndexedDB", {"http_", "https_"}}}},
+    {{}, {}, {"GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
+    {{"Current Session", "Current Tabs", "Last Session", "Last Tabs"},
+     {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor"},
+     {"Sessions"},
+     {}}};
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kSafariLayout = {
-    {"Cookies/Cookies.plist"}, {"History.plist"}, nullptr, {"Cache.db"}, {}};
-
-// Chrome's profile folder "Default" in its configuration folder.
-const TQKThreadFind::BrowserLayout TQKThreadFind::kChromeLayout = {
-    {"Cookies", "Network/Cookies"}, {}, "History*", {}, {}};
-
-// Chrome's cache folder, below its own base folder.
-const TQKThreadFind::BrowserLayout TQKThreadFind::kChromeCacheLayout = {
-    {}, {}, nullptr, {}, {"Default/Cache"}};
+    {{"Cookies/Cookies.plist"}}, {{"Cache.db"}}, {{"History.plist"}}};
 
 bool TQKThreadFind::BrowserWanted(TQKFlag flag, bool installed) const {
   return !Terminated() && installed && flag;
@@ -93,32 +71,33 @@ void TQKThreadFind::SweepFirefox() {
   if (!BrowserWanted(Settings().Browsers.Firefox, config_.InstalledBrowsers.Firefox)) return;
   const std::string roaming = Location(TQKPaths::FirefoxRoamingDir());
   const std::string local = Location(TQKPaths::FirefoxLocalDir());
-  const std::vector<std::string> profiles = ReadProfileList(JoinPath(roaming, "profiles.ini"));
-  for (int n = 0;; ++n) {
-    const std::string section = "Profile" + std::to_string(n);
-    const std::string path = IniString(profiles, section, "Path");
-    if (path.empty()) break;
-    const bool relative = IniInteger(profiles, section, "IsRelative", 1) != 0;
-    // An absolute profile must name an absolute folder; anything else is not judged at all.
-    const std::string profile =
-        relative ? Location(JoinPath(roaming, path)) : IsAbsolutePath(path) ? Location(path) : "";
-    if (IsPathAllowed(profile, true)) {
-      CollectBrowserCookies(profile, kFirefoxLayout, grFirefoxCookies);
-      if (!relative) CollectBrowserCache(profile, kFirefoxLayout, grFirefoxCache);
-      CollectBrowserHistory(profile, kFirefoxLayout, grFirefoxHistory);
-    }
-    if (!relative) continue;
-    const std::string cacheBase = Location(JoinPath(local, path));
-    if (IsPathAllowed(cacheBase, true))
-      CollectBrowserCache(cacheBase, kFirefoxLayout, grFirefoxCache);
+  for (const FirefoxProfileEntry& entry : FirefoxProfileEntries(JoinPath(roaming, "profiles.ini")))
+    SweepFirefoxProfile(roaming, local, entry.path, entry.relative);
+}
+
+void TQKThreadFind::SweepFirefoxProfile(const std::string& roaming, const std::string& local,
+                                        const std::string& path, bool relative) {
+  // An absolute profile must name an absolute folder; anything else is not judged at all.
+  const std::string profile =
+      relative ? Location(JoinPath(roaming, path)) : IsAbsolutePath(path) ? Location(path) : "";
+  if (!profile.empty() && FirefoxProfileInUse(profile)) {
+    list_.NoteRunningBrowser("Firefox");
+    return;
   }
+  if (IsPathAllowed(profile, true)) {
+    CollectBrowserCookies(profile, kFirefoxLayout, grFirefoxCookies);
+    if (!relative) CollectBrowserCache(profile, kFirefoxLayout, grFirefoxCache);
+    CollectBrowserHistory(profile, kFirefoxLayout, grFirefoxHistory);
+  }
+  if (!relative) return;
+  const std::string cacheFolder = Location(JoinPath(local, path));
+  if (IsPathAllowed(cacheFolder, true)) CollectCacheFolder(cacheFolder, grFirefoxCache);
 }
 
 void TQKThreadFind::SweepOpera() {
   if (!BrowserWanted(Settings().Browsers.Opera, config_.InstalledBrowsers.Opera)) return;
   SweepOperaPair(TQKPaths::OperaRoamingDir(), TQKPaths::OperaLocalDir(), kOperaLayout);
-  SweepOperaPair(TQKPaths::OperaRoamingProfileDir(), TQKPaths::OperaLocalProfileDir(),
-                 kOperaChromiumLayout);
+  SweepChromiumFamily(BrowserSetting::Opera, grOperaCookies, grOperaCache, grOperaHistory);
 }
 
 void TQKThreadFind::SweepOperaPair(const std::string& roaming, const std::string& local,
@@ -145,35 +124,84 @@ void TQKThreadFind::SweepSafari() {
 
 void TQKThreadFind::SweepChrome() {
   if (!BrowserWanted(Settings().Browsers.Chrome, config_.InstalledBrowsers.Chrome)) return;
-  const std::string profile = Location(JoinPath(TQKPaths::ChromeDir(), "Default"));
-  const std::string cacheBase = Location(TQKPaths::ChromeCacheDir());
-  if (IsPathAllowed(profile, true))
-    CollectBrowserCookies(profile, kChromeLayout, grChromeCookies);
-  if (IsPathAllowed(cacheBase, true))
-    CollectBrowserCache(cacheBase, kChromeCacheLayout, grChromeCache);
-  if (IsPathAllowed(profile, true))
-    CollectBrowserHistory(profile, kChromeLayout, grChromeHistory);
+  SweepChromiumFamily(BrowserSetting::Chrome, grChromeCookies, grChromeCache, grChromeHistory);
+}
+
+void TQKThreadFind::SweepChromiumFamily(BrowserSetting setting, uint8_t cookies,
+                                        uint8_t cache, uint8_t history) {
+  for (const ChromiumInstall& install : ChromiumInstalls(setting)) {
+    if (Terminated()) return;
+    const std::string userData = Location(install.userData);
+    if (SystemInfo::Default().KindOf(userData, false) != PathKind::Directory) continue;
+    if (ChromiumProfileInUse(userData)) {
+      list_.NoteRunningBrowser(install.browser);
+      continue;
+    }
+    for (const ChromiumProfile& found : ChromiumProfilesOf(install)) {
+      const std::string profile = Location(found.folder);
+      const std::string cacheFolder = Location(found.cache);
+      if (IsPathAllowed(profile, true)) CollectBrowserCookies(profile, kChromiumLayout, cookies);
+      if (IsPathAllowed(cacheFolder, true)) CollectCacheFolder(cacheFolder, cache);
+      if (IsPathAllowed(profile, true)) {
+        CollectBrowserCache(profile, kChromiumLayout, cache);
+        CollectBrowserHistory(profile, kChromiumLayout, history);
+      }
+    }
+  }
 }
 
 void TQKThreadFind::CollectBrowserCookies(const std::string& dir, const BrowserLayout& layout,
                                           uint8_t group) {
-  if (Terminated() || !Settings().Browsers.Options.Cookies) return;
-  for (const char* name : layout.cookieFiles) list_.AddIfExists(JoinPath(dir, name), group);
+  if (Settings().Browsers.Options.Cookies) CollectNames(dir, layout.cookies, group);
 }
 
 void TQKThreadFind::CollectBrowserCache(const std::string& dir, const BrowserLayout& layout,
                                         uint8_t group) {
-  if (Terminated() || !Settings().Browsers.Options.Cache) return;
-  for (const char* name : layout.cacheFiles) list_.AddIfExists(JoinPath(dir, name), group);
-  for (const char* name : layout.cacheFolders) {
-    // Each folder name below `dir` is asked about on its own before the folder is walked.
-    if (IsPathAllowed(std::string(1, kPathSeparator) + name, false)) CollectTree(JoinPath(dir, name), group);
-  }
+  if (Settings().Browsers.Options.Cache) CollectNames(dir, layout.cache, group);
 }
 
 void TQKThreadFind::CollectBrowserHistory(const std::string& dir, const BrowserLayout& layout,
                                           uint8_t group) {
-  if (Terminated() || !Settings().Browsers.Options.History) return;
-  for (const char* name : layout.historyFiles) list_.AddIfExists(JoinPath(dir, name), group);
-  if (layout.historyPattern) CollectPattern(dir, group, layout.historyPattern);
+  if (Settings().Browsers.Options.History) CollectNames(dir, layout.history, group);
+}
+
+void TQKThreadFind::CollectCacheFolder(const std::string& dir, uint8_t group) {
+  if (!Terminated() && Settings().Browsers.Options.Cache) CollectTree(dir, group);
+}
+
+void TQKThreadFind::CollectNames(const std::string& dir, const DataNames& names, uint8_t group) {
+  if (Terminated()) return;
+  for (const char* name : names.files) list_.AddIfExists(JoinPath(dir, name), group);
+  for (const char* name : names.databases) list_.AddDatabaseIfExists(JoinPath(dir, name), group);
+  if (names.inPlace) list_.AddCleanInPlaceIfExists(JoinPath(dir, names.inPlace), group);
+  for (const char* name : names.folders) {
+    // Each folder name below `dir` is asked about on its own before the folder is walked.
+    if (IsPathAllowed(std::string(1, kPathSeparator) + name, false)) CollectTree(JoinPath(dir, name), group);
+  }
+  for (const OriginFolder& origins : names.origins) CollectOrigins(dir, origins, group);
+}
+
+void TQKThreadFind::CollectOrigins(const std::string& dir, const OriginFolder& origins,
+                                   uint8_t group) {
+  const std::string folder = JoinPath(dir, origins.folder);
+  if (!IsPathAllowed(std::string(1, kPathSeparator) + origins.folder, false)) return;
+  const std::unique_ptr<DirectoryReader> reader = FileSystem::Default().OpenDirectory(folder);
+  if (!reader) return;
+  std::vector<std::string> sites;
+  std::string_view name;
+  EntryType type;
+  while (reader->Next(name, type)) {
+    for (const char* prefix : origins.prefixes)
+      if (type == EntryType::Directory && name.rfind(prefix, 0) == 0) sites.emplace_back(name);
+  }
+  for (const std::string& site : sites) {
+    std::unique_ptr<DirectoryReader> child;
+    EntryInfo info;
+    // Only a real folder of the same drive, and not one whose name is an exception.
+    if (Terminated() || !IsPathAllowed(std::string(1, kPathSeparator) + site, false) ||
+        reader->OpenChild(site.c_str(), child, info) != OpenResult::Opened)
+      continue;
+    const std::string path = JoinPath(folder, site);
+    if (list_.Add(path, 0, kKindDirectory, group, info, reader->Info())) CollectTree(path, group);
+  }
 }

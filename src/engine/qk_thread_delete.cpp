@@ -1,5 +1,7 @@
 #include "engine/qk_thread_delete.h"
 
+#include "system/places_history.h"
+
 TQKThreadDelete::TQKThreadDelete(TQKThreadOwner& owner, const TQKConfig& config,
                                  TQKFileList& list, std::unique_ptr<Remover> remover)
     : TQKThread(owner),
@@ -37,8 +39,19 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
     if (!record.Ticked) continue;
     OfferCurrentPath(record.Path);
     if (Terminated()) return;
-    DeleteRecord(record, method);
+    if (record.Action == acCleanInPlace)
+      CleanInPlace(record);
+    else
+      DeleteRecord(record, method);
   }
+}
+
+void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
+  const HistoryCleanResult result = RemoveFirefoxHistory(record.Path);
+  record.Deleted = result == HistoryCleanResult::Cleaned;
+  record.NotDeleted = result == HistoryCleanResult::Cleaned ? ndNone
+                      : result == HistoryCleanResult::InUse ? ndInUse
+                                                            : ndOther;
 }
 
 namespace {

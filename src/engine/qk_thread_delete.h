@@ -27,7 +27,8 @@ class TQKThreadDelete : public TQKThread {
   // keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
   // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded and
   // NotDeleted why not. An entry that another process holds open, or that is no longer what
-  // the search found, is left and counts as not deleted. Called by the thread body.
+  // the search found, is left and counts as not deleted. A record with acCleanInPlace is
+  // cleaned inside instead, whatever the method (CleanInPlace). Called by the thread body.
   void DeleteTicked(TQKFileList& list);
 
   // The three methods, on an entry that must still be what the search saw (`seen`).
@@ -44,6 +45,10 @@ class TQKThreadDelete : public TQKThread {
   void Execute() override;
 
  private:
+  // Removes the history inside the record's database; Deleted tells whether that succeeded,
+  // NotDeleted is ndInUse when the database was locked or busy.
+  void CleanInPlace(TQKRecordFile& record);
+
   using Method = OsError (TQKThreadDelete::*)(const std::string&, bool, const SeenEntry&);
   // Removes the ticked `record` with `method`, setting Deleted and NotDeleted.
   void DeleteRecord(TQKRecordFile& record, Method method);

@@ -16,6 +16,7 @@
 #include "engine/Masks.h"
 #include "engine/qk_files.h"
 #include "engine/qk_thread.h"
+#include "platform/browser_folders.h"
 #include "platform/file_system.h"
 
 // The operations below run in the search thread. They are public so that a sweep can be
@@ -85,20 +86,29 @@ class TQKThreadFind : public TQKThread {
     const TQKArrayMasks* keepAtTop = nullptr;  // names left alone in the walked folder itself
   };
 
-  // A browser's data names, relative to the folder handed to each per-kind step.
+  // Folders whose entries of web sites are taken whole: the subfolders of `folder` whose
+  // names begin with one of `prefixes`.
+  struct OriginFolder {
+    const char* folder;
+    std::vector<const char*> prefixes;
+  };
+  // One kind of a browser's data, by names relative to the folder handed to the step.
+  struct DataNames {
+    std::vector<const char*> files;      // looked up by name
+    std::vector<const char*> databases;  // looked up by name, each with its journals
+    std::vector<const char*> folders;    // their contents are collected
+    std::vector<OriginFolder> origins;   // each site's folder with its contents
+    const char* inPlace = nullptr;       // a history database cleaned inside; null for none
+  };
   struct BrowserLayout {
-    std::vector<const char*> cookieFiles;
-    std::vector<const char*> historyFiles;
-    const char* historyPattern;  // files fitting it are history too; null for none
-    std::vector<const char*> cacheFiles;
-    std::vector<const char*> cacheFolders;  // contents are collected
+    DataNames cookies;
+    DataNames cache;
+    DataNames history;
   };
   static const BrowserLayout kFirefoxLayout;
   static const BrowserLayout kOperaLayout;
-  static const BrowserLayout kOperaChromiumLayout;
+  static const BrowserLayout kChromiumLayout;
   static const BrowserLayout kSafariLayout;
-  static const BrowserLayout kChromeLayout;
-  static const BrowserLayout kChromeCacheLayout;
 
   // The walk (qk_tree_walk.cpp). `path` is the folder's path ending in "/" and is restored
   // before each call returns.
@@ -124,8 +134,17 @@ class TQKThreadFind : public TQKThread {
   void CollectBrowserCookies(const std::string& dir, const BrowserLayout& layout, uint8_t group);
   void CollectBrowserCache(const std::string& dir, const BrowserLayout& layout, uint8_t group);
   void CollectBrowserHistory(const std::string& dir, const BrowserLayout& layout, uint8_t group);
+  // The whole contents of a profile's own cache folder `dir` (the folder stays).
+  void CollectCacheFolder(const std::string& dir, uint8_t group);
+  void CollectNames(const std::string& dir, const DataNames& names, uint8_t group);
+  void CollectOrigins(const std::string& dir, const OriginFolder& origins, uint8_t group);
+  void SweepFirefoxProfile(const std::string& roaming, const std::string& local,
+                           const std::string& path, bool relative);
   void SweepOperaPair(const std::string& roaming, const std::string& local,
                       const BrowserLayout& layout);
+  // Every install of the Chromium-family browsers under `setting`, with the groups of its
+  // three kinds; an install whose browser runs contributes nothing.
+  void SweepChromiumFamily(BrowserSetting setting, uint8_t cookies, uint8_t cache, uint8_t history);
   bool BrowserWanted(TQKFlag flag, bool installed) const;
 
   bool IsOnTickedDrive(const std::string& path) const;

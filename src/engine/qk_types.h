@@ -36,6 +36,13 @@ enum TQKGroup : uint8_t {
 };
 constexpr int kGroupCount = 21;
 
+// What deleting a record does.
+enum TQKAction : uint8_t {
+  acRemove = 0,        // the entry goes, by the run's delete method
+  acCleanInPlace = 1,  // a browser's history database: its history entries are removed inside
+                       // it and the file stays (it also holds the bookmarks)
+};
+
 // Why a ticked entry stayed where it was.
 enum TQKNotDeletedReason : uint8_t {
   ndNone = 0,              // deleted, or not handled (not ticked, or the run was cancelled)
@@ -55,6 +62,7 @@ struct TQKRecordFile {
   std::string Path;      // full path
   uint8_t Kind = kKindFile;
   uint8_t Group = grSearchMasks;
+  uint8_t Action = acRemove;   // a TQKAction
   uint8_t NotDeleted = ndNone;  // a TQKNotDeletedReason, set by the deletion
   // What the search saw: the file system, the entry's number on it and that of the folder
   // holding it (walks never cross mounts, so both lie on Volume). The deletion acts only on

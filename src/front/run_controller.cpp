@@ -117,11 +117,12 @@ void TQKRunController::DeleteDone() {
     if (record.Deleted) cleaned_bytes_ += record.Size;
     complete_ = complete_ && record.Deleted;
   }
+  const std::string running = RunningBrowsersText(*list_);
   if (!autorun_) view_.ShowReport(*list_, cancelled_);
   EndRun();
   view_.SetIdleControls(true);
   view_.SetStatusLabel(TranslateText("Finished"));
-  view_.SetStatusValue(std::string());
+  view_.SetStatusValue(running);
 }
 
 void TQKRunController::Cancel() {

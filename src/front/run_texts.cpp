@@ -1,5 +1,6 @@
 #include "front/run_texts.h"
 
+#include "engine/qk_files.h"
 #include "front/run_progress.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
@@ -72,5 +73,12 @@ std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, bool complete) 
           ? FillFormat(TranslateText("%s MB moved to the Trash."), {MB(bytes)})
           : FillFormat(TranslateText("%s MB freed."), {MB(bytes)});
   if (!complete) text += " " + TranslateText("Some entries could not be cleaned.");
+  return text;
+}
+
+std::string RunningBrowsersText(const TQKFileList& list) {
+  std::string text;
+  for (const std::string& browser : list.RunningBrowsers())
+    text += (text.empty() ? "" : "  ") + Helper->RunningBrowserText(browser);
   return text;
 }

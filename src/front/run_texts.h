@@ -7,6 +7,7 @@
 
 #include "config/qk_config.h"
 
+class TQKFileList;
 class TQKRunProgress;
 
 // "12 entries found, 3.5 MB"
@@ -23,6 +24,9 @@ std::string ReviewHeadingText(TQKDeleteMode mode);
 std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled);
 // The caption before the report's total size.
 std::string ReportSizeCaption(TQKDeleteMode mode);
+// "Firefox is running: close it to clean its data" for each browser the search of `list` left
+// alone, the sentences joined by two blanks; "" when none was running.
+std::string RunningBrowsersText(const TQKFileList& list);
 // The end of an unattended run in one sentence: what was freed (or moved to the Trash), and
 // whether something stayed.
 std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, bool complete);

@@ -1,43 +1,27 @@
-// Browsers count as installed when the system has a registration for them: on Linux a
-// desktop entry naming a command, on Windows the browser's key below HKEY_LOCAL_MACHINE with a
-// non-empty default value (each system has only its own kind, so asking for both is safe).
-// Internet Explorer is always reported present.
+// Browsers count as installed when the system registers them. A browser of the Chromium
+// family counts also when one of its profile folders exists (a browser run from a folder of
+// its own is registered nowhere).
 #include "system/qk_browsers.h"
 
-#include "platform/registry.h"
-#include "platform/system_info.h"
+#include "platform/browser_folders.h"
+#include "system/browser_profiles.h"
 
 namespace {
 
-bool Registered(const char* entry) {
-  return SystemInfo::Default().HasApplicationEntry(entry, true);
+bool HasProfileFolder(BrowserSetting setting) {
+  for (const ChromiumInstall& install : ChromiumInstalls(setting))
+    if (!ChromiumProfilesOf(install).empty()) return true;
+  return false;
 }
 
-bool StartMenuBrowser(const std::string& name) {
-  return MachineKeyPresent("SOFTWARE\\Clients\\StartMenuInternet\\" + name, true);
+bool Detected(BrowserSetting setting) {
+  return BrowserRegistered(setting) || HasProfileFolder(setting);
 }
 
 }  // namespace
 
-bool TQKBrowsers::HasInternetExplorer() const { return true; }
-
-bool TQKBrowsers::HasFirefox() const {
-  return Registered("firefox.desktop") || Registered("firefox-esr.desktop") ||
-         Registered("firefox_firefox.desktop") || Registered("org.mozilla.firefox.desktop") ||
-         StartMenuBrowser("FIREFOX.EXE");
-}
-
-// Opera's own registration, or else any registration of an Opera edition at all (on Windows
-// the media player's list of Opera's executable).
-bool TQKBrowsers::HasOpera() const {
-  return Registered("opera.desktop") ||
-         SystemInfo::Default().HasApplicationEntry("opera*.desktop", false) ||
-         StartMenuBrowser("Opera.exe") ||
-         MachineKeyPresent("Software\\Microsoft\\MediaPlayer\\ShimInclusionList\\OPERA.EXE", false);
-}
-
-bool TQKBrowsers::HasSafari() const { return StartMenuBrowser("Safari.exe"); }
-
-bool TQKBrowsers::HasChrome() const {
-  return Registered("google-chrome.desktop") || StartMenuBrowser("Google Chrome");
-}
+bool TQKBrowsers::HasInternetExplorer() const { return Detected(BrowserSetting::InternetExplorer); }
+bool TQKBrowsers::HasFirefox() const { return Detected(BrowserSetting::Firefox); }
+bool TQKBrowsers::HasOpera() const { return Detected(BrowserSetting::Opera); }
+bool TQKBrowsers::HasSafari() const { return Detected(BrowserSetting::Safari); }
+bool TQKBrowsers::HasChrome() const { return Detected(BrowserSetting::Chrome); }

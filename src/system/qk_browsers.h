@@ -1,5 +1,6 @@
-// Which of the five supported browsers are installed, from the desktop's application
-// registrations. Internet Explorer is always reported present.
+// Which of the five supported browsers are installed: registered by the system (on Linux a
+// desktop entry; Internet Explorer and Safari never), or, for the Chromium family (Chrome's
+// and Opera's settings), with a profile folder.
 #pragma once
 
 class TQKBrowsers {

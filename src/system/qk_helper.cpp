@@ -110,6 +110,20 @@ std::string TQKHelper::GroupText(uint8_t group) const {
   return FGroupTexts[group];
 }
 
+std::string TQKHelper::RecordKindText(const TQKRecordFile& record) const {
+  if (record.Action == acCleanInPlace) return TranslateText("history entries removed");
+  return KindText(record.Kind);
+}
+
+std::string TQKHelper::NotDeletedText(const TQKRecordFile& record) const {
+  const bool browserDatabaseInUse = record.Action == acCleanInPlace && record.NotDeleted == ndInUse;
+  return browserDatabaseInUse ? TranslateText("in use: close the browser first") : std::string();
+}
+
+std::string TQKHelper::RunningBrowserText(const std::string& browser) const {
+  return FillFormat(TranslateText("%s is running: close it to clean its data"), {browser});
+}
+
 int TQKHelper::CompareItems(const TQKListItem& item1, const TQKListItem& item2, bool descending,
                             int mode, int column) const {
   int result;

@@ -51,6 +51,14 @@ class TQKHelper {
   // The display text of record group `group` (0 to 20), such as "IE/Cookies" with the
   // browser prefix never translated; any other value is a broken precondition.
   std::string GroupText(uint8_t group) const;
+  // What the kind column shows for `record`: its KindText, or "history entries removed" for a
+  // database whose history is cleaned inside it.
+  std::string RecordKindText(const TQKRecordFile& record) const;
+  // Why a ticked record was not deleted, when that is known: "in use: close the browser
+  // first" for a history database that was in use; "" otherwise.
+  std::string NotDeletedText(const TQKRecordFile& record) const;
+  // "<browser> is running: close it to clean its data", in the current language.
+  std::string RunningBrowserText(const std::string& browser) const;
 
   // Mask arrays, see engine/Masks.h. The arrays belong to the caller; the search thread may
   // call these while the window thread uses the helper.

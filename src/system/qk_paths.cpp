@@ -79,10 +79,6 @@ std::string TQKPaths::FirefoxRoamingDir() { return FirefoxFolders().roaming; }
 std::string TQKPaths::FirefoxLocalDir() { return FirefoxFolders().local; }
 std::string TQKPaths::OperaRoamingDir() { return JoinPath(HomeDir(), ".opera"); }
 std::string TQKPaths::OperaLocalDir() { return JoinPath(HomeDir(), ".opera"); }
-std::string TQKPaths::OperaRoamingProfileDir() { return JoinPath(AppDataDir(), "opera"); }
-std::string TQKPaths::OperaLocalProfileDir() { return JoinPath(LocalAppDataDir(), "opera"); }
-std::string TQKPaths::ChromeDir() { return JoinPath(AppDataDir(), "google-chrome"); }
-std::string TQKPaths::ChromeCacheDir() { return JoinPath(LocalAppDataDir(), "google-chrome"); }
 
 std::string TQKPaths::WindowsDir() { return Folder(SystemFolderPath(SystemFolder::Windows)); }
 std::string TQKPaths::WindowsTempDir() {

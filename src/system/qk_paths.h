@@ -23,8 +23,8 @@ class TQKPaths {
   // the rest appended unchanged; a trailing "/" is kept. Empty in, empty out. Never fails.
   static std::string LongPathName(const std::string& path);
 
-  // The base folders below are LongPathName forms of what the system gives.
-  // The base folders of the system (platform/system_locations.h names them on each system).
+  // The base folders below are LongPathName forms of what the system gives
+  // (platform/system_locations.h names them on each system).
   static std::string HomeDir();           // $HOME, else the account's home folder
   static std::string AppDataDir();        // $XDG_CONFIG_HOME (~/.config); CSIDL_APPDATA
   static std::string LocalAppDataDir();   // $XDG_CACHE_HOME (~/.cache); CSIDL_LOCAL_APPDATA
@@ -36,14 +36,11 @@ class TQKPaths {
   // snap's, the flatpak's); the first layout when none does.
   static std::string FirefoxRoamingDir();
   static std::string FirefoxLocalDir();
+  // Opera up to version 12; the Chromium family's folders are in platform/browser_folders.h.
   static std::string OperaRoamingDir();         // ~/.opera
   static std::string OperaLocalDir();           // ~/.opera
-  static std::string OperaRoamingProfileDir();  // $XDG_CONFIG_HOME/opera
-  static std::string OperaLocalProfileDir();    // $XDG_CACHE_HOME/opera
   static std::string SafariRoamingDir();        // none on Linux
   static std::string SafariLocalDir();          // none on Linux
-  static std::string ChromeDir();               // $XDG_CONFIG_HOME/google-chrome
-  static std::string ChromeCacheDir();          // $XDG_CACHE_HOME/google-chrome
   static std::string WindowsDir();          // "/var"; the Windows folder
   static std::string WindowsTempDir();      // "/var/tmp"; <Windows>\Temp
   // The temporary folder the environment names ($TMPDIR; GetTempPathW) when it is a folder and

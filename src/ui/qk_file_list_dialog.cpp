@@ -52,18 +52,19 @@ void TQKFileListDialog::Localize(bool again) {
   } else {
     TranslateComponent(this);
   }
-  FitColumnsToCaptions();
+  FitColumns();
 }
 
-// Widens a column whose (translated) caption does not fit its design width.
-void TQKFileListDialog::FitColumnsToCaptions() {
+// Widens a column whose (translated) caption, with room for the sort mark, or whose cells
+// don't fit its design width. The paths keep theirs: they are shortened in the middle.
+void TQKFileListDialog::FitColumns() {
   QHeaderView* header = list_->header();
-  const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
-                      header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+  const int sortMark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
   for (int i = 0; i < static_cast<int>(design_widths_.size()); ++i) {
-    const QString caption = rows_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    const int needed = header->fontMetrics().horizontalAdvance(caption) + padding;
-    header->resizeSection(i, std::max(design_widths_[i], needed));
+    int needed = std::max(design_widths_[i], header->sectionSizeHint(i) + sortMark);
+    if (rows_->Column(i) != TQKColumn::Path)
+      needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
+    header->resizeSection(i, needed);
   }
 }
 
@@ -82,6 +83,7 @@ void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
 }
 
 int TQKFileListDialog::ShowCentred() {
+  FitColumns();
   if (QWidget* owner = parentWidget()) {
     const QRect frame = owner->window()->frameGeometry();
     move(frame.center() - rect().center());

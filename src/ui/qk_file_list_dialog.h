@@ -49,7 +49,7 @@ class TQKFileListDialog : public QDialog {
  private:
   QTreeView* list_;
   TQKFileListModel* rows_;
-  void FitColumnsToCaptions();
+  void FitColumns();
 
   std::vector<int> design_widths_;
   int sort_column_ = 0;

@@ -31,6 +31,7 @@ class TQKFileListModel : public QAbstractTableModel {
   // their records.
   void Sort(int column, bool descending);
 
+  TQKColumn Column(int column) const { return columns_[column]; }
   TQKRecordFile& Record(int row) { return list_->Items(order_[row]); }
   const TQKRecordFile& Record(int row) const { return list_->Items(order_[row]); }
 

@@ -221,7 +221,7 @@ void TFrmAbout::Localize(bool again) {
     TranslateComponent(this);
   }
   LabelCopyright->setText(RightsNotice());
-  FitFixedSize(this, kClientSize);
+  FitDesignSize(this, kClientSize);
 }
 
 int TFrmAbout::ShowModal() { return ShowModalCentred(this); }

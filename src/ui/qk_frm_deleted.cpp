@@ -28,6 +28,7 @@ void TFrmDeleted::FormCreate() {
 
   lblDeletedFiles = new QLabel(this);
   lblDeletedFiles->setObjectName(QStringLiteral("lblDeletedFiles"));
+  lblDeletedFiles->setWordWrap(true);
   lblDeletedFiles->setAutoFillBackground(true);
   List()->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Deleted files")));
   List()->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -132,8 +132,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   clbBrowsers->setStatusTip(QString::fromUtf8(
       GG_TEXT_NOOP("Choose browser which you would like to inlcude into the cleaning process.")));
   for (const char* browser :
-       {GG_TEXT_NOOP("Chrome"), GG_TEXT_NOOP("Internet Explorer"), GG_TEXT_NOOP("Mozilla Firefox"),
-        GG_TEXT_NOOP("Opera"), GG_TEXT_NOOP("Safari")}) {
+       {GG_TEXT_NOOP("Chrome / Chromium"), GG_TEXT_NOOP("Internet Explorer"),
+        GG_TEXT_NOOP("Mozilla Firefox"), GG_TEXT_NOOP("Opera"), GG_TEXT_NOOP("Safari")}) {
     auto* item = new QListWidgetItem(QString::fromUtf8(browser), clbBrowsers);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);
@@ -188,6 +188,8 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
       Make<QLabel>(warning, "lbAdvancedUsers2",
                    GG_TEXT_NOOP("You should not change these settings unless you know what "
                                 "effect the changes will have on your system."));
+  lblAdvancedUsers1->setWordWrap(true);
+  lbAdvancedUsers2->setWordWrap(true);
   auto* lines = new QVBoxLayout(warning);
   lines->addWidget(lblAdvancedUsers1);
   lines->addWidget(lbAdvancedUsers2);
@@ -287,7 +289,7 @@ void TFrmOptions::Localize(bool again) {
   EnableInstalledBrowsers();
   for (TQKMaskListBox* listBox : {lbFileSearchMasks, lbFileExceptions, lbDirectoryExceptions})
     listBox->MarkInvalidMasks();
-  FitFixedSize(this, kClientSize);
+  FitDesignSize(this, kClientSize);
 }
 
 int TFrmOptions::ShowModal() { return ShowModalCentred(this); }

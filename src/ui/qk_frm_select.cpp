@@ -52,6 +52,7 @@ void TFrmSelect::FormCreate() {
                                   "only deleted, if there are empty.")),
       this);
   lblTickedFiles->setObjectName(QStringLiteral("lblTickedFiles"));
+  lblTickedFiles->setWordWrap(true);
   List()->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Found files")));
   List()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List()->setContextMenuPolicy(Qt::CustomContextMenu);

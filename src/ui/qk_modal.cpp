@@ -1,13 +1,18 @@
 #include "ui/qk_modal.h"
 
 #include <QDialog>
+#include <QLayout>
+#include <QWidget>
 #include <algorithm>
 
-void FitFixedSize(QDialog* dialog, const QSize& design) {
+void FitDesignSize(QDialog* dialog, const QSize& design) {
+  // Controls on hidden pages don't tell their layouts that their texts changed.
+  for (QWidget* control : dialog->findChildren<QWidget*>()) control->updateGeometry();
+  for (QLayout* layout : dialog->findChildren<QLayout*>()) layout->invalidate();
   const QSize least = dialog->minimumSizeHint();
   const int width = std::max(design.width(), least.width());
   const int height = std::max({design.height(), least.height(), dialog->heightForWidth(width)});
-  dialog->setFixedSize(width, height);
+  dialog->resize(width, height);
 }
 
 int ShowModalCentred(QDialog* dialog) {

@@ -47,7 +47,7 @@ void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descendin
 
 QString CellText(const TQKRecordFile& record, TQKColumn column) {
   switch (column) {
-    case TQKColumn::Kind: return QString::fromStdString(Helper->KindText(record.Kind));
+    case TQKColumn::Kind: return QString::fromStdString(Helper->RecordKindText(record));
     case TQKColumn::Path: return QString::fromStdString(record.Path);
     case TQKColumn::Group: return QString::fromStdString(Helper->GroupText(record.Group));
     case TQKColumn::Size: return QString::fromStdString(Helper->SizeInKB(record.Size));

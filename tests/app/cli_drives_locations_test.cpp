@@ -87,14 +87,34 @@ TEST(CliLocations, ShowsEachLocationAndWhetherItExists) {
   ScopedEnv data("XDG_DATA_HOME", home + "/.local/share");
   const std::string temp = MakeFixtureDir("cli-temp");
   ScopedEnv tmpdir("TMPDIR", temp);
-  WriteFile(home + "/.mozilla/firefox/profiles.ini", "");
+  WriteFile(home + "/.mozilla/firefox/profiles.ini",
+            "[Profile0]\nPath=a.default\n[Profile1]\nIsRelative=0\nPath=/elsewhere/b\n");
+  WriteFile(home + "/.mozilla/firefox/a.default/prefs.js", "");
   WriteFile(home + "/.local/share/recently-used.xbel", "");
+  WriteFile(home + "/.config/chromium/Default/Preferences", "");
+  WriteFile(home + "/.config/chromium/Profile 1/Preferences", "");
+  WriteFile(home + "/.cache/chromium/Default/Cache/data_0", "");
+  WriteFile(home + "/snap/chromium/common/chromium/Default/Preferences", "");
+  WriteFile(home + "/.config/opera/Preferences", "");
 
   const CliRun run = RunCli("locations");
   ASSERT_EQ(0, run.exitCode);
   EXPECT_TRUE(HasLine(run, "firefox-profiles\t" + home + "/.mozilla/firefox\texists"));
   EXPECT_TRUE(HasLine(run, "firefox-cache\t" + home + "/.cache/mozilla/firefox\tmissing"));
-  EXPECT_TRUE(HasLine(run, "chrome-profile\t" + home + "/.config/google-chrome\tmissing"));
+  // One line per browser profile found, and its cache folder.
+  EXPECT_TRUE(HasLine(run, "firefox-profile\t" + home + "/.mozilla/firefox/a.default\texists"));
+  EXPECT_TRUE(HasLine(run, "firefox-profile\t/elsewhere/b\tmissing"));
+  const std::string chromium = home + "/.config/chromium/";
+  EXPECT_TRUE(HasLine(run, "chromium-profile\t" + chromium + "Default\texists"));
+  EXPECT_TRUE(HasLine(run, "chromium-cache\t" + home + "/.cache/chromium/Default\texists"));
+  EXPECT_TRUE(HasLine(run, "chromium-profile\t" + chromium + "Profile 1\texists"));
+  EXPECT_TRUE(HasLine(run, "chromium-cache\t" + home + "/.cache/chromium/Profile 1\tmissing"));
+  EXPECT_TRUE(HasLine(run, "chromium-snap-profile\t" + home +
+                               "/snap/chromium/common/chromium/Default\texists"));
+  EXPECT_TRUE(HasLine(run, "opera-profile\t" + home + "/.config/opera\texists"));
+  EXPECT_TRUE(HasLine(run, "opera-cache\t" + home + "/.cache/opera\tmissing"));
+  for (const std::string& line : run.lines)
+    EXPECT_EQ(std::string::npos, line.find("google-chrome")) << "Chrome has no profile here";
   EXPECT_TRUE(HasLine(run, "temp\t" + temp + "/\texists"));
   EXPECT_TRUE(HasLine(run, "recent-list\t" + home + "/.local/share/recently-used.xbel\texists"));
   EXPECT_TRUE(HasLine(run, "home-trash\t" + home + "/.local/share/Trash\tmissing"));

@@ -80,13 +80,13 @@ TEST(ConfigDefaults, BrowserTicksFollowDetection) {
   WriteFile(data + "/applications/google-chrome.desktop", "[Desktop Entry]\nExec=chrome\n");
 
   const TQKConfig config("x.dat");
-  EXPECT_TRUE(config.InstalledBrowsers.InternetExplorer);
+  EXPECT_FALSE(config.InstalledBrowsers.InternetExplorer);  // never on Linux
   EXPECT_TRUE(config.InstalledBrowsers.Firefox);
   EXPECT_FALSE(config.InstalledBrowsers.Opera);
   EXPECT_FALSE(config.InstalledBrowsers.Safari);
   EXPECT_TRUE(config.InstalledBrowsers.Chrome);
   for (const TQKRecordConfig* record : {&config.Defaults, &config.Settings}) {
-    EXPECT_EQ(1, record->Browsers.InternetExplorer);
+    EXPECT_EQ(0, record->Browsers.InternetExplorer);
     EXPECT_EQ(1, record->Browsers.Firefox);
     EXPECT_EQ(0, record->Browsers.Opera);
     EXPECT_EQ(0, record->Browsers.Safari);

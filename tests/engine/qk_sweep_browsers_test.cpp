@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "support/holding_child.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
 #include "support/search_run.h"
@@ -22,7 +25,8 @@ std::vector<int> Groups(const SearchOutcome& outcome) {
 }
 
 // A home folder with the data of every browser, and a second drive holding an absolute
-// Firefox profile.
+// Firefox profile. Beside what is taken lies what must stay: preferences, bookmarks, and the
+// extensions' own storage.
 class BrowserSweep : public testing::Test {
  protected:
   void SetUp() override {
@@ -34,8 +38,12 @@ class BrowserSweep : public testing::Test {
               "[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/abc.default\n\n"
               "[profile1]\nname=elsewhere\n isrelative = 0 \npath=" + absoluteProfile + "\n\n"
               "[Profile3]\nIsRelative=1\nPath=Profiles/after-a-gap\n");
-    for (const char* name : {"cookies.sqlite", "formhistory.sqlite", "places.sqlite",
-                             "prefs.js", "cache2/entries/E0"})
+    for (const char* name :
+         {"cookies.sqlite", "cookies.sqlite-wal", "webappsstore.sqlite", "formhistory.sqlite",
+          "places.sqlite", "prefs.js", "sessionstore.jsonlz4",
+          "sessionstore-backups/recovery.jsonlz4", "storage/default/https+++example.com/ls/d",
+          "storage/default/moz-extension+++1234/idb/x", "storage/permanent/chrome/x",
+          "cache2/entries/E0"})
       WriteFile(ff + "/Profiles/abc.default/" + name, "");
     for (const char* name : {"Cache/x", "OfflineCache/y", "cache2/entries/E1", "startupCache/z"})
       WriteFile(ffCache + "/Profiles/abc.default/" + name, "");
@@ -47,17 +55,30 @@ class BrowserSweep : public testing::Test {
                              "operaprefs.ini"})
       WriteFile(h + "/.opera/" + name, "");
     for (const char* name : {"Cookies", "Network/Cookies", "History", "History-journal",
-                             "Preferences"})
+                             "Preferences", "Bookmarks"})
       WriteFile(home.Config() + "/opera/" + name, "");
     WriteFile(home.Cache() + "/opera/Cache/Cache_Data/f", "");
 
     const std::string chrome = home.Config() + "/google-chrome";
-    for (const char* name : {"Default/Cookies", "Default/Network/Cookies", "Default/History",
-                             "Default/History-journal", "Default/Preferences",
-                             "Profile 1/Cookies"})
+    for (const char* name :
+         {"Default/Cookies", "Default/Network/Cookies", "Default/History",
+          "Default/History-journal", "Default/Visited Links", "Default/Preferences",
+          "Default/Bookmarks", "Default/Sessions/Session_1", "Default/GPUCache/data_0",
+          "Default/Local Storage/leveldb/000003.log",
+          "Default/IndexedDB/https_example.com_0.indexeddb.leveldb/LOG",
+          "Default/IndexedDB/chrome-extension_abc_0.indexeddb.leveldb/LOG",
+          "Default/Local Extension Settings/abc/000003.log", "Default/Extension State/LOG",
+          "Profile 1/Cookies", "Profile 1/Bookmarks"})
       WriteFile(chrome + "/" + name, "");
     WriteFile(home.Cache() + "/google-chrome/Default/Cache/Cache_Data/data_0", "");
     WriteFile(home.Cache() + "/google-chrome/Default/Code Cache/js/c", "");
+    // Chromium: a profile that only "Local State" names, and a name there that would leave
+    // the folder.
+    const std::string chromium = home.Config() + "/chromium";
+    WriteFile(chromium + "/Local State",
+              R"({"profile": {"info_cache": {"Work": {}, "..": {}, "../escape": {}}}})");
+    WriteFile(chromium + "/Work/History", "");
+    WriteFile(home.Config() + "/escape/History", "");
   }
 
   std::unique_ptr<TQKConfig> Config(const TStringList& directoryExceptions = {}) {
@@ -89,32 +110,133 @@ Lines Describe(const SearchOutcome& outcome, const std::string& home,
 
 TEST_F(BrowserSweep, FindsEveryKindOfEveryBrowserInOrder) {
   const SearchOutcome outcome = RunSearch(*Config());
-  EXPECT_EQ((std::vector<int>{4, 6, 6, 5, 5, 5, 5,  // relative Firefox profile
-                              4, 5, 5, 6,           // absolute Firefox profile
-                              7, 9, 8, 8,           // Opera in ~/.opera
-                              7, 7, 9, 9, 8, 8,     // current Opera
-                              13, 13, 14, 14, 15, 15}),
+  EXPECT_EQ((std::vector<int>{4, 4, 4, 4, 4, 4, 6, 6, 6, 6,   // relative Firefox profile
+                              5, 5, 5, 5, 5, 5, 5, 5, 5,      // and its cache folder
+                              4, 5, 5, 6,                     // absolute Firefox profile
+                              7, 9, 8, 8,                     // Opera in ~/.opera
+                              7, 7, 8, 8, 8, 9, 9,            // current Opera
+                              13, 13, 13, 13, 13, 13,         // Chrome's Default profile
+                              14, 14, 14, 14, 14, 14, 14,     //
+                              15, 15, 15, 15,                 //
+                              13,                             // its "Profile 1"
+                              15}),                           // Chromium's "Work"
             Groups(outcome));
-  const std::string profile = ".mozilla/firefox/Profiles/abc.default/";
-  const std::string cache = ".cache/mozilla/firefox/Profiles/abc.default/";
-  EXPECT_EQ(AsSet({"4 F " + profile + "cookies.sqlite", "6 F " + profile + "formhistory.sqlite",
-                   "6 F " + profile + "places.sqlite", "5 F " + cache + "Cache/x",
-                   "5 F " + cache + "OfflineCache/y", "5 D " + cache + "cache2/entries",
-                   "5 F " + cache + "cache2/entries/E1", "4 F @/ff-absolute/cookies.sqlite",
-                   "5 D @/ff-absolute/cache2/entries", "5 F @/ff-absolute/cache2/entries/E2",
-                   "6 F @/ff-absolute/places.sqlite", "7 F .opera/cookies4.dat",
-                   "9 F .opera/global_history.dat", "8 F .opera/cache4/a", "8 F .opera/cache/b",
-                   "7 F .config/opera/Cookies", "7 F .config/opera/Network/Cookies",
-                   "9 F .config/opera/History", "9 F .config/opera/History-journal",
-                   "8 D .cache/opera/Cache/Cache_Data", "8 F .cache/opera/Cache/Cache_Data/f",
-                   "13 F .config/google-chrome/Default/Cookies",
-                   "13 F .config/google-chrome/Default/Network/Cookies",
-                   "14 D .cache/google-chrome/Default/Cache/Cache_Data",
-                   "14 F .cache/google-chrome/Default/Cache/Cache_Data/data_0",
-                   "15 F .config/google-chrome/Default/History",
-                   "15 F .config/google-chrome/Default/History-journal"}),
-            AsSet(Describe(outcome, home.Home(), otherDrive)));
-  EXPECT_EQ(27u, outcome.records.size());
+  const std::string p = ".mozilla/firefox/Profiles/abc.default/";
+  const std::string c = ".cache/mozilla/firefox/Profiles/abc.default/";
+  const std::string g = ".config/google-chrome/Default/";
+  const std::string gc = ".cache/google-chrome/Default/";
+  EXPECT_EQ(
+      AsSet({"4 F " + p + "cookies.sqlite", "4 F " + p + "cookies.sqlite-wal",
+             "4 F " + p + "webappsstore.sqlite", "4 D " + p + "storage/default/https+++example.com",
+             "4 D " + p + "storage/default/https+++example.com/ls",
+             "4 F " + p + "storage/default/https+++example.com/ls/d",
+             "6 F " + p + "sessionstore.jsonlz4", "6 F " + p + "formhistory.sqlite",
+             "6 F " + p + "places.sqlite", "6 F " + p + "sessionstore-backups/recovery.jsonlz4",
+             "5 D " + c + "Cache", "5 F " + c + "Cache/x", "5 D " + c + "OfflineCache",
+             "5 F " + c + "OfflineCache/y", "5 D " + c + "cache2", "5 D " + c + "cache2/entries",
+             "5 F " + c + "cache2/entries/E1", "5 D " + c + "startupCache",
+             "5 F " + c + "startupCache/z",
+             "4 F @/ff-absolute/cookies.sqlite", "5 D @/ff-absolute/cache2/entries",
+             "5 F @/ff-absolute/cache2/entries/E2", "6 F @/ff-absolute/places.sqlite",
+             "7 F .opera/cookies4.dat", "9 F .opera/global_history.dat", "8 F .opera/cache4/a",
+             "8 F .opera/cache/b", "7 F .config/opera/Cookies", "7 F .config/opera/Network/Cookies",
+             "8 D .cache/opera/Cache", "8 D .cache/opera/Cache/Cache_Data",
+             "8 F .cache/opera/Cache/Cache_Data/f", "9 F .config/opera/History",
+             "9 F .config/opera/History-journal",
+             "13 F " + g + "Cookies", "13 F " + g + "Network/Cookies",
+             "13 D " + g + "Local Storage/leveldb",
+             "13 F " + g + "Local Storage/leveldb/000003.log",
+             "13 D " + g + "IndexedDB/https_example.com_0.indexeddb.leveldb",
+             "13 F " + g + "IndexedDB/https_example.com_0.indexeddb.leveldb/LOG",
+             "14 D " + gc + "Cache", "14 D " + gc + "Cache/Cache_Data",
+             "14 F " + gc + "Cache/Cache_Data/data_0", "14 D " + gc + "Code Cache",
+             "14 D " + gc + "Code Cache/js", "14 F " + gc + "Code Cache/js/c",
+             "14 F " + g + "GPUCache/data_0", "15 F " + g + "History",
+             "15 F " + g + "History-journal", "15 F " + g + "Visited Links",
+             "15 F " + g + "Sessions/Session_1", "13 F .config/google-chrome/Profile 1/Cookies",
+             "15 F .config/chromium/Work/History"}),
+      AsSet(Describe(outcome, home.Home(), otherDrive)));
+  EXPECT_EQ(53u, outcome.records.size());
+  EXPECT_TRUE(outcome.runningBrowsers.empty());
+}
+
+// How many records lie at or below one of `folders`.
+int CountBelow(const SearchOutcome& outcome, const std::vector<std::string>& folders) {
+  int count = 0;
+  for (const TQKRecordFile& r : outcome.records)
+    for (const std::string& folder : folders)
+      if (r.Path.rfind(folder + "/", 0) == 0) ++count;
+  return count;
+}
+
+std::string HostName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
+TEST_F(BrowserSweep, ARunningBrowserIsLeftAloneAsAWhole) {
+  const std::string chrome = home.Config() + "/google-chrome";
+  const std::vector<std::string> chromeFolders = {chrome, home.Cache() + "/google-chrome"};
+  const std::string profile = home.Home() + "/.mozilla/firefox/Profiles/abc.default";
+  const std::vector<std::string> profileFolders = {
+      profile, home.Cache() + "/mozilla/firefox/Profiles/abc.default"};
+  const HoldingChild browser([] { return true; });
+  const std::string live = std::to_string(browser.Pid());
+  const std::string ended = std::to_string(DeadProcessId());
+  const struct {
+    const char* name;
+    std::string link;
+    std::string target;
+    Lines running;
+  } cases[] = {
+      {"Chrome running here", chrome + "/SingletonLock", HostName() + "-" + live,
+       {"Google Chrome"}},
+      {"Chrome running on another host", chrome + "/SingletonLock", "elsewhere-" + live, {}},
+      {"Chrome ended", chrome + "/SingletonLock", HostName() + "-" + ended, {}},
+      {"Firefox running", profile + "/lock", "127.0.1.1:+" + live, {"Firefox"}},
+      {"Firefox ended", profile + "/lock", "127.0.1.1:+" + ended, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeSymlink(c.target, c.link);
+    const SearchOutcome outcome = RunSearch(*Config());
+    EXPECT_EQ(c.running, outcome.runningBrowsers);
+    const bool chromeRuns = c.running == Lines{"Google Chrome"};
+    const bool firefoxRuns = c.running == Lines{"Firefox"};
+    EXPECT_EQ(chromeRuns, CountBelow(outcome, chromeFolders) == 0);
+    EXPECT_EQ(firefoxRuns, CountBelow(outcome, profileFolders) == 0);
+    // Other installs and profiles are still cleaned.
+    EXPECT_EQ(1, CountBelow(outcome, {home.Config() + "/chromium"}));
+    EXPECT_EQ(4, CountBelow(outcome, {absoluteProfile}));
+    ASSERT_EQ(0, unlink(c.link.c_str()));
+  }
+}
+
+TEST_F(BrowserSweep, AFirefoxProfileWhoseLockFileIsHeldIsLeftAlone) {
+  const std::string profile = home.Home() + "/.mozilla/firefox/Profiles/abc.default";
+  const std::string lockFile = profile + "/.parentlock";
+  WriteFile(lockFile, "");
+  EXPECT_EQ(10, CountBelow(RunSearch(*Config()), {profile})) << "a lock file nobody holds";
+
+  const HoldingChild firefox([&] {
+    const int fd = open(lockFile.c_str(), O_RDWR);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0;
+  });
+  const SearchOutcome outcome = RunSearch(*Config());
+  EXPECT_EQ(0, CountBelow(outcome, {profile}));
+  EXPECT_EQ(Lines{"Firefox"}, outcome.runningBrowsers);
+}
+
+TEST_F(BrowserSweep, OnlyPlacesIsCleanedInPlace) {
+  for (const TQKRecordFile& r : RunSearch(*Config()).records) {
+    const bool places = r.Path.size() >= 14 && r.Path.compare(r.Path.size() - 14, 14,
+                                                              "/places.sqlite") == 0;
+    EXPECT_EQ(places ? acCleanInPlace : acRemove, r.Action) << r.Path;
+  }
 }
 
 TEST_F(BrowserSweep, ACacheDirectoryExceptionStopsEveryFolderOfThatName) {
@@ -123,9 +245,15 @@ TEST_F(BrowserSweep, ACacheDirectoryExceptionStopsEveryFolderOfThatName) {
   for (const std::string& line : Describe(outcome, home.Home(), otherDrive))
     if (line[0] == '5' || line[0] == '8' || line.compare(0, 2, "14") == 0) caches.push_back(line);
   const std::string cache = ".cache/mozilla/firefox/Profiles/abc.default/";
-  EXPECT_EQ(AsSet({"5 F " + cache + "OfflineCache/y", "5 D " + cache + "cache2/entries",
-                   "5 F " + cache + "cache2/entries/E1", "5 D @/ff-absolute/cache2/entries",
-                   "5 F @/ff-absolute/cache2/entries/E2", "8 F .opera/cache4/a"}),
+  EXPECT_EQ(AsSet({"5 D " + cache + "OfflineCache", "5 F " + cache + "OfflineCache/y",
+                   "5 D " + cache + "cache2", "5 D " + cache + "cache2/entries",
+                   "5 F " + cache + "cache2/entries/E1", "5 D " + cache + "startupCache",
+                   "5 F " + cache + "startupCache/z", "5 D @/ff-absolute/cache2/entries",
+                   "5 F @/ff-absolute/cache2/entries/E2", "8 F .opera/cache4/a",
+                   "14 D .cache/google-chrome/Default/Code Cache",
+                   "14 D .cache/google-chrome/Default/Code Cache/js",
+                   "14 F .cache/google-chrome/Default/Code Cache/js/c",
+                   "14 F .config/google-chrome/Default/GPUCache/data_0"}),
             AsSet(caches));
 }
 
@@ -134,7 +262,10 @@ TEST_F(BrowserSweep, OnlyTheKindsSwitchedOnAreTaken) {
   config->Settings.Browsers.Options = TQKBrowserOptions{0, 0, 1};
   config->Settings.Browsers.Firefox = config->Settings.Browsers.Opera = 0;
   EXPECT_EQ(AsSet({"15 F .config/google-chrome/Default/History",
-                   "15 F .config/google-chrome/Default/History-journal"}),
+                   "15 F .config/google-chrome/Default/History-journal",
+                   "15 F .config/google-chrome/Default/Visited Links",
+                   "15 F .config/google-chrome/Default/Sessions/Session_1",
+                   "15 F .config/chromium/Work/History"}),
             AsSet(Describe(RunSearch(*config), home.Home(), otherDrive)));
 }
 
@@ -186,7 +317,8 @@ TEST_F(BrowserSweep, ARelativeProfileNeedsAKnownFirefoxFolder) {
   b.Opera = b.Chrome = 0;
   // "maybe" is no number, so the profile counts as relative; the second one names no folder.
   const SearchOutcome outcome = RunSearch(*config);
-  EXPECT_EQ((std::vector<int>{4, 6, 6, 5, 5, 5, 5}), Groups(outcome));
+  EXPECT_EQ((std::vector<int>{4, 4, 4, 4, 4, 4, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5, 5, 5, 5}),
+            Groups(outcome));
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/pumping_owner.h"
+#include <sqlite3.h>
+
 #include "support/fake_remover.h"
+#include "support/holding_child.h"
+#include "support/places_fixture.h"
+#include "support/pumping_owner.h"
+#include "support/sandbox.h"
 
 namespace {
 
@@ -180,6 +185,49 @@ TEST_F(DeleteThreadTest, CancelWhileTheOwnerShowsThePathRemovesNothingMore) {
   Run();
   EXPECT_TRUE(fake_->calls.empty());
   EXPECT_EQ(std::vector<bool>({false, false}), DeletedFlags());
+}
+
+}  // namespace
+
+namespace {
+
+// A history database is cleaned inside in every method; the remover never sees it.
+TEST_F(DeleteThreadTest, AHistoryDatabaseIsCleanedInPlaceWhateverTheMethod) {
+  for (TQKDeleteMode mode : {dmRemove, dmMoveToRecycleBin, dmShred}) {
+    SCOPED_TRACE(int(mode));
+    const std::string places = MakeFixtureDir("profile") + "/places.sqlite";
+    MakePlacesDatabase(places);
+    config_.Settings.DeleteFiles.Mode = mode;
+    TQKFileList list(config_);
+    list.AddCleanInPlaceIfExists(places, grFirefoxHistory);
+    auto remover = std::make_unique<FakeRemover>();
+    const FakeRemover& fake = *remover;
+    PumpingOwner owner;
+    TQKThreadDelete thread(owner, config_, list, std::move(remover));
+    thread.Resume();
+    owner.PumpUntil(WM_DELETE_DONE);
+    thread.WaitFor();
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_TRUE(list.Items(0).Deleted);
+    EXPECT_EQ(ndNone, list.Items(0).NotDeleted);
+    EXPECT_EQ("0", QueryRows(places, "SELECT count(*) FROM moz_historyvisits"));
+    EXPECT_EQ("Kept", QueryRows(places, "SELECT title FROM moz_bookmarks WHERE fk = 1"));
+  }
+}
+
+TEST_F(DeleteThreadTest, AHistoryDatabaseInUseStaysAndSaysSo) {
+  const std::string places = MakeFixtureDir("profile") + "/places.sqlite";
+  MakePlacesDatabase(places);
+  list_->AddCleanInPlaceIfExists(places, grFirefoxHistory);
+  const HoldingChild firefox([&] {
+    sqlite3* db = nullptr;
+    return sqlite3_open(places.c_str(), &db) == SQLITE_OK &&
+           sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
+  });
+  Run();
+  EXPECT_EQ(std::vector<bool>({false}), DeletedFlags());
+  EXPECT_EQ(ndInUse, list_->Items(0).NotDeleted);
 }
 
 }  // namespace

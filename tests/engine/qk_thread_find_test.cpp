@@ -274,7 +274,7 @@ TEST(SearchThread, GroupsComeInTheOrderOfTheSweeps) {
   config->InstalledBrowsers = TQKInstalledBrowsers{true, true, true, true, true};
   std::vector<int> groups;
   for (const TQKRecordFile& r : RunSearch(*config).records) groups.push_back(r.Group);
-  EXPECT_EQ((std::vector<int>{0, 4, 6, 5, 7, 15, 16, 16, 17, 18, 19, 20}), groups);
+  EXPECT_EQ((std::vector<int>{0, 4, 6, 5, 5, 7, 15, 16, 16, 17, 18, 19, 20}), groups);
 }
 
 TEST(SearchThread, AnInvalidMaskFailsBeforeAnyThreadExists) {

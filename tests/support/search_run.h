@@ -24,6 +24,7 @@ void AddDrive(TQKConfig& config, const std::string& root, bool ticked = true);
 struct SearchOutcome {
   std::vector<TQKRecordFile> records;
   std::vector<std::pair<int, std::string>> messages;  // in the order the owner handled them
+  std::vector<std::string> runningBrowsers;            // the list's RunningBrowsers
 };
 
 // Called in the owner's thread for each message, with the thread (to cancel it, say).

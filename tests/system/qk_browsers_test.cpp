@@ -34,8 +34,8 @@ class BrowsersTest : public testing::Test {
   TQKBrowsers browsers_;
 };
 
-TEST_F(BrowsersTest, NothingRegisteredFindsOnlyInternetExplorer) {
-  EXPECT_TRUE(browsers_.HasInternetExplorer());
+TEST_F(BrowsersTest, NothingRegisteredFindsNothing) {
+  EXPECT_FALSE(browsers_.HasInternetExplorer()) << "Linux has no Internet Explorer";
   EXPECT_FALSE(browsers_.HasFirefox());
   EXPECT_FALSE(browsers_.HasOpera());
   EXPECT_FALSE(browsers_.HasSafari());
@@ -97,12 +97,50 @@ TEST_F(BrowsersTest, OperaByItsEntryOrByAnyReadableOperaEntry) {
   EXPECT_FALSE(browsers_.HasOpera());
 }
 
-TEST_F(BrowsersTest, ChromeByItsOwnEntryOnly) {
-  WriteFile(UserEntry("google-chrome-beta.desktop"), kLaunchable);
-  WriteFile(UserEntry("chromium.desktop"), kLaunchable);
-  EXPECT_FALSE(browsers_.HasChrome());
-  WriteFile(UserEntry("google-chrome.desktop"), kLaunchable);
-  EXPECT_TRUE(browsers_.HasChrome());
+TEST_F(BrowsersTest, ChromeSettingCoversTheChromiumFamilyByItsEntries) {
+  for (const char* name :
+       {"google-chrome.desktop", "google-chrome-beta.desktop", "google-chrome-unstable.desktop",
+        "com.google.Chrome.desktop", "chromium.desktop", "chromium-browser.desktop",
+        "chromium_chromium.desktop", "org.chromium.Chromium.desktop", "brave-browser.desktop",
+        "brave_brave.desktop", "com.brave.Browser.desktop", "vivaldi-stable.desktop",
+        "vivaldi_vivaldi-stable.desktop", "com.vivaldi.Vivaldi.desktop",
+        "microsoft-edge.desktop", "microsoft-edge-beta.desktop", "microsoft-edge-dev.desktop",
+        "com.microsoft.Edge.desktop"}) {
+    SCOPED_TRACE(name);
+    WriteFile(UserEntry(name), kLaunchable);
+    EXPECT_TRUE(browsers_.HasChrome());
+    EXPECT_FALSE(browsers_.HasOpera());
+    ASSERT_EQ(0, unlink(UserEntry(name).c_str()));
+    EXPECT_FALSE(browsers_.HasChrome());
+  }
+  WriteFile(UserEntry("chromium.desktop"), "[Desktop Entry]\nExec=\n");
+  EXPECT_FALSE(browsers_.HasChrome()) << "an entry without a command";
+}
+
+// A browser unpacked into a folder of its own is registered nowhere; its profile shows it.
+TEST_F(BrowsersTest, AnExistingProfileFolderCountsAsInstalled) {
+  const struct {
+    const char* folder;
+    bool chrome;
+    bool opera;
+  } cases[] = {
+      {".config/chromium", false, false},  // no profile in it
+      {".config/chromium/Default", true, false},
+      {".config/BraveSoftware/Brave-Browser/Profile 2", true, false},
+      {"snap/chromium/common/chromium/Default", true, false},
+      {".var/app/com.microsoft.Edge/config/microsoft-edge/Default", true, false},
+      {".config/google-chrome/Default.bak", false, false},
+      {".config/opera", false, true},  // Opera keeps its one profile in the folder itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string home = MakeFixtureDir("home");
+    ScopedEnv homeVar("HOME", home);
+    ScopedEnv config("XDG_CONFIG_HOME", home + "/.config");
+    WriteFile(home + "/" + c.folder + "/Preferences", "{}");
+    EXPECT_EQ(c.chrome, browsers_.HasChrome());
+    EXPECT_EQ(c.opera, browsers_.HasOpera());
+  }
 }
 
 TEST_F(BrowsersTest, SafariIsNeverFound) {

@@ -100,12 +100,8 @@ TEST(Paths, UserFoldersFollowTheXdgVariables) {
     EXPECT_EQ(home + "/.cache", TQKPaths::LocalAppDataDir());
     EXPECT_EQ(home + "/.local/share", TQKPaths::RecentDir());
     EXPECT_EQ(home + "/.local/share/Trash", TQKPaths::HomeTrashDir());
-    EXPECT_EQ(home + "/.config/google-chrome", TQKPaths::ChromeDir());
-    EXPECT_EQ(home + "/.cache/google-chrome", TQKPaths::ChromeCacheDir());
     EXPECT_EQ(home + "/.opera", TQKPaths::OperaRoamingDir());
     EXPECT_EQ(home + "/.opera", TQKPaths::OperaLocalDir());
-    EXPECT_EQ(home + "/.config/opera", TQKPaths::OperaRoamingProfileDir());
-    EXPECT_EQ(home + "/.cache/opera", TQKPaths::OperaLocalProfileDir());
   }
   ScopedEnv config("XDG_CONFIG_HOME", "/elsewhere/config/");
   ScopedEnv cache("XDG_CACHE_HOME", "/elsewhere/cache");
@@ -114,7 +110,6 @@ TEST(Paths, UserFoldersFollowTheXdgVariables) {
   EXPECT_EQ("/elsewhere/cache", TQKPaths::LocalAppDataDir());
   EXPECT_EQ("/elsewhere/data", TQKPaths::RecentDir());
   EXPECT_EQ("/elsewhere/data/Trash", TQKPaths::HomeTrashDir());
-  EXPECT_EQ("/elsewhere/config/opera", TQKPaths::OperaRoamingProfileDir());
 }
 
 TEST(Paths, FoldersThisSystemDoesNotHaveAreEmpty) {

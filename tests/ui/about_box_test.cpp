@@ -117,7 +117,7 @@ TEST_F(AboutBox, DesignTextsAndTabs) {
   EXPECT_TRUE(Child<QPushButton>(&box, "ButtonOK")->isDefault());
   EXPECT_EQ(LicenseText(), Child<QTextEdit>(&box, "reComment")->toPlainText());
   EXPECT_TRUE(Child<QTextEdit>(&box, "reComment")->isReadOnly());
-  EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "not resizable";
+  EXPECT_NE(box.minimumSize(), box.maximumSize()) << "grows with its texts";
   EXPECT_GE(box.width(), 602);
   EXPECT_GE(box.height(), 305);
 }

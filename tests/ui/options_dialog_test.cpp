@@ -105,8 +105,8 @@ void Click(const char* name) { ClickButton(Control(name)); }
 
 void ShowTab(int index) { Control<QTabWidget>("pgcOptions")->setCurrentIndex(index); }
 
-const char* const kBrowserItems[] = {"Chrome", "Internet Explorer", "Mozilla Firefox", "Opera",
-                                     "Safari"};
+const char* const kBrowserItems[] = {"Chrome / Chromium", "Internet Explorer", "Mozilla Firefox",
+                                     "Opera", "Safari"};
 
 TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
   const struct {
@@ -191,7 +191,7 @@ TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
   for (QWidget* widget : FrmOptions->findChildren<QWidget*>())
     EXPECT_EQ(QString(), widget->toolTip()) << widget->objectName().toStdString();
   EXPECT_TRUE(Control<QPushButton>("bbtnOK")->isDefault());
-  EXPECT_EQ(FrmOptions->minimumSize(), FrmOptions->maximumSize()) << "not resizable";
+  EXPECT_NE(FrmOptions->minimumSize(), FrmOptions->maximumSize()) << "grows with its texts";
   EXPECT_GE(FrmOptions->width(), 631);
   EXPECT_GE(FrmOptions->height(), 317);
   EXPECT_EQ(Control<QWidget>("bbtnCancel"), Control<QWidget>("bbtnOK")->nextInFocusChain());

@@ -33,8 +33,8 @@ const char* const kDialogTexts[] = {
     "Overwrites files with random data and erases them to make sure that the files are "
     "permanently gone.",
     "Display confirmation dialog", "Displays a delete conformation dialog.", "Browsers",
-    "Choose browser which you would like to inlcude into the cleaning process.", "Chrome",
-    "Internet Explorer", "Mozilla Firefox", "Opera", "Safari", "Cookies",
+    "Choose browser which you would like to inlcude into the cleaning process.",
+    "Chrome / Chromium", "Internet Explorer", "Mozilla Firefox", "Opera", "Safari", "Cookies",
     "Removes the browser cookies.", "Cache", "Removes the browser cache.", "History",
     "Removes the browser history.", "Additional options", "File search masks",
     "Deletes all files which fit to one of the file search masks.", "Temporary directory",

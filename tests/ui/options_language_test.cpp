@@ -55,7 +55,7 @@ const std::vector<Text>& Texts() {
       {'O', "cbConformationDialog", Part::Text, 0, "Display confirmation dialog"},
       {'O', "clbBrowsers", Part::StatusTip, 0,
        "Choose browser which you would like to inlcude into the cleaning process."},
-      {'O', "clbBrowsers", Part::Item, 0, "Chrome"},
+      {'O', "clbBrowsers", Part::Item, 0, "Chrome / Chromium"},
       {'O', "clbBrowsers", Part::Item, 2, "Mozilla Firefox"},
       {'O', "cbHistory", Part::Text, 0, "History"},
       {'O', "gbAdditionalOptions", Part::Text, 0, "Additional options"},

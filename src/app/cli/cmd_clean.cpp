@@ -17,9 +17,11 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 }
 
 // Text: one line per deleted record, then "Deleted: <count> entries, <size> MB" and
-// "Not deleted: ..." for the found entries that stayed. JSON with --json: every record with
-// its deleted flag. Exit 0, or 130 after Ctrl-C (with what was done until then), or 2 with
-// the mask error's text when a configured mask is invalid.
+// "Not deleted: ..." for the found entries that stayed, "<path>: <reason>" for those that
+// stayed for a known reason, and "<browser> is running: ..." for each browser left alone.
+// JSON with --json: every record with its deleted flag. Exit 0, or 130 after Ctrl-C (with
+// what was done until then), or 2 with the mask error's text when a configured mask is
+// invalid.
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
   return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list) {
@@ -29,6 +31,8 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteRecordLines(stdout, list, RecordSelection::Deleted);
       WriteSummaryLine(stdout, "Deleted", TotalsOf(list, RecordSelection::Deleted));
       WriteSummaryLine(stdout, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
+      WriteNotDeletedReasons(stdout, list);
+      WriteRunningBrowsers(stdout, list);
     }
   });
 }

@@ -1,6 +1,7 @@
 // `sweepline-cli locations`: every location the sweeps of this run use, one line each: name,
 // path, and "exists" or "missing". Locations this system does not have (the folders of
-// Internet Explorer and Safari) are left out.
+// Internet Explorer and Safari) are left out. Browsers have one line per profile found, and
+// the Chromium family one more for each profile's cache folder.
 #include <cstdio>
 
 #include "app/cli/cli.h"
@@ -9,14 +10,32 @@
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 #include "platform/system_locations.h"
+#include "system/browser_profiles.h"
 #include "system/qk_paths.h"
 
 namespace {
 
 struct Location {
-  const char* name;
+  std::string name;
   std::string path;
 };
+
+void AddFirefoxProfiles(std::vector<Location>& locations) {
+  const std::string roaming = TQKPaths::FirefoxRoamingDir();
+  for (const FirefoxProfileEntry& entry : FirefoxProfileEntries(JoinPath(roaming, "profiles.ini")))
+    locations.push_back({"firefox-profile", entry.relative ? JoinPath(roaming, entry.path)
+                                                           : entry.path});
+}
+
+// "<install>-profile" and "<install>-cache" for each profile of each install found.
+void AddChromiumProfiles(BrowserSetting setting, std::vector<Location>& locations) {
+  for (const ChromiumInstall& install : ChromiumInstalls(setting)) {
+    for (const ChromiumProfile& profile : ChromiumProfilesOf(install)) {
+      locations.push_back({std::string(install.id) + "-profile", profile.folder});
+      locations.push_back({std::string(install.id) + "-cache", profile.cache});
+    }
+  }
+}
 
 // The trash folders of the drive `root` that the trash sweep looks at: the system's named
 // ones, and every bin of its own at the root (".Trash-<uid>" of every user on Linux).
@@ -46,14 +65,16 @@ std::vector<Location> SweptLocations(const TQKConfig& config) {
   std::vector<Location> locations = {
       {"firefox-profiles", TQKPaths::FirefoxRoamingDir()},
       {"firefox-cache", TQKPaths::FirefoxLocalDir()},
-      {"opera-classic", TQKPaths::OperaRoamingDir()},
-      {"opera-profile", TQKPaths::OperaRoamingProfileDir()},
-      {"opera-cache", TQKPaths::OperaLocalProfileDir()},
-      {"chrome-profile", TQKPaths::ChromeDir()},
-      {"chrome-cache", TQKPaths::ChromeCacheDir()},
+  };
+  AddFirefoxProfiles(locations);
+  locations.push_back({"opera-classic", TQKPaths::OperaRoamingDir()});
+  AddChromiumProfiles(BrowserSetting::Opera, locations);
+  AddChromiumProfiles(BrowserSetting::Chrome, locations);
+  const Location systemLocations[] = {
       {"temp", TQKPaths::TempDir()},
       {"system-temp", TQKPaths::WindowsTempDir()},
   };
+  locations.insert(locations.end(), std::begin(systemLocations), std::end(systemLocations));
   const char* recentList = SystemLayout().recentList;
   locations.push_back({recentList ? "recent-list" : "recent",
                        recentList ? JoinPath(TQKPaths::RecentDir(), recentList)
@@ -70,7 +91,7 @@ int RunLocations(const CliOptions& options, const std::vector<std::string>& args
   for (const Location& location : SweptLocations(*config)) {
     if (location.path.empty()) continue;
     const bool exists = SystemInfo::Default().KindOf(location.path, false) != PathKind::Missing;
-    std::printf("%s\t%s\t%s\n", location.name, EscapeField(location.path).c_str(),
+    std::printf("%s\t%s\t%s\n", location.name.c_str(), EscapeField(location.path).c_str(),
                 exists ? "exists" : "missing");
   }
   return kExitOk;

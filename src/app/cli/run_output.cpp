@@ -42,7 +42,7 @@ void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which)
     const TQKRecordFile& r = list.Items(i);
     if (!Selected(r, which)) continue;
     std::fprintf(out, "%s\t%s\t%lld\t%s\n", Texts().GroupText(r.Group).c_str(),
-                 Texts().KindText(r.Kind).c_str(), static_cast<long long>(r.Size),
+                 Texts().RecordKindText(r).c_str(), static_cast<long long>(r.Size),
                  EscapeField(r.Path).c_str());
   }
 }
@@ -58,18 +58,38 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
     const TQKRecordFile& r = list.Items(i);
     std::fprintf(out,
                  "%s\n  {\"path\": %s, \"kind\": %d, \"group\": %d, \"groupText\": %s, "
-                 "\"size\": %lld, \"ticked\": %s, \"deleted\": %s}",
+                 "\"size\": %lld, \"ticked\": %s, \"deleted\": %s%s}",
                  i == 0 ? "" : ",", JsonString(r.Path).c_str(), r.Kind, r.Group,
                  JsonString(Texts().GroupText(r.Group)).c_str(), static_cast<long long>(r.Size),
-                 r.Ticked ? "true" : "false", r.Deleted ? "true" : "false");
+                 r.Ticked ? "true" : "false", r.Deleted ? "true" : "false",
+                 r.Action == acCleanInPlace ? ", \"action\": \"clean-in-place\"" : "");
   }
   const RecordTotals all = TotalsOf(list, RecordSelection::All);
   std::fprintf(out, "%s], \"count\": %d, \"totalSize\": %lld", list.Count() ? "\n" : "",
                all.count, static_cast<long long>(all.size));
+  const std::vector<std::string>& running = list.RunningBrowsers();
+  for (size_t i = 0; i < running.size(); ++i)
+    std::fprintf(out, "%s%s", i ? ", " : ", \"runningBrowsers\": [",
+                 JsonString(running[i]).c_str());
+  if (!running.empty()) std::fputs("]", out);
   if (withDeletion) {
     const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
     std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld", deleted.count,
                  static_cast<long long>(deleted.size));
   }
   std::fputs("}\n", out);
+}
+
+void WriteRunningBrowsers(FILE* out, const TQKFileList& list) {
+  for (const std::string& browser : list.RunningBrowsers())
+    std::fprintf(out, "%s\n", Texts().RunningBrowserText(browser).c_str());
+}
+
+void WriteNotDeletedReasons(FILE* out, const TQKFileList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& r = list.Items(i);
+    const std::string reason = Texts().NotDeletedText(r);
+    if (Selected(r, RecordSelection::NotDeleted) && !reason.empty())
+      std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), reason.c_str());
+  }
 }

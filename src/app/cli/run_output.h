@@ -34,6 +34,14 @@ void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
-// and "deleted". With `withDeletion`, "deletedCount" and "deletedSize" of the deleted
-// records follow.
+// and "deleted", and "action": "clean-in-place" for a database whose history is removed
+// inside it. "runningBrowsers": [...] follows when the search left a running browser alone.
+// With `withDeletion`, "deletedCount" and "deletedSize" of the deleted records follow.
 void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion);
+
+// "<browser> is running: close it to clean its data", one line per browser the search left
+// alone because it was running.
+void WriteRunningBrowsers(FILE* out, const TQKFileList& list);
+
+// "<path>: <reason>" for each ticked record that was not deleted for a known reason.
+void WriteNotDeletedReasons(FILE* out, const TQKFileList& list);

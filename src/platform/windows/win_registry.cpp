@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/registry.h"
+#include "platform/windows/win_registry.h"
 #include "platform/windows/win_text.h"
 
 bool MachineKeyPresent(const std::string& key, bool needDefault) {

@@ -1,3 +1,0 @@
-#include "platform/registry.h"
-
-bool MachineKeyPresent(const std::string&, bool) { return false; }

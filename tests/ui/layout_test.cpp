@@ -1,0 +1,137 @@
+// Every window in each of the six languages of the program, with the real catalogs: no
+// label, button, group title or column header is cut off, and the size column shows its
+// numbers whole.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "i18n/gnugettext.h"
+#include "i18n/qt/gnugettext_qt.h"
+#include "support/i18n_catalogs.h"
+#include "support/sandbox.h"
+#include "ui/qk_frm_about.h"
+#include "ui/qk_frm_deleted.h"
+#include "ui/qk_frm_main.h"
+#include "ui/qk_frm_options.h"
+#include "ui/qk_frm_select.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using namespace sweepline::test;
+
+// The program's catalog of `language` under a code of its own ("de_ZZ"), so that none of the
+// test catalogs of the other window tests stands in for it.
+std::string InstallRealCatalog(const std::string& language) {
+  const std::string code = language + "_ZZ";
+  const std::string folder = DefaultInstance().CatalogFolder() + "/" + code + "/LC_MESSAGES";
+  MakeDirs(folder);
+  EXPECT_EQ(0, RunProgram({"msgfmt", "-o", folder + "/default.mo",
+                           std::string(QT_TESTCASE_SOURCEDIR) + "/../po/" + language + ".po"}));
+  return code;
+}
+
+QString NameOf(const QWidget* widget) {
+  return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                        : widget->objectName();
+}
+
+// What of `window` is cut off, as "<object>: <text>".
+QStringList Clipped(QWidget* window) {
+  QStringList clipped;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->isVisible() || widget->objectName().startsWith(QLatin1String("qt_"))) continue;
+    QString text;
+    int needed = 0;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      if (label->wordWrap() || label->text().isEmpty() || Qt::mightBeRichText(label->text()))
+        continue;
+      text = label->text();
+      needed = label->minimumSizeHint().width();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      if (button->text().isEmpty()) continue;
+      text = button->text();
+      needed = button->sizeHint().width();
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+      text = group->title();
+      needed = group->minimumSizeHint().width();
+    }
+    if (needed > widget->width())
+      clipped << QStringLiteral("%1: %2 (%3 of %4 px)")
+                     .arg(NameOf(widget), text)
+                     .arg(widget->width())
+                     .arg(needed);
+  }
+  for (QTreeView* view : window->findChildren<QTreeView*>()) {
+    QHeaderView* header = view->header();
+    for (int section = 0; section < header->count(); ++section) {
+      const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
+      if (header->sectionSizeHint(section) > header->sectionSize(section))
+        clipped << NameOf(view) + QStringLiteral(" header: ") + caption;
+      // The paths are elided in the middle on purpose; every other column shows its cells.
+      if (caption != TranslateQString("Name") &&
+          static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section) >
+              view->columnWidth(section))
+        clipped << NameOf(view) + QStringLiteral(" cells: ") + caption;
+    }
+  }
+  return clipped;
+}
+
+std::string Report(const QStringList& clipped) {
+  return clipped.join(QStringLiteral("\n")).toStdString();
+}
+
+class Layouts : public testing::TestWithParam<const char*> {};
+
+TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
+  const std::string code = InstallRealCatalog(GetParam());
+  const std::string drive = MakeFixtureDrive("drive");
+  auto config = MakeUiConfig(drive);
+  TestWindows windows(*config);
+  windows.main->ApplyLanguage(code, true);
+  ASSERT_EQ(code, config->Settings.Language);
+
+  windows.main->show();
+  EXPECT_EQ("", Report(Clipped(windows.main))) << "main window";
+  for (QDialog* dialog : {static_cast<QDialog*>(FrmOptions), static_cast<QDialog*>(FrmAbout)}) {
+    dialog->show();
+    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+      for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        EXPECT_EQ("", Report(Clipped(dialog))) << NameOf(dialog).toStdString() << " page " << page;
+      }
+    }
+    dialog->hide();
+  }
+
+  TQKFileList list(*config);
+  list.Add(drive + "/Profiles/abc.default-release/cookies.sqlite", 70000, kKindFile,
+           grFirefoxCookies);
+  list.Add(drive + "/tmp/x", 123456789, kKindDirectory, grTemporaryDirectory);
+  for (int i = 0; i < list.Count(); ++i) list.Items(i).Ticked = list.Items(i).Deleted = true;
+  std::string review, report;
+  WhenShown(FrmSelect, [&] {
+    review = Report(Clipped(FrmSelect));
+    FrmSelect->close();
+  });
+  FrmSelect->ShowFoundFiles(list, dmMoveToRecycleBin);
+  EXPECT_EQ("", review) << "review";
+  WhenShown(FrmDeleted, [&] {
+    report = Report(Clipped(FrmDeleted));
+    FrmDeleted->close();
+  });
+  FrmDeleted->ShowDeletedFiles(list, false, dmMoveToRecycleBin);
+  EXPECT_EQ("", report) << "report";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, Layouts,
+                         testing::Values("nl", "fr", "de", "ja", "tr", "en"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
