@@ -61,6 +61,7 @@ void WriteAdditionalOptions(TXMLWriter& writer, const TQKAdditionalOptions& opti
                     {"RecycleBin", options.RecycleBin},
                     {"OldUpdateFiles", options.OldUpdateFiles},
                     {"SystemLog", options.SystemLog}});
+  writer.AddAttribute("TemporaryMinimumAge", std::to_string(options.TemporaryMinimumAge));
   writer.EndTag();
 }
 

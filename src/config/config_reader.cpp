@@ -92,7 +92,7 @@ class TConfigReader {
       ApplyFlags(BrowserFlags());
       if (hasContent) ReadBrowserOptions();
     } else if (name == "AdditionalOptions") {
-      ApplyFlags(AdditionalFlags());
+      ApplyFlags(AdditionalFlags(), &TConfigReader::ApplyAdditionalValue);
       if (hasContent) SkipToEndTag("AdditionalOptions");
     } else if (name == "Drives") {
       ReadDrives();
@@ -190,11 +190,23 @@ class TConfigReader {
             {"OldUpdateFiles", &a.OldUpdateFiles},   {"SystemLog", &a.SystemLog}};
   }
 
-  // Applies every attribute of the part to the flag of its name; any other name ends the
-  // reading.
-  void ApplyFlags(const TFlagTable& flags) {
+  // The attributes of AdditionalOptions that are no flags: "TemporaryMinimumAge", hours as a
+  // number from 0 up (any other value keeps the setting). False for any other name.
+  bool ApplyAdditionalValue(const std::string& name, const std::string& value) {
+    if (name != "TemporaryMinimumAge") return false;
+    int32_t hours = 0;
+    if (ParseFlagNumber(value, hours) && hours >= 0)
+      settings_.AdditionalOptions.TemporaryMinimumAge = static_cast<uint32_t>(hours);
+    return true;
+  }
+
+  // Applies every attribute of the part to the flag of its name, or with `other` when that
+  // takes it; any other name ends the reading.
+  void ApplyFlags(const TFlagTable& flags,
+                  bool (TConfigReader::*other)(const std::string&, const std::string&) = nullptr) {
     const TAttrList& attributes = scanner_.PartAttributes();
     for (int i = 0; i < attributes.Count(); ++i) {
+      if (other && (this->*other)(attributes.NameAt(i), attributes.ValueAt(i))) continue;
       const auto flag = std::find_if(flags.begin(), flags.end(), [&](const auto& entry) {
         return attributes.NameAt(i) == entry.first;
       });

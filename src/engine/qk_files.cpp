@@ -50,6 +50,11 @@ bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8
   return true;
 }
 
+void TQKFileList::Withdraw(int index) {
+  std::move(items_.begin() + index + 1, items_.begin() + count_, items_.begin() + index);
+  items_[--count_] = TQKRecordFile();
+}
+
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
   const size_t slash = path.rfind(kPathSeparator);
   if (slash == std::string::npos || slash + 1 == path.size()) return;

@@ -1,7 +1,7 @@
 // The found-file list of one cleaning run.
 //
-// Records are appended in the order the sweeps find them and are never removed or
-// reordered, so an index stays valid for the life of the list. Storage grows in steps of 100
+// Records are appended in the order the sweeps find them; once the search has ended they are
+// never removed or reordered, so an index stays valid for the life of the list. Storage grows in steps of 100
 // records and may move on Add: do not keep a record's address across an Add.
 //
 // No lock: the search thread fills it, then the window thread reads it and changes ticks,
@@ -45,6 +45,10 @@ class TQKFileList {
   // the record is listed but never deleted.
   bool Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
            const EntryInfo& entry = EntryInfo(), const EntryInfo& folder = EntryInfo());
+
+  // Takes back the record at `index` (the later ones move up by one). Only for the search
+  // thread while it fills the list, for a folder that turns out to hold what must stay.
+  void Withdraw(int index);
 
   // Appends `path` as a file (kind 0) with its size when something exists there (links not
   // followed); nothing otherwise.

@@ -1,5 +1,7 @@
 // The system locations: temporary folders, recently used documents, downloaded packages and
 // rotated logs. The trash folders are in qk_sweep_trash.cpp.
+#include <ctime>
+
 #include "engine/qk_thread_find.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
@@ -37,6 +39,9 @@ void TQKThreadFind::SweepTemporaryDirectory() {
   WalkRules rules = CollectRules(grTemporaryDirectory);
   rules.skipOtherUsers = true;
   rules.keepAtTop = &tempKeepList_;
+  const uint32_t hours = Settings().AdditionalOptions.TemporaryMinimumAge;
+  if (hours > 0)
+    rules.keepChangedAfter = static_cast<int64_t>(std::time(nullptr)) - int64_t{hours} * 3600;
   const std::string first = Location(TQKPaths::TempDir());
   const std::string second = Location(TQKPaths::WindowsTempDir());
   if (IsPathAllowed(first, true)) WalkFrom(first, rules);

@@ -84,6 +84,7 @@ class TQKThreadFind : public TQKThread {
     bool skipSystemAccounts = false;  // files of system accounts are left alone
     bool skipOtherUsers = false;      // entries of other users are left alone
     const TQKArrayMasks* keepAtTop = nullptr;  // names left alone in the walked folder itself
+    int64_t keepChangedAfter = 0;  // entries changed later (seconds since 1970) stay; 0: none
   };
 
   // Folders whose entries of web sites are taken whole: the subfolders of `folder` whose
@@ -111,13 +112,15 @@ class TQKThreadFind : public TQKThread {
   static const BrowserLayout kSafariLayout;
 
   // The walk (qk_tree_walk.cpp). `path` is the folder's path ending in "/" and is restored
-  // before each call returns.
+  // before each call returns. Walk, WalkInto and RecordFile return whether an entry stayed
+  // because it changed after rules.keepChangedAfter; a folder holding one is not recorded.
   void WalkFrom(const std::string& dir, const WalkRules& rules);
-  void Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules, bool top);
-  void WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
+  bool Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules, bool top);
+  bool WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
                 const WalkRules& rules);
-  void RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
+  bool RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
+  static bool IsYoung(const EntryInfo& info, const WalkRules& rules);
   static WalkRules CollectRules(uint8_t group);
 
   // The trash folders of one drive (qk_sweep_trash.cpp).

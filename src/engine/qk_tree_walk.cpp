@@ -14,56 +14,69 @@ void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
   Walk(*reader, path, rules, true);
 }
 
-void TQKThreadFind::Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules,
+bool TQKThreadFind::Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules,
                          bool top) {
   const size_t base = path.size();
+  bool keptYoung = false;
   std::string_view name;
   EntryType type;
   while (dir.Next(name, type)) {
     if (!(top && rules.keepAtTop && MatchesAny(*rules.keepAtTop, name))) {
       if (type == EntryType::Directory)
-        WalkInto(dir, name, path, rules);
+        keptYoung |= WalkInto(dir, name, path, rules);
       else
-        RecordFile(dir, name, type, path, rules);
+        keptYoung |= RecordFile(dir, name, type, path, rules);
       path.resize(base);
     }
     if (Terminated()) break;
   }
+  return keptYoung;
 }
 
-void TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
+bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
+  return rules.keepChangedAfter != 0 && info.modified > rules.keepChangedAfter;
+}
+
+bool TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
                              const WalkRules& rules) {
-  if (MatchesAny(directoryExceptions_, name)) return;
+  if (MatchesAny(directoryExceptions_, name)) return false;
   std::unique_ptr<DirectoryReader> child;
   EntryInfo info;
   const OpenResult opened = dir.OpenChild(name.data(), child, info);
-  if (opened == OpenResult::MountPoint || opened == OpenResult::NotDirectory) return;
-  if (rules.skipOtherUsers && info.otherUser) return;
+  if (opened == OpenResult::MountPoint || opened == OpenResult::NotDirectory) return false;
+  if (rules.skipOtherUsers && info.otherUser) return false;
   path.append(name);
-  if (rules.recordDirectories) list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
+  const int record = list_.Count();
+  const bool recorded =
+      rules.recordDirectories && list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
   OfferCurrentPath(path);
-  if (!child) return;  // unreadable: nothing below it can be recorded
+  if (!child) return false;  // unreadable: nothing below it can be recorded
   path.push_back(kPathSeparator);
-  Walk(*child, path, rules, false);
+  const bool keptYoung = Walk(*child, path, rules, false) || IsYoung(info, rules);
+  // A folder goes only with everything in it.
+  if (keptYoung && recorded) list_.Withdraw(record);
+  return keptYoung;
 }
 
-void TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
+bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                                std::string& path, const WalkRules& rules) {
-  if (type == EntryType::Special) return;
+  if (type == EntryType::Special) return false;
   switch (rules.files) {
     case FileRule::Ordinary: break;
     case FileRule::SearchMasks:
-      if (!MatchesAny(searchMasks_, name)) return;
+      if (!MatchesAny(searchMasks_, name)) return false;
       break;
     case FileRule::RotatedLogs:
-      if (type != EntryType::File || !IsRotatedLogName(name)) return;
+      if (type != EntryType::File || !IsRotatedLogName(name)) return false;
       break;
   }
   EntryInfo info;
   // The entry may have changed since the directory was read: it must still be what it was.
-  if (!dir.Stat(name.data(), info) || info.type != type || info.readOnly) return;
-  if (rules.skipSystemAccounts && info.systemAccount) return;
-  if (rules.skipOtherUsers && info.otherUser) return;
+  if (!dir.Stat(name.data(), info) || info.type != type || info.readOnly) return false;
+  if (rules.skipSystemAccounts && info.systemAccount) return false;
+  if (rules.skipOtherUsers && info.otherUser) return false;
+  if (IsYoung(info, rules)) return true;
   path.append(name);
   list_.Add(path, info.size, kKindFile, rules.group, info, dir.Info());
+  return false;
 }

@@ -29,6 +29,7 @@ struct EntryInfo {
   bool otherUser = false;      // owned by another user while the process is not root
   uint32_t volume = 0;         // the file system it lies on (device number, volume serial)
   uint64_t fileId = 0;         // its number on that file system (inode, file id); never 0
+  int64_t modified = 0;        // last change of its contents, seconds since 1970 (UTC)
 };
 
 // The outcome of opening a subdirectory.

@@ -39,6 +39,10 @@ class TQKFileListModel : public QAbstractTableModel {
   // row whose tick changed, or -1; `delta` gets the sum of the sizes that became ticked
   // minus the sum of those that became unticked.
   int SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick, int64_t& delta);
+  // The records' ticks changed elsewhere: every row shows its tick again.
+  void RefreshTicks() {
+    if (rowCount() > 0) NotifyTicks(0, rowCount() - 1);
+  }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -241,7 +242,27 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(warning);
   layout->addLayout(groups, 1);
+  layout->addLayout(BuildTemporaryAgeRow(page));
   return page;
+}
+
+// How old an entry of the temporary folders must be before it is taken, in hours.
+QLayout* TFrmOptions::BuildTemporaryAgeRow(QWidget* page) {
+  constexpr int kMaxHours = 24 * 365;
+  const char* hint = GG_TEXT_NOOP(
+      "Entries of the temporary folders that changed more recently are kept; 0 takes them all.");
+  auto* label = Make<QLabel>(page, "lblTemporaryMinimumAge",
+                             GG_TEXT_NOOP("Minimum age of temporary files (hours):"), hint);
+  seTemporaryMinimumAge = new QSpinBox(page);
+  seTemporaryMinimumAge->setObjectName(QStringLiteral("seTemporaryMinimumAge"));
+  seTemporaryMinimumAge->setRange(0, kMaxHours);
+  seTemporaryMinimumAge->setStatusTip(QString::fromUtf8(hint));
+  label->setBuddy(seTemporaryMinimumAge);
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(seTemporaryMinimumAge);
+  row->addStretch(1);
+  return row;
 }
 
 QGroupBox* TFrmOptions::BuildMaskGroup(const char* name, const char* caption,

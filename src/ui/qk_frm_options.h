@@ -15,7 +15,9 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QLayout;
 class QRadioButton;
+class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class TQKMaskListBox;
@@ -61,6 +63,7 @@ class TFrmOptions : public QDialog {
   void FormCreate();
   QWidget* BuildGeneralTab();
   QWidget* BuildAdvancedTab();
+  QLayout* BuildTemporaryAgeRow(QWidget* page);
   QGroupBox* BuildMaskGroup(const char* name, const char* caption, TQKMaskListBox* listBox,
                             QPushButton* add, QPushButton* remove);
   void ConnectHandlers();
@@ -113,6 +116,7 @@ class TFrmOptions : public QDialog {
   QPushButton* btnRemoveFileExceptions;
   QPushButton* btnAddDirectoryExceptions;
   QPushButton* btnRemoveDirectoryExceptions;
+  QSpinBox* seTemporaryMinimumAge;
   QPushButton* bbtnOK;
   QPushButton* bbtnCancel;
   QPushButton* btnDefault;

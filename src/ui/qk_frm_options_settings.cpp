@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
+
+#include <algorithm>
 
 #include "i18n/qt/gnugettext_qt.h"
 #include "ui/qk_frm_options.h"
@@ -65,6 +68,9 @@ void TFrmOptions::LoadSettings(const TQKRecordConfig& rec) {
       rbtnRemove->setChecked(true);
       break;
   }
+  seTemporaryMinimumAge->setValue(
+      static_cast<int>(std::min<uint32_t>(rec.AdditionalOptions.TemporaryMinimumAge,
+                                          static_cast<uint32_t>(seTemporaryMinimumAge->maximum()))));
   ForEachFlag(
       rec, [](QCheckBox* box, TQKFlag flag) { box->setChecked(flag != 0); },
       [](QListWidgetItem* item, TQKFlag flag) { item->setCheckState(CheckStateOf(flag)); });
@@ -78,6 +84,8 @@ void TFrmOptions::StoreSettings() {
   settings.DeleteFiles.Mode = rbtnMoveToRecycleBin->isChecked() ? dmMoveToRecycleBin
                               : rbtnShred->isChecked()          ? dmShred
                                                                 : dmRemove;
+  settings.AdditionalOptions.TemporaryMinimumAge =
+      static_cast<uint32_t>(seTemporaryMinimumAge->value());
   ForEachFlag(
       settings, [](QCheckBox* box, TQKFlag& flag) { flag = box->isChecked() ? 1 : 0; },
       [](QListWidgetItem* item, TQKFlag& flag) {

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,9 +14,11 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "front/group_summary.h"
 #include "front/run_texts.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
+#include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
 #include "ui/qk_desktop_bus.h"
 
@@ -79,8 +84,14 @@ void TFrmSelect::FormCreate() {
   bottom->addWidget(btnEnableAll);
   bottom->addWidget(btnDisableAll);
   bottom->addWidget(btnNext);
+  BuildGroups();
+  auto* filters = new QHBoxLayout;
+  filters->addWidget(cbGroupFilter);
+  filters->addWidget(edNameFilter, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblTickedFiles);
+  layout->addWidget(lvGroups);
+  layout->addLayout(filters);
   layout->addWidget(List(), 1);
   layout->addLayout(bottom);
 
@@ -102,6 +113,78 @@ void TFrmSelect::FormCreate() {
   Localize(false);
 }
 
+// Above the list: one line per group with its count, its size and a tick for all its entries;
+// then a choice of group and a text that the list's paths must contain.
+void TFrmSelect::BuildGroups() {
+  lvGroups = new QTreeWidget(this);
+  lvGroups->setObjectName(QStringLiteral("lvGroups"));
+  lvGroups->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Groups")));
+  lvGroups->setRootIsDecorated(false);
+  lvGroups->setHeaderLabels({QStringLiteral(GG_TEXT_NOOP("Group")),
+                             QStringLiteral(GG_TEXT_NOOP("Entries")),
+                             QStringLiteral(GG_TEXT_NOOP("MB"))});
+  lvGroups->setMaximumHeight(6 * lvGroups->fontMetrics().height() + 8);
+  cbGroupFilter = new QComboBox(this);
+  cbGroupFilter->setObjectName(QStringLiteral("cbGroupFilter"));
+  cbGroupFilter->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Show group")));
+  cbGroupFilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  edNameFilter = new QLineEdit(this);
+  edNameFilter->setObjectName(QStringLiteral("edNameFilter"));
+  edNameFilter->setPlaceholderText(QStringLiteral(GG_TEXT_NOOP("Filter by name")));
+  edNameFilter->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Filter by name")));
+  edNameFilter->setClearButtonEnabled(true);
+  connect(lvGroups, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem* item) { lvGroupsChange(item); });
+  connect(cbGroupFilter, &QComboBox::activated, this, [this] { ApplyFilters(); });
+  connect(edNameFilter, &QLineEdit::textChanged, this, [this] { ApplyFilters(); });
+}
+
+// Fills the summary from the records (again after every tick change).
+void TFrmSelect::ShowGroups() {
+  showing_groups_ = true;
+  lvGroups->clear();
+  for (const TQKGroupSummary& line : SummarizeGroups(*list_)) {
+    auto* item = new QTreeWidgetItem(
+        lvGroups, {QString::fromStdString(Helper->GroupText(line.Group)),
+                   QString::number(line.Count), QString::fromStdString(Helper->SizeInMB(line.Bytes))});
+    item->setData(0, Qt::UserRole, line.Group);
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, line.Ticked == 0             ? Qt::Unchecked
+                           : line.Ticked == line.Count ? Qt::Checked
+                                                       : Qt::PartiallyChecked);
+  }
+  for (int column = 0; column < lvGroups->columnCount(); ++column)
+    lvGroups->resizeColumnToContents(column);
+  showing_groups_ = false;
+}
+
+void TFrmSelect::lvGroupsChange(QTreeWidgetItem* item) {
+  if (showing_groups_ || list_ == nullptr) return;
+  const auto group = static_cast<uint8_t>(item->data(0, Qt::UserRole).toInt());
+  const int64_t delta = TickGroup(*list_, group, item->checkState(0) == Qt::Checked);
+  Rows()->RefreshTicks();
+  ShowTickedSize(ticked_size_ + delta);
+  // Not now: the summary's item is still handling its click.
+  QMetaObject::invokeMethod(this, [this] { if (list_ != nullptr) ShowGroups(); },
+                            Qt::QueuedConnection);
+}
+
+// The list shows the rows of the chosen group whose paths contain the filter text, sorted as
+// before.
+void TFrmSelect::ApplyFilters() {
+  if (list_ == nullptr) return;
+  const int group = cbGroupFilter->currentData().toInt();
+  const QString text = edNameFilter->text();
+  Rows()->Fill(*list_, [&](const TQKRecordFile& record) {
+    return (group < 0 || record.Group == group) &&
+           (text.isEmpty() ||
+            QString::fromStdString(record.Path).contains(text, Qt::CaseInsensitive));
+  });
+  Rows()->Sort(SortColumn(), !SortDescending());
+}
+
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   lblTickedFiles->setText(QString::fromStdString(ReviewHeadingText(mode)));
   btnNext->setToolTip(QString::fromStdString(ConsequenceText(mode)));
@@ -113,6 +196,15 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   });
   SortByColumn(2);
   ShowTickedSize(ticked_size_);
+  list_ = &list;
+  ShowGroups();
+  edNameFilter->blockSignals(true);
+  edNameFilter->clear();
+  edNameFilter->blockSignals(false);
+  cbGroupFilter->clear();
+  cbGroupFilter->addItem(TranslateQString("All groups"), -1);
+  for (const TQKGroupSummary& line : SummarizeGroups(list))
+    cbGroupFilter->addItem(QString::fromStdString(Helper->GroupText(line.Group)), line.Group);
   // The first row is current and selected, so Space ticks it at once.
   if (Rows()->rowCount() > 0) {
     List()->selectionModel()->setCurrentIndex(
@@ -121,6 +213,8 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   List()->setFocus();
   const bool next = ShowCentred() == QDialog::Accepted;
   Rows()->Clear();
+  list_ = nullptr;
+  lvGroups->clear();
   return next;
 }
 
@@ -132,7 +226,9 @@ void TFrmSelect::ShowTickedSize(int64_t bytes) {
 void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
   if (!isVisible()) return;
   current_path_ = Rows()->Record(row).Path;
-  if (delta != 0) ShowTickedSize(ticked_size_ + delta);
+  if (delta == 0) return;
+  ShowTickedSize(ticked_size_ + delta);
+  ShowGroups();
 }
 
 void TFrmSelect::lvSelectFilesColumnClick(int column) {

@@ -9,10 +9,14 @@
 #include "ui/qk_file_list_dialog.h"
 
 class QAction;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 class TFrmSelect : public TQKFileListDialog {
   Q_OBJECT
@@ -47,7 +51,16 @@ class TFrmSelect : public TQKFileListDialog {
   void SetTicks(const std::vector<int>& rows, bool (*tick)(bool));
   std::vector<int> AllRows() const;
 
+  // The summary by group above the list, and the filters of the list.
+  void BuildGroups();
+  void ShowGroups();
+  void lvGroupsChange(QTreeWidgetItem* item);
+  void ApplyFilters();
+
   QLabel* lblTickedFiles;
+  QTreeWidget* lvGroups;
+  QComboBox* cbGroupFilter;
+  QLineEdit* edNameFilter;
   QLabel* lblTickedFilesSize;
   QLabel* lblSize;
   QPushButton* btnEnableAll;
@@ -58,6 +71,8 @@ class TFrmSelect : public TQKFileListDialog {
 
   int64_t ticked_size_ = 0;
   std::string current_path_;
+  TQKFileList* list_ = nullptr;  // while the dialog shows it
+  bool showing_groups_ = false;  // the summary is being filled, not ticked by the user
 };
 
 // The one found-files dialog of the program, or null before start-up has created it.

@@ -129,7 +129,7 @@ TEST_F(BrowserClean, AHistoryDatabaseInUseIsNamed) {
                         nullptr) == SQLITE_OK;
   });
   const CliResult run = Run({"clean"});
-  ASSERT_EQ(0, run.exitCode) << run.err;
+  ASSERT_EQ(1, run.exitCode) << run.err;  // an entry stayed
   EXPECT_NE(std::string::npos, run.out.find("Not deleted: 1 entries")) << run.out;
   EXPECT_NE(std::string::npos, run.out.find("\n" + places + ": in use: close the browser first\n"))
       << run.out;

@@ -1,5 +1,6 @@
 // `sweepline-cli clean`, run as the built program on fixture drives: it deletes exactly what
 // a search finds there, reports it, and never reaches outside through a link.
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,18 +49,39 @@ TEST(CleanCommand, DeletesWhatItFindsAndListsIt) {
   EXPECT_EQ("junk", ReadWholeText(drive + "/keep.txt"));
 }
 
-TEST(CleanCommand, FileInUseStaysAndIsCountedApart) {
+TEST(CleanCommand, WhatStaysIsListedWithItsReasonAndExitsOne) {
   const std::string drive = UserDrive("clean-in-use", {"held.tmp", "free.tmp"}, "junk");
   OpenElsewhere holder(drive + "/held.tmp");
   ASSERT_TRUE(holder.opened());
   const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
-  ASSERT_EQ(0, run.exitCode) << run.err;
+  ASSERT_EQ(1, run.exitCode) << run.err;
   const std::vector<std::string> lines = LinesOf(run.out);
-  ASSERT_EQ(3u, lines.size()) << run.out;
+  ASSERT_EQ(4u, lines.size()) << run.out;
   EXPECT_EQ("Search masks\tFile\t4\t" + drive + "/free.tmp", lines[0]);
   EXPECT_TRUE(StartsWith(lines[1], "Deleted: 1 entries, ")) << lines[1];
   EXPECT_TRUE(StartsWith(lines[2], "Not deleted: 1 entries, ")) << lines[2];
+  EXPECT_EQ(drive + "/held.tmp: in use", lines[3]);
   EXPECT_EQ("junk", ReadWholeText(drive + "/held.tmp"));
+}
+
+TEST(CleanCommand, ReasonsForWhatStays) {
+  const std::string drive = UserDrive("clean-reasons", {"locked/a.tmp", "free.tmp"}, "junk");
+  ASSERT_EQ(0, system(("chattr +i '" + drive + "/locked' 2>/dev/null || chmod 0555 '" + drive +
+                       "/locked'").c_str()));
+  const std::string readOnly = UserDrive("clean-reasons-ro", {"b.tmp"}, "junk");
+  ASSERT_EQ(0, mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                     nullptr));
+  const CliResult run =
+      RunSweeplineCli({"--json", "--drive", drive, "--drive", readOnly, "clean"});
+  system(("chattr -i '" + drive + "/locked' 2>/dev/null").c_str());
+  EXPECT_EQ(1, run.exitCode) << run.err;
+  EXPECT_NE(std::string::npos, run.out.find("{\"path\": \"" + drive +
+                                            "/locked/a.tmp\", \"reason\": \"permissionDenied\"}"))
+      << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("{\"path\": \"" + readOnly +
+                                            "/b.tmp\", \"reason\": \"readOnlyFileSystem\"}"))
+      << run.out;
+  EXPECT_FALSE(Exists(drive + "/free.tmp"));
 }
 
 TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {
@@ -67,14 +89,15 @@ TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {
   OpenElsewhere holder(drive + "/held.tmp");
   ASSERT_TRUE(holder.opened());
   const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "clean"});
-  ASSERT_EQ(0, run.exitCode) << run.err;
+  ASSERT_EQ(1, run.exitCode) << run.err;
   const std::string record = "\n  {\"path\": \"" + drive + "/";
   const std::string rest = ".tmp\", \"kind\": 0, \"group\": 0, \"groupText\": \"Search masks\", "
                            "\"size\": 4, \"ticked\": true, \"deleted\": ";
   const std::string held = record + "held" + rest + "false}";
   const std::string free = record + "free" + rest + "true}";
   const std::string tail = "\n], \"count\": 2, \"totalSize\": 8, \"deletedCount\": 1, "
-                           "\"deletedSize\": 4}\n";
+                           "\"deletedSize\": 4, \"notDeleted\": [\n  {\"path\": \"" +
+                           drive + "/held.tmp\", \"reason\": \"inUse\"}\n]}\n";
   EXPECT_TRUE(run.out == "{\"records\": [" + held + "," + free + tail ||
               run.out == "{\"records\": [" + free + "," + held + tail)
       << run.out;
@@ -164,7 +187,8 @@ TEST(CleanCommand, FoldersSwappedForLinksDuringTheRunNeverLeadOutside) {
         RunSweeplineCli({"--config", ConfigFileWithMode(mode), "--drive", drive, "clean"});
     stop = true;
     swapper.join();
-    EXPECT_EQ(0, run.exitCode) << run.err;
+    // Entries met while their folder was swapped stay, and are reported.
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << run.err;
     for (const std::string& name : names)
       ASSERT_EQ("keep", ReadWholeText(decoy + "/" + name)) << name;
   }

@@ -19,7 +19,8 @@ using namespace sweepline::test;
 TEST(PreviewCommand, ListsEveryRecordOnOneLineAndSumsThemUp) {
   const std::string drive =
       UserDrive("preview-text", {"tab\tname.tmp", "new\nline.bak", "back\\slash.tmp",
-                                 "bad\xff.tmp", "folder/deep.old", "keep.txt"});
+                                 "bad\xff.tmp", "folder/deep.old", "keep.txt",
+                                 "esc\x1b[2Jcr\r.tmp"});
   std::string big(1572864, 'x');
   WriteFile(drive + "/big.tmp", big);
   SetOwner(drive + "/big.tmp", kOrdinaryUid);
@@ -28,15 +29,15 @@ TEST(PreviewCommand, ListsEveryRecordOnOneLineAndSumsThemUp) {
   const CliResult run = RunSweeplineCli({"--drive", drive, "preview"});
   ASSERT_EQ(0, run.exitCode) << run.err;
   const std::vector<std::string> lines = LinesOf(run.out);
-  ASSERT_EQ(8u, lines.size()) << run.out;
+  ASSERT_EQ(9u, lines.size()) << run.out;
   const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
   EXPECT_EQ((std::set<std::string>{g0 + "tab\\tname.tmp", g0 + "new\\nline.bak",
                                    g0 + "back\\\\slash.tmp", g0 + "bad\xff.tmp",
-                                   g0 + "folder/deep.old",
+                                   g0 + "folder/deep.old", g0 + "esc\\x1B[2Jcr\\x0D.tmp",
                                    "Search masks\tFile\t1572864\t" + drive + "/big.tmp"}),
-            std::set<std::string>(lines.begin(), lines.begin() + 6));
-  EXPECT_EQ("Trash\tFile\t3\t" + drive + "/.Trash-1000/files/thrown away", lines[6]);
-  EXPECT_EQ("Found: 7 entries, 1.5 MB", lines[7]);
+            std::set<std::string>(lines.begin(), lines.begin() + 7));
+  EXPECT_EQ("Trash\tFile\t3\t" + drive + "/.Trash-1000/files/thrown away", lines[7]);
+  EXPECT_EQ("Found: 8 entries, 1.5 MB", lines[8]);
   EXPECT_EQ("", run.err);
 }
 
@@ -51,6 +52,16 @@ TEST(PreviewCommand, JsonKeepsEveryByteOfAPath) {
                 "\"groupText\": \"Search masks\", \"size\": 2, \"ticked\": true, "
                 "\"deleted\": false}\n], \"count\": 1, \"totalSize\": 2}\n",
             run.out);
+}
+
+TEST(CliHelp, HelpAndVersionAnswerAndExitZero) {
+  const CliResult help = RunSweeplineCli({"--help"});
+  EXPECT_EQ(0, help.exitCode);
+  EXPECT_EQ(0u, help.out.find("usage: sweepline-cli ")) << help.out;
+  EXPECT_NE(std::string::npos, help.out.find("  clean ")) << help.out;
+  const CliResult version = RunSweeplineCli({"--version"});
+  EXPECT_EQ(0, version.exitCode) << version.err;
+  EXPECT_EQ("sweepline-cli " SWEEPLINE_VERSION "\n", version.out);
 }
 
 TEST(PreviewCommand, JsonOfNothingFound) {

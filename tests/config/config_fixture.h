@@ -50,7 +50,8 @@ inline std::string FactoryDocument(const std::string& language, const std::strin
   for (const char* line :
        {"    <Options Cookies=\"1\" Cache=\"1\" History=\"1\"/>", "  </Browsers>",
         "  <AdditionalOptions FileSearchMasks=\"1\" TemporaryDirectory=\"1\" "
-        "RecentDocuments=\"1\" RecycleBin=\"1\" OldUpdateFiles=\"1\" SystemLog=\"1\"/>"})
+        "RecentDocuments=\"1\" RecycleBin=\"1\" OldUpdateFiles=\"1\" SystemLog=\"1\" "
+        "TemporaryMinimumAge=\"24\"/>"})
     lines.push_back(line);
   if (tickedRoots.empty()) {
     lines.push_back("  <Drives/>");
@@ -90,7 +91,8 @@ inline std::string Describe(const TQKRecordConfig& settings) {
       {"Cache", b.Options.Cache}, {"History", b.Options.History},
       {"FileSearchMasks", a.FileSearchMasks}, {"TemporaryDirectory", a.TemporaryDirectory},
       {"RecentDocuments", a.RecentDocuments}, {"RecycleBin", a.RecycleBin},
-      {"OldUpdateFiles", a.OldUpdateFiles}, {"SystemLog", a.SystemLog}};
+      {"OldUpdateFiles", a.OldUpdateFiles}, {"SystemLog", a.SystemLog},
+      {"TemporaryMinimumAge", static_cast<int>(a.TemporaryMinimumAge)}};
   for (const auto& [name, value] : flags) out += std::string(name) + "=" + std::to_string(value) + "\n";
   for (const auto& drive : settings.Drives.Entries)
     out += "Drive " + drive.Letter + "=" + std::to_string(drive.Ticked) + "\n";

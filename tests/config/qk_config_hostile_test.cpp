@@ -38,6 +38,10 @@ void ExpectLoadsAsCut(const TQKRecordConfig& got) {
   sameFlags.Exceptions = got.Exceptions;
   sameFlags.Drives.Entries[0].Ticked = got.Drives.Entries[0].Ticked;
   sameFlags.Language = got.Language;
+  // A cut inside the number leaves its first digit.
+  const uint32_t age = got.AdditionalOptions.TemporaryMinimumAge;
+  EXPECT_TRUE(age == 24 || age == 2) << age;
+  sameFlags.AdditionalOptions.TemporaryMinimumAge = age;
   EXPECT_EQ(Describe(sameFlags), Describe(got));
 }
 

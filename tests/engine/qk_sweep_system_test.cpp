@@ -1,6 +1,9 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+
+#include <ctime>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,52 @@ TEST(TemporaryDirectorySweep, TakesBothFoldersButNotTheDesktopSessionFiles) {
   EXPECT_EQ(Lines{"16 F cache-file"}, Below(outcome, "/var/tmp"));
   EXPECT_EQ(5u, outcome.records.size());
   EXPECT_EQ(outcome.records.back().Path, "/var/tmp/cache-file") << "TMPDIR comes first";
+}
+
+// Sets the modification time of `path` (not followed) to `hours` ago.
+void MakeOlder(const std::string& path, int hours) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - hours * 3600, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
+}
+
+TEST(TemporaryDirectorySweep, FreshEntriesStayWithTheFoldersHoldingThem) {
+  FixtureHome home;
+  const std::string t = home.Tmp();
+  for (const char* file : {"old-file", "fresh-file", "build/deep/fresh.o", "build/deep/old.o",
+                           "build/old.o", "archive/a/b", "new-empty/x"})
+    WriteFile(t + "/" + file, "");
+  // Entry and its age in hours; folders after their contents, which change them.
+  const std::pair<const char*, int> ages[] = {
+      {"old-file", 30},        {"fresh-file", 1}, {"build/deep/fresh.o", 0},
+      {"build/deep/old.o", 48}, {"build/old.o", 48}, {"build/deep", 48},
+      {"build", 48},            {"archive/a/b", 72}, {"archive/a", 72},
+      {"archive", 72},          {"new-empty/x", 30}, {"new-empty", 2},
+  };
+  for (const auto& [name, hours] : ages) MakeOlder(t + "/" + name, hours);
+  struct Row {
+    uint32_t minimumAge;
+    std::set<std::string> expected;
+  } rows[] = {
+      {24, {"16 F old-file", "16 F build/deep/old.o", "16 F build/old.o", "16 D archive",
+            "16 D archive/a", "16 F archive/a/b", "16 F new-empty/x"}},
+      {0, {"16 F old-file", "16 F fresh-file", "16 D build", "16 D build/deep",
+           "16 F build/deep/fresh.o", "16 F build/deep/old.o", "16 F build/old.o",
+           "16 D archive", "16 D archive/a", "16 F archive/a/b", "16 D new-empty",
+           "16 F new-empty/x"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.minimumAge);
+    auto config = QuietConfig();
+    config->Settings.AdditionalOptions.TemporaryDirectory = 1;
+    config->Settings.AdditionalOptions.TemporaryMinimumAge = row.minimumAge;
+    AddDrive(*config, home.Drive());
+    const Lines found = Below(RunSearch(*config), t);
+    EXPECT_EQ(row.expected, AsSet(found));
+    // Each folder still comes before what it holds.
+    for (size_t i = 1; i < found.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_EQ(std::string::npos, found[j].find(found[i].substr(5) + "/")) << found[j];
+  }
 }
 
 TEST(TemporaryDirectorySweep, LeavesOtherUsersEntriesUnlessRoot) {

@@ -230,7 +230,7 @@ TEST(SearchThread, ACancelDuringTheMaskSweepSkipsEveryLaterSweep) {
   auto config = QuietConfig({"*.tmp"});
   AddDrive(*config, drive);
   AddDrive(*config, home.Drive());
-  config->Settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1};
+  config->Settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1, 0};
   const SearchOutcome outcome = RunSearch(*config, [](TQKThreadFind& thread, int message,
                                                       const std::string&) {
     if (message == WM_CURRENT_PATH) thread.Terminate();
@@ -268,7 +268,7 @@ TEST(SearchThread, GroupsComeInTheOrderOfTheSweeps) {
         std::string("/var/log")})
     AddDrive(*config, root);
   TQKRecordConfig& s = config->Settings;
-  s.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1};
+  s.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1, 0};
   s.Browsers.InternetExplorer = s.Browsers.Firefox = s.Browsers.Opera = 1;
   s.Browsers.Safari = s.Browsers.Chrome = 1;
   config->InstalledBrowsers = TQKInstalledBrowsers{true, true, true, true, true};

@@ -13,7 +13,8 @@
 namespace sweepline::test {
 
 // A configuration whose every sweep is off, with no drive, no review, and the given mask
-// lists. Tests switch on what they exercise and tick fixture drives only.
+// lists, and no minimum age for temporary files. Tests switch on what they exercise and tick
+// fixture drives only.
 std::unique_ptr<TQKConfig> QuietConfig(const TStringList& searchMasks = {},
                                        const TStringList& directoryExceptions = {},
                                        const TStringList& fileExceptions = {});

@@ -1,11 +1,14 @@
 // The found-files and deleted-files dialogs over a real found-file list: cell texts, ticks
 // by clicks and Space, the ticked size, the sort rules, and how each dialog closes.
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "engine/qk_files.h"
 #include "support/sandbox.h"
@@ -44,6 +47,13 @@ class FileListDialogs : public testing::Test {
       if (dialog.isVisible()) dialog.close();
     });
     return dialog.ShowFoundFiles(*list_);
+  }
+
+  // The records' ticks, in list order.
+  std::vector<bool> Ticks() const {
+    std::vector<bool> ticks;
+    for (int i = 0; i < list_->Count(); ++i) ticks.push_back(list_->Items(i).Ticked);
+    return ticks;
   }
 
   std::unique_ptr<TQKConfig> config_;
@@ -164,6 +174,50 @@ TEST_F(FileListDialogs, PropertiesActOnTheRowLastChanged) {
   });
   EXPECT_EQ("", before);
   EXPECT_EQ("/d/b", after);
+}
+
+// The summary above the list: a line per group with its count and size and a tick for the
+// whole group, partly ticked while some of its entries are; the list filtered to one group
+// and by a text.
+TEST_F(FileListDialogs, ReviewByGroup) {
+  Add({{"/d/a.tmp", 1048576, kKindFile, grSearchMasks},
+       {"/d/b.tmp", 1048576, kKindFile, grSearchMasks},
+       {"/t/cache-1", 2097152, kKindFile, grTemporaryDirectory},
+       {"/t/other", 0, kKindDirectory, grTemporaryDirectory}});
+  TFrmSelect dialog(nullptr);
+  QStringList summary, afterGroupTick, ofOneGroup, byText;
+  Qt::CheckState partly = Qt::Unchecked;
+  QString size;
+  Review(dialog, [&](QTreeView* view) {
+    auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
+    for (int i = 0; i < groups->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = groups->topLevelItem(i);
+      summary << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') +
+                     item->text(2);
+    }
+    ClickCheckBox(view, 0);  // /d/a.tmp
+    ASSERT_TRUE(WaitUntil([&] { return groups->topLevelItemCount() == 2; }));
+    partly = groups->topLevelItem(0)->checkState(0);
+    groups->topLevelItem(1)->setCheckState(0, Qt::Checked);  // Temporary directory, whole
+    size = SizeLabel(&dialog);
+    afterGroupTick = ColumnTexts(view, 2);
+    auto* groupFilter = Child<QComboBox>(&dialog, "cbGroupFilter");
+    groupFilter->setCurrentIndex(2);
+    emit groupFilter->activated(2);
+    ofOneGroup = ColumnTexts(view, 2);
+    groupFilter->setCurrentIndex(0);
+    emit groupFilter->activated(0);
+    Child<QLineEdit>(&dialog, "edNameFilter")->setText(QStringLiteral("CACHE"));
+    byText = ColumnTexts(view, 2);
+  });
+  EXPECT_EQ(QStringList({QStringLiteral("Search masks|2|2"),
+                         QStringLiteral("Temporary directory|2|2")}),
+            summary);
+  EXPECT_EQ(Qt::PartiallyChecked, partly);
+  EXPECT_EQ(QStringLiteral("3 MB"), size);  // a.tmp and the whole temporary directory
+  EXPECT_EQ(std::vector<bool>({true, false, true, true}), Ticks());
+  EXPECT_EQ(QStringList({QStringLiteral("/t/cache-1"), QStringLiteral("/t/other")}), ofOneGroup);
+  EXPECT_EQ(QStringList({QStringLiteral("/t/cache-1")}), byText);
 }
 
 // After opening (sorted by name, ascending) every header click flips the direction,

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <sstream>
@@ -162,6 +163,8 @@ TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
        "deleted."},
       {"btnAddDirectoryExceptions", "Add", ""},
       {"btnRemoveDirectoryExceptions", "Remove", ""},
+      {"lblTemporaryMinimumAge", "Minimum age of temporary files (hours):",
+       "Entries of the temporary folders that changed more recently are kept; 0 takes them all."},
       {"bbtnOK", "&OK", ""},
       {"bbtnCancel", "&Cancel", ""},
       {"btnDefault", "&Default", "Resets settings to default values."},
@@ -286,6 +289,27 @@ TEST_F(OptionsDialog, OKStoresEachControlIntoItsOwnSetting) {
       Click("bbtnOK");
     });
     EXPECT_EQ(Describe(expected), Describe(config_->Settings));
+  }
+}
+
+TEST_F(OptionsDialog, TemporaryMinimumAgeLoadsAndStoresBack) {
+  auto windows = Windows();
+  const struct {
+    uint32_t loaded;
+    int shown;
+    int typed;
+  } rows[] = {{24, 24, 0}, {0, 0, 72}, {100000, 24 * 365, 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.loaded);
+    config_->Settings.AdditionalOptions.TemporaryMinimumAge = row.loaded;
+    Open([&](TFrmOptions*) {
+      auto* box = Control<QSpinBox>("seTemporaryMinimumAge");
+      EXPECT_EQ(row.shown, box->value());
+      box->setValue(row.typed);
+      Click("bbtnOK");
+    });
+    EXPECT_EQ(static_cast<uint32_t>(row.typed),
+              config_->Settings.AdditionalOptions.TemporaryMinimumAge);
   }
 }
 

@@ -48,6 +48,8 @@ const char* const kDialogTexts[] = {
     "on your system.",
     "File search masks (wildcards)", "File exceptions (wildcards)",
     "Directory exceptions (wildcards)", "Add", "Remove",
+    "Minimum age of temporary files (hours):",
+    "Entries of the temporary folders that changed more recently are kept; 0 takes them all.",
     "Every file which fits one off this mask will be deleted.",
     "Every file which fits one off this exception masks won't be deleted.",
     "Every directory with its content which fits one off this exception masks won't be "

@@ -89,9 +89,12 @@ class CliOnFixtureDrive(unittest.TestCase):
 
     def records(self, command):
         code, out, err = run_cli("--config", CONFIG, "--drive", "D:\\", "--json", command)
-        self.assertEqual(0, code, err)
-        document = json.loads(out)
-        return document, {r["path"]: r for r in document["records"]}
+        document = json.loads(out) if out else {"records": []}
+        records = {r["path"]: r for r in document["records"]}
+        # clean ends with 1 exactly when a found entry stayed.
+        stayed = command == "clean" and not all(r["deleted"] for r in records.values())
+        self.assertEqual(1 if stayed else 0, code, err)
+        return document, records
 
     def test_preview_finds_the_junk_by_its_windows_path(self):
         document, records = self.records("preview")

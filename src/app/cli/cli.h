@@ -17,7 +17,13 @@ struct CliOptions {
 };
 
 // Exit codes.
-enum : int { kExitOk = 0, kExitNoMatch = 1, kExitUsage = 2, kExitInterrupted = 130 };
+enum : int {
+  kExitOk = 0,
+  kExitNoMatch = 1,
+  kExitNotDeleted = 1,  // clean: a found entry stayed
+  kExitUsage = 2,
+  kExitInterrupted = 130
+};
 
 // Thrown by a command for bad input; main prints the text to standard error and exits 2.
 struct CliUsageError {

@@ -17,7 +17,7 @@ bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner) {
 }
 
 int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
-                    const std::function<void(const TQKFileList& list)>& report) {
+                    const std::function<int(const TQKFileList& list)>& report) {
   const std::unique_ptr<TQKConfig> config = LoadUnattendedConfig(options);
   std::unique_ptr<TQKFileList> list;
   bool completed = false;
@@ -29,6 +29,6 @@ int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
     std::fprintf(stderr, "%s\n", e.what());
     return kExitUsage;
   }
-  report(*list);
-  return completed ? kExitOk : kExitInterrupted;
+  const int status = report(*list);
+  return completed ? status : kExitInterrupted;
 }

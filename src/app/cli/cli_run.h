@@ -25,8 +25,8 @@ using FoundFilesWork = std::function<bool(const TQKConfig& config, TQKFileList& 
                                           CliOwner& owner)>;
 
 // Runs `work` on a fresh found-file list with the unattended configuration, then `report` on
-// the list (after Ctrl-C too, with what was done until then). Returns the exit code: 0, 130
-// after Ctrl-C, or 2 when a configured mask is invalid (its error's text goes to standard
-// error and nothing is reported). Main thread only.
+// the list (after Ctrl-C too, with what was done until then). Returns the exit code: what
+// `report` returned, 130 after Ctrl-C, or 2 when a configured mask is invalid (its error's
+// text goes to standard error and nothing is reported). Main thread only.
 int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
-                    const std::function<void(const TQKFileList& list)>& report);
+                    const std::function<int(const TQKFileList& list)>& report);

@@ -17,11 +17,11 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 }
 
 // Text: one line per deleted record, then "Deleted: <count> entries, <size> MB" and
-// "Not deleted: ..." for the found entries that stayed, "<path>: <reason>" for those that
-// stayed for a known reason, and "<browser> is running: ..." for each browser left alone.
-// JSON with --json: every record with its deleted flag. Exit 0, or 130 after Ctrl-C (with
-// what was done until then), or 2 with the mask error's text when a configured mask is
-// invalid.
+// "Not deleted: ..." for the found entries that stayed, each of them then as
+// "<path>: <reason>", and "<browser> is running: ..." for each browser left alone. JSON with
+// --json: every record with its deleted flag, and the list of what stayed with the reasons.
+// Exit 0 when every found entry was deleted, 1 when any stayed, 130 after Ctrl-C (with what
+// was done until then), or 2 with the mask error's text when a configured mask is invalid.
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
   return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list) {
@@ -31,9 +31,10 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteRecordLines(stdout, list, RecordSelection::Deleted);
       WriteSummaryLine(stdout, "Deleted", TotalsOf(list, RecordSelection::Deleted));
       WriteSummaryLine(stdout, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
-      WriteNotDeletedReasons(stdout, list);
+      WriteNotDeletedLines(stdout, list);
       WriteRunningBrowsers(stdout, list);
     }
+    return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });
 }
 

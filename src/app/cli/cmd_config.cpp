@@ -57,6 +57,8 @@ void PrintSettings(const TQKRecordConfig& s) {
       {"AdditionalOptions.SystemLog", s.AdditionalOptions.SystemLog},
   };
   for (const auto& [name, flag] : flags) PrintFlag(name, flag);
+  PrintField("AdditionalOptions.TemporaryMinimumAge",
+             std::to_string(s.AdditionalOptions.TemporaryMinimumAge) + " hours");
   PrintField("Drives", std::to_string(s.Drives.Entries.size()));
   for (const TQKDriveEntry& drive : s.Drives.Entries)
     std::printf("  [%c] %s\n", drive.Ticked ? 'x' : ' ', EscapeField(drive.Letter).c_str());

@@ -20,6 +20,7 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
       WriteSummaryLine(stdout, "Found", TotalsOf(list, RecordSelection::All));
       WriteRunningBrowsers(stdout, list);
     }
+    return kExitOk;
   });
 }
 

@@ -8,6 +8,7 @@
 #include "app/cli/cli.h"
 #include "i18n/gnugettext.h"
 #include "platform/console.h"
+#include "system/UtilFuncs.h"
 
 namespace {
 
@@ -18,12 +19,24 @@ std::vector<CliCommand>& Commands() {
 
 void PrintUsage(FILE* to) {
   std::fputs(
-      "usage: sweepline-cli [--config FILE] [--drive ROOT]... [--json] [--progress] COMMAND\n",
+      "usage: sweepline-cli [--config FILE] [--drive ROOT]... [--json] [--progress] COMMAND\n"
+      "       sweepline-cli --help | --version\n",
       to);
   auto commands = Commands();
   std::sort(commands.begin(), commands.end(),
             [](const CliCommand& a, const CliCommand& b) { return a.order < b.order; });
   for (const CliCommand& c : commands) std::fprintf(to, "  %-22s %s\n", c.synopsis, c.summary);
+}
+
+// "sweepline-cli <version>" from the branding file; 1 when the file cannot be read.
+int PrintVersion() {
+  try {
+    std::printf("sweepline-cli %s\n", ReadBranding("Version", "").c_str());
+    return kExitOk;
+  } catch (const EBrandingFileError& e) {
+    std::fprintf(stderr, "sweepline-cli: %s\n", e.what());
+    return 1;
+  }
 }
 
 int Usage(const std::string& problem) {
@@ -33,11 +46,14 @@ int Usage(const std::string& problem) {
 }
 
 // Reads the global options; returns the index of the command word, or -1 after an error.
+// --help and --version stand for the commands "help" and "version".
 int ParseOptions(int argc, char** argv, CliOptions& options, std::string& problem) {
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--json") {
+    if (arg == "--help" || arg == "--version") {
+      return i;
+    } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--progress") {
       options.progress = true;
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return kExitOk;
   }
+  if (name == "--version") return PrintVersion();
   for (const CliCommand& command : Commands()) {
     if (name != command.name) continue;
     try {

@@ -24,6 +24,29 @@ bool Selected(const TQKRecordFile& record, RecordSelection which) {
   return false;
 }
 
+struct ReasonTexts {
+  const char* text;  // for the text output
+  const char* key;   // for JSON
+};
+
+ReasonTexts ReasonOf(const TQKRecordFile& record) {
+  switch (record.NotDeleted) {
+    case ndNone: return {"not reached", "notReached"};
+    case ndInUse: return {"in use", "inUse"};
+    case ndPermissionDenied: return {"permission denied", "permissionDenied"};
+    case ndReadOnlyFileSystem: return {"read-only file system", "readOnlyFileSystem"};
+    case ndChanged: return {"changed since the search", "changed"};
+    case ndRefusedByRule: return {"refused by a rule", "refusedByRule"};
+    default: return {"failed", "failed"};
+  }
+}
+
+// The reason in the text output: the browser's own words for its database, else the plain one.
+std::string ReasonText(const TQKRecordFile& record) {
+  const std::string browser = Texts().NotDeletedText(record);
+  return browser.empty() ? ReasonOf(record).text : browser;
+}
+
 }  // namespace
 
 RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which) {
@@ -52,6 +75,14 @@ void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals) 
                Texts().SizeInMB(totals.size).c_str(), TranslateText("MB").c_str());
 }
 
+void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& r = list.Items(i);
+    if (Selected(r, RecordSelection::NotDeleted))
+      std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), ReasonText(r).c_str());
+  }
+}
+
 void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
   std::fputs("{\"records\": [", out);
   for (int i = 0; i < list.Count(); ++i) {
@@ -74,8 +105,17 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
   if (!running.empty()) std::fputs("]", out);
   if (withDeletion) {
     const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
-    std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld", deleted.count,
-                 static_cast<long long>(deleted.size));
+    std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",
+                 deleted.count, static_cast<long long>(deleted.size));
+    const char* separator = "";
+    for (int i = 0; i < list.Count(); ++i) {
+      const TQKRecordFile& r = list.Items(i);
+      if (!Selected(r, RecordSelection::NotDeleted)) continue;
+      std::fprintf(out, "%s\n  {\"path\": %s, \"reason\": \"%s\"}", separator,
+                   JsonString(r.Path).c_str(), ReasonOf(r).key);
+      separator = ",";
+    }
+    std::fputs(*separator ? "\n]" : "]", out);
   }
   std::fputs("}\n", out);
 }
@@ -83,13 +123,4 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
 void WriteRunningBrowsers(FILE* out, const TQKFileList& list) {
   for (const std::string& browser : list.RunningBrowsers())
     std::fprintf(out, "%s\n", Texts().RunningBrowserText(browser).c_str());
-}
-
-void WriteNotDeletedReasons(FILE* out, const TQKFileList& list) {
-  for (int i = 0; i < list.Count(); ++i) {
-    const TQKRecordFile& r = list.Items(i);
-    const std::string reason = Texts().NotDeletedText(r);
-    if (Selected(r, RecordSelection::NotDeleted) && !reason.empty())
-      std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), reason.c_str());
-  }
 }

@@ -32,6 +32,12 @@ void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which)
 // "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
 void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
 
+// One line per ticked record that was not deleted, in list order: "<path>: <reason>", the
+// path escaped as above, the reason "in use", "permission denied", "read-only file system",
+// "changed since the search", "refused by a rule", "not reached" after Ctrl-C, "failed", or
+// the browser's own words for a history database that its browser holds.
+void WriteNotDeletedLines(FILE* out, const TQKFileList& list);
+
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
@@ -42,6 +48,3 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion);
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.
 void WriteRunningBrowsers(FILE* out, const TQKFileList& list);
-
-// "<path>: <reason>" for each ticked record that was not deleted for a known reason.
-void WriteNotDeletedReasons(FILE* out, const TQKFileList& list);

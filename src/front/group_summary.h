@@ -1,0 +1,21 @@
+// The review's summary by group: how many entries each sweep found, how many of them are
+// ticked, and their size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TQKFileList;
+
+struct TQKGroupSummary {
+  uint8_t Group = 0;
+  int Count = 0;
+  int Ticked = 0;
+  int64_t Bytes = 0;
+};
+
+// One line per group that has entries in `list`, in the order of the group numbers.
+std::vector<TQKGroupSummary> SummarizeGroups(const TQKFileList& list);
+
+// Ticks (or unticks) every entry of `group`; returns the ticked size's change in bytes.
+int64_t TickGroup(TQKFileList& list, uint8_t group, bool ticked);
