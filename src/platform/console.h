@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// While an object lives, Ctrl-C no longer ends the process: it is noted, and the main thread
-// asks Pending(). Only one object at a time, made and destroyed by the main thread.
+// While an object lives, Ctrl-C (and on Linux SIGTERM) no longer ends the process: it is
+// noted, and the main thread asks Pending(). Only one object at a time, made and destroyed by
+// the main thread.
 class InterruptCatcher {
  public:
   InterruptCatcher();

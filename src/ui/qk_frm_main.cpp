@@ -18,6 +18,7 @@
 #include "system/qk_helper.h"
 #include "system/qk_paths.h"
 #include "ui/qk_picture_box.h"
+#include "ui/qk_picture_file.h"
 #include "ui/qk_pictures.h"
 
 TFrmMain* FrmMain = nullptr;
@@ -78,7 +79,8 @@ void TFrmMain::FormCreate() {
   setWindowTitle(title);
   gbRunCleaner->setTitle(gbRunCleaner->title().replace(QLatin1String("%s"), title));
   GlobalVars = ReadGlobalVars();
-  ImageRight->LoadFromFile(QString::fromStdString(ResourcePath("logo.png")));
+  ImageRight->LoadFromFile(
+      PaletteVariant(QString::fromStdString(ResourcePath("logo.png")), palette()));
   // The skin is the desktop's: its style, the user's -style and the desktop's palette apply.
   ShowHelpLinks();
 

@@ -24,7 +24,7 @@ class QProgressBar;
 class QPushButton;
 class TQKPictureBox;
 
-class TFrmMain : public QMainWindow, public TQKQtThreadOwner, private TQKRunView {
+class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView {
   Q_OBJECT
 
  public:

@@ -4,14 +4,25 @@
 
 namespace {
 
-// "dir/logo.png" gives "dir/logo@2x.png".
-QString DoubleScalePath(const QString& path) {
+// "dir/logo.png" with `tail` "@2x" gives "dir/logo@2x.png".
+QString Companion(const QString& path, const QString& tail) {
   const QFileInfo file(path);
   const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-  return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x") + suffix;
+  return file.path() + QLatin1Char('/') + file.completeBaseName() + tail + suffix;
+}
+
+QString DoubleScalePath(const QString& path) {
+  return Companion(path, QStringLiteral("@2x"));
 }
 
 }  // namespace
+
+QString PaletteVariant(const QString& path, const QPalette& palette) {
+  constexpr int kDarkBelow = 128;
+  if (palette.color(QPalette::Window).lightness() >= kDarkBelow) return path;
+  const QString dark = Companion(path, QStringLiteral("-dark"));
+  return QFileInfo(dark).isFile() ? dark : path;
+}
 
 QPixmap LoadPicture(const QString& path, qreal devicePixelRatio) {
   QPixmap picture(path);

@@ -67,9 +67,13 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
                      [](const TQKRecordFile& r) { return r.Ticked ? 0 : 1; });
       break;
     case TQKColumn::Kind: {
-      const auto rank = RanksOf<2>({Helper->KindText(kKindFile), Helper->KindText(kKindDirectory)});
-      SortByKey<int>(order, list, descending,
-                     [&](const TQKRecordFile& r) { return rank[r.Kind & 1]; });
+      TQKRecordFile cleanedInPlace;
+      cleanedInPlace.Action = acCleanInPlace;
+      const auto rank = RanksOf<3>({Helper->KindText(kKindFile), Helper->KindText(kKindDirectory),
+                                    Helper->RecordKindText(cleanedInPlace)});
+      SortByKey<int>(order, list, descending, [&](const TQKRecordFile& r) {
+        return rank[r.Action == acCleanInPlace ? 2 : r.Kind & 1];
+      });
       break;
     }
     case TQKColumn::Path: SortByPath(order, list, descending); break;

@@ -1,7 +1,6 @@
 // `clean` and `preview` over browser profiles as the browsers leave them: history goes and
 // bookmarks stay, site data goes and extension data stays, a running browser is left alone
 // and named, a database in use is named.
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -107,7 +106,8 @@ TEST_F(BrowserClean, ARunningBrowserIsNamedAndLeftAlone) {
   const CliResult preview = Run({"preview"});
   ASSERT_EQ(0, preview.exitCode) << preview.err;
   EXPECT_EQ(std::string::npos, preview.out.find(chromium)) << preview.out;
-  EXPECT_NE(std::string::npos, preview.out.find(firefox)) << preview.out;
+  EXPECT_NE(std::string::npos, preview.out.find("Firefox/History\thistory entries removed\t"))
+      << preview.out;
   EXPECT_NE(std::string::npos,
             preview.out.find("\nChromium is running: close it to clean its data\n"))
       << preview.out;
@@ -122,12 +122,7 @@ TEST_F(BrowserClean, ARunningBrowserIsNamedAndLeftAlone) {
 
 TEST_F(BrowserClean, AHistoryDatabaseInUseIsNamed) {
   const std::string places = firefox + "/places.sqlite";
-  const HoldingChild holder([&] {
-    sqlite3* db = nullptr;
-    return sqlite3_open(places.c_str(), &db) == SQLITE_OK &&
-           sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
-                        nullptr) == SQLITE_OK;
-  });
+  const HoldingChild holder([&] { return LockDatabaseAsBrowser(places); });
   const CliResult run = Run({"clean"});
   ASSERT_EQ(1, run.exitCode) << run.err;  // an entry stayed
   EXPECT_NE(std::string::npos, run.out.find("Not deleted: 1 entries")) << run.out;

@@ -2,11 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "support/search_cli.h"
 #include "support/search_fixtures.h"
@@ -62,6 +65,22 @@ TEST(CliHelp, HelpAndVersionAnswerAndExitZero) {
   const CliResult version = RunSweeplineCli({"--version"});
   EXPECT_EQ(0, version.exitCode) << version.err;
   EXPECT_EQ("sweepline-cli " SWEEPLINE_VERSION "\n", version.out);
+}
+
+// A drive whose server never answers holds the search in the kernel: Ctrl-C still ends the
+// program within a second.
+TEST(PreviewCommand, CtrlCEndsTheProgramEvenWhileTheSearchIsStuck) {
+  const std::string drive = MakeFixtureDir("silent-drive");
+  SilentFuseMount fuse(drive);
+  ASSERT_TRUE(fuse.mounted());
+  CliOnTerminal terminal({"--drive", drive, "preview"}, false);
+  ASSERT_TRUE(terminal.WaitUntilCatchingInterrupt());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the search is waiting now
+  terminal.Interrupt();
+  // Without the grace period the program would wait here as long as the mount does.
+  const CliResult run = terminal.Finish();
+  fuse.Abort();
+  EXPECT_EQ(130, run.exitCode) << run.err;
 }
 
 TEST(PreviewCommand, JsonOfNothingFound) {

@@ -107,6 +107,8 @@ TEST_F(Installation, LaysOutTheProgramsTheirResourcesAndTheDesktopFiles) {
       "share/sweepline/icon.ico",
       "share/sweepline/logo.png",
       "share/sweepline/logo@2x.png",
+      "share/sweepline/logo-dark.png",
+      "share/sweepline/logo-dark@2x.png",
       std::string("share/applications/") + kAppId + ".desktop",
       std::string("share/metainfo/") + kAppId + ".metainfo.xml",
       std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg",

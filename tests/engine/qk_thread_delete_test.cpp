@@ -1,11 +1,10 @@
-// The delete thread over a fake remover: order, ticks, flags, method, cancel, messages.
+// The delete thread over a fake remover: order, ticks, flags, method, cancel, messages; and
+// history databases, cleaned in place for real.
 #include "engine/qk_thread_delete.h"
 
 #include <cerrno>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include "support/fake_remover.h"
 #include "support/holding_child.h"
@@ -219,12 +218,7 @@ TEST_F(DeleteThreadTest, AHistoryDatabaseInUseStaysAndSaysSo) {
   const std::string places = MakeFixtureDir("profile") + "/places.sqlite";
   MakePlacesDatabase(places);
   list_->AddCleanInPlaceIfExists(places, grFirefoxHistory);
-  const HoldingChild firefox([&] {
-    sqlite3* db = nullptr;
-    return sqlite3_open(places.c_str(), &db) == SQLITE_OK &&
-           sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
-                        nullptr) == SQLITE_OK;
-  });
+  const HoldingChild firefox([&] { return LockDatabaseAsBrowser(places); });
   Run();
   EXPECT_EQ(std::vector<bool>({false}), DeletedFlags());
   EXPECT_EQ(ndInUse, list_->Items(0).NotDeleted);

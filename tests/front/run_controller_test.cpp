@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "front/run_controller.h"
+#include "support/holding_child.h"
 #include "support/pumping_owner.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
@@ -27,7 +28,7 @@ class NotingView : public TQKRunView {
  public:
   void SetIdleControls(bool idle) override { idle_ = idle; }
   void SetStatusLabel(const std::string& text) override { labels.push_back(text); }
-  void SetStatusValue(const std::string&) override {}
+  void SetStatusValue(const std::string& text) override { statusValue = text; }
   void ShowProgress(const std::string& text, int permille) override {
     progress.push_back({text, permille});
   }
@@ -46,6 +47,7 @@ class NotingView : public TQKRunView {
   std::function<bool(TQKFileList&)> review;
   bool idle_ = true;
   std::vector<std::string> labels;
+  std::string statusValue;
   std::vector<ShownProgress> progress;
   std::vector<std::string> messages;
   bool reported = false;
@@ -113,6 +115,23 @@ TEST_F(RunControllerTest, ProgressOfTheSearchAndOfTheDeletion) {
   EXPECT_EQ("", view_.progress.back().text);  // gone once the run has ended
   EXPECT_TRUE(view_.reported);
   EXPECT_TRUE(view_.idle_);
+}
+
+// A browser left alone because it runs is named when the run ends.
+TEST_F(RunControllerTest, TheEndNamesARunningBrowser) {
+  FixtureHome home;
+  const HoldingChild chromium([] { return true; });
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  WriteFile(home.Config() + "/chromium/Default/Cookies", "x");
+  MakeSymlink(std::string(host) + "-" + std::to_string(chromium.Pid()),
+              home.Config() + "/chromium/SingletonLock");
+  config_.Settings.Browsers.Chrome = 1;
+  config_.Settings.Browsers.Options.Cookies = 1;
+  config_.InstalledBrowsers.Chrome = true;
+  RunToTheEnd();
+  EXPECT_EQ("Finished", view_.labels.back());
+  EXPECT_EQ("Chromium is running: close it to clean its data", view_.statusValue);
 }
 
 struct UnattendedCase {

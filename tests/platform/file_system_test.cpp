@@ -3,11 +3,19 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
 
@@ -233,3 +241,34 @@ TEST(FileSystem, OwnersAreJudgedAgainstUidMinAndTheCaller) {
 }
 
 }  // namespace
+
+TEST(DirectoryReader, AMountThatNeverAnswersIsPassedOverWithoutBeingTouched) {
+  const std::string drive = MakeFixtureDrive("silent-fuse");
+  MakeDirs(drive + "/home/sshfs");
+  WriteFile(drive + "/home/note.tmp", "x");
+  SilentFuseMount fuse(drive + "/home/sshfs");
+  ASSERT_TRUE(fuse.mounted()) << std::strerror(errno);
+  auto walk = std::async(std::launch::async, [&] {
+    std::map<std::string, OpenResult> seen;
+    auto home = FileSystem::Default().OpenDirectory(drive + "/home");
+    if (!home) return seen;
+    std::string_view name;
+    EntryType type;
+    while (home->Next(name, type)) {
+      std::unique_ptr<DirectoryReader> child;
+      EntryInfo info;
+      seen[std::string(name)] =
+          type == EntryType::Directory ? home->OpenChild(name.data(), child, info)
+                                       : OpenResult::NotDirectory;
+    }
+    return seen;
+  });
+  if (walk.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    fuse.Abort();  // frees the walk, so the test ends
+    walk.wait();
+    FAIL() << "the walk waited on the mount";
+  }
+  EXPECT_EQ((std::map<std::string, OpenResult>{{"sshfs", OpenResult::MountPoint},
+                                               {"note.tmp", OpenResult::NotDirectory}}),
+            walk.get());
+}

@@ -77,6 +77,13 @@ void MakePlacesDatabase(const std::string& path) {
   ASSERT_EQ(SQLITE_OK, code) << message;
 }
 
+bool LockDatabaseAsBrowser(const std::string& path) {
+  sqlite3* db = nullptr;  // left open: the lock lasts as long as the process
+  return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+         sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                      nullptr) == SQLITE_OK;
+}
+
 std::string QueryRows(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

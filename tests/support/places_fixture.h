@@ -14,6 +14,11 @@ namespace sweepline::test {
 // with their origins, a folder annotation of the bookmark and page metadata of place 2.
 void MakePlacesDatabase(const std::string& path);
 
+// Opens the database at `path` and holds it locked the way a running Firefox does (exclusive
+// locking, a write transaction open); for a HoldingChild, which keeps it until it is killed.
+// False when that failed.
+bool LockDatabaseAsBrowser(const std::string& path);
+
 // The rows `sql` gives on the database at `path`: columns joined by "|", rows by "\n";
 // "error: ..." when it fails.
 std::string QueryRows(const std::string& path, const std::string& sql);

@@ -1,5 +1,6 @@
 #include "support/platform_fixtures.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -60,6 +61,20 @@ void BindMount(const std::string& from, const std::string& onto) {
 void Unmount(const std::string& dir) {
   ASSERT_EQ(0, umount2(dir.c_str(), MNT_DETACH)) << "unmount " << dir << ": "
                                                   << std::strerror(errno);
+}
+
+SilentFuseMount::SilentFuseMount(const std::string& dir) : dir_(dir) {
+  fd_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+  const std::string options = "fd=" + std::to_string(fd_) + ",rootmode=40000,user_id=0,group_id=0";
+  mounted_ = fd_ >= 0 && mount("silent", dir.c_str(), "fuse.silent", MS_NOSUID | MS_NODEV,
+                               options.c_str()) == 0;
+}
+
+void SilentFuseMount::Abort() {
+  if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  if (fd_ >= 0) close(fd_);
+  mounted_ = false;
+  fd_ = -1;
 }
 
 }  // namespace sweepline::test

@@ -46,4 +46,22 @@ void BindMount(const std::string& from, const std::string& onto);
 // Detaches whatever is mounted on `dir` (the topmost mount). Fails the test when it cannot.
 void Unmount(const std::string& dir);
 
+// A FUSE mount on `dir` (an existing folder) whose server never answers: every look at it
+// waits until the connection ends (Abort, or the object's end).
+class SilentFuseMount {
+ public:
+  explicit SilentFuseMount(const std::string& dir);
+  ~SilentFuseMount() { Abort(); }
+  SilentFuseMount(const SilentFuseMount&) = delete;
+  SilentFuseMount& operator=(const SilentFuseMount&) = delete;
+  bool mounted() const { return mounted_; }
+  // Ends the connection: whatever waits on the mount fails at once.
+  void Abort();
+
+ private:
+  std::string dir_;
+  int fd_ = -1;
+  bool mounted_ = false;
+};
+
 }  // namespace sweepline::test

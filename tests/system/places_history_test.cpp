@@ -79,12 +79,7 @@ TEST_F(PlacesHistory, VisitsLeftInTheJournalOfACrashGoToo) {
 TEST_F(PlacesHistory, ADatabaseInUseIsNotTouched) {
   const std::string before = Rows("SELECT count(*) FROM moz_historyvisits");
   {
-    const HoldingChild firefox([&] {
-      sqlite3* db = nullptr;
-      return sqlite3_open(places.c_str(), &db) == SQLITE_OK &&
-             sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
-                          nullptr, nullptr) == SQLITE_OK;
-    });
+    const HoldingChild firefox([&] { return LockDatabaseAsBrowser(places); });
     EXPECT_EQ(HistoryCleanResult::InUse, RemoveFirefoxHistory(places));
   }
   EXPECT_EQ("7", before);

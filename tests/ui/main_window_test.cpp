@@ -11,6 +11,7 @@
 
 #include "platform/resources.h"
 #include "system/globals.h"
+#include "ui/qk_picture_file.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -166,6 +167,21 @@ TEST_F(MainWindow, LanguageSwitchAndBackRetranslatesEveryText) {
   }
   EXPECT_EQ(englishDrive, drives->item(0)->text());
   EXPECT_EQ(QStringLiteral("Cancel"), QCoreApplication::translate("QPlatformTheme", "Cancel"));
+}
+
+// On a dark palette the logo's light halo would be a grey disc: the window shows the dark
+// variant of the artwork, which the build renders next to the program.
+TEST_F(MainWindow, DarkPaletteGetsTheDarkLogo) {
+  const QString logo = QString::fromStdString(ResourcePath("logo.png"));
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  const QString chosen = PaletteVariant(logo, dark);
+  EXPECT_TRUE(chosen.endsWith(QStringLiteral("/logo-dark.png"))) << chosen.toStdString();
+  EXPECT_FALSE(QPixmap(chosen).isNull());
+  EXPECT_NE(QPixmap(logo).toImage(), QPixmap(chosen).toImage());
+  QPalette light;
+  light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+  EXPECT_EQ(logo, PaletteVariant(logo, light));
 }
 
 // The build's branding file gives no link for "More Free Tools" and "Check for Updates":

@@ -1,13 +1,19 @@
 #include "app/cli/cli_owner.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app/cli/cli.h"
 #include "platform/console.h"
 
 namespace {
 
 // How often the owner asks the worker for a fresh folder to show, and looks for a Ctrl-C.
 constexpr std::chrono::milliseconds kTick(33);
+// How long a worker may take to stop after Ctrl-C before the program ends without it (one
+// stuck in the kernel, on a file system that does not answer, never stops).
+constexpr std::chrono::milliseconds kGrace(700);
 
 // `path` fitted into `width` - 1 columns (counting a UTF-8 character as one), its end kept,
 // with control characters shown as "?" so that a file name cannot drive the terminal.
@@ -67,6 +73,9 @@ bool CliOwner::Run(TQKThread& thread, int doneMessage) {
     TakeInterrupt();
     if (showProgress_ && !interrupted_) RequestPath();
     RunQueuedTasks();
+    if (interrupted_ && lastMessage_ != doneMessage &&
+        std::chrono::steady_clock::now() - interruptedAt_ > kGrace)
+      EndWithoutWorker();
   }
   thread.WaitFor();
   running_ = nullptr;
@@ -78,7 +87,15 @@ bool CliOwner::Run(TQKThread& thread, int doneMessage) {
 void CliOwner::TakeInterrupt() {
   if (!catcher_ || !catcher_->Pending() || interrupted_ || !running_) return;
   interrupted_ = true;
+  interruptedAt_ = std::chrono::steady_clock::now();
   running_->Terminate();
+}
+
+void CliOwner::EndWithoutWorker() {
+  if (progressShown_) ShowProgress(std::string());
+  WriteToStandardError("sweepline-cli: interrupted; a worker did not stop in time\n");
+  std::fflush(stdout);
+  std::_Exit(kExitInterrupted);
 }
 
 void CliOwner::RunQueuedTasks() {

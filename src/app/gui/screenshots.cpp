@@ -1,17 +1,23 @@
-// Renders the main window, the found-files and deleted-files dialogs (with a realistic list),
-// the options dialog (both tabs) and the about box (all three tabs), in English and German,
-// to PNG files for the documentation:
-//   sweepline-screenshots OUTPUT_FOLDER
-// Runs on Qt's offscreen platform; reads the branding and catalogs next to the executable
-// and never saves a configuration.
+// Renders the main window (idle and during a deletion), the found-files and deleted-files
+// dialogs (with a realistic list), the options dialog (both tabs) and the about box (all three
+// tabs), in English and German, with the light and a dark palette, to PNG files for the
+// documentation:
+//   sweepline-screenshots OUTPUT_FOLDER [NAME_SUFFIX]
+// NAME_SUFFIX ends every file name ("@2x" for the pictures at twice the scale, which the
+// caller asks for with QT_SCALE_FACTOR). Runs on Qt's offscreen platform; reads the branding
+// and catalogs next to the executable and never saves a configuration.
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/qk_files.h"
+#include "front/run_progress.h"
+#include "front/run_texts.h"
+#include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
@@ -91,7 +97,48 @@ void SaveTabs(QDialog* dialog, const QString& folder, const QStringList& names,
   dialog->hide();
 }
 
-void RenderLanguage(const std::string& code, const QString& folder) {
+// The main window as it looks halfway through deleting `list`.
+void SaveDeletion(TFrmMain* main, TQKFileList& list, const QString& folder, const QString& name) {
+  TQKRunProgress progress;
+  const auto start = TQKRunProgress::Clock::now();
+  progress.StartDelete(list, start);
+  const std::string& path = list.Items(list.Count() / 2).Path;
+  progress.ReachedPath(list, path, start + std::chrono::seconds(12));
+  TQKRunView& view = *main;
+  view.SetIdleControls(false);
+  view.SetStatusLabel(TranslateText("Delete Files:"));
+  view.SetStatusValue(path);
+  view.ShowProgress(DeleteProgressText(progress), progress.Permille());
+  QApplication::processEvents();
+  Save(main, folder, name);
+  view.ShowProgress(std::string(), -1);
+  view.SetStatusLabel(std::string());
+  view.SetStatusValue(std::string());
+  view.SetIdleControls(true);
+}
+
+// A dark palette, as a desktop with a dark colour scheme gives the program.
+QPalette DarkPalette() {
+  QPalette dark;
+  const QColor window(0x2b, 0x2d, 0x30), base(0x1e, 0x1f, 0x22), text(0xe6, 0xe6, 0xe6);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::ToolTipBase, base);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xf0));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+  return dark;
+}
+
+void RenderLanguage(const std::string& code, const QString& folder, const QString& tail) {
   SwitchLanguage(code);
   Helper->BuildTexts();
   TQKConfig config(
@@ -101,7 +148,7 @@ void RenderLanguage(const std::string& code, const QString& folder) {
   TFrmMain* main = CreateWindows(config, false);
   main->show();
   QApplication::processEvents();
-  const QString suffix = QStringLiteral("-") + QString::fromStdString(code);
+  const QString suffix = QStringLiteral("-") + QString::fromStdString(code) + tail;
   Save(main, folder, QStringLiteral("main-window") + suffix);
 
   TQKFileList list(config);
@@ -110,6 +157,7 @@ void RenderLanguage(const std::string& code, const QString& folder) {
     list.Items(list.Count() - 1).Ticked = sample.ticked;
     list.Items(list.Count() - 1).Deleted = sample.ticked;
   }
+  SaveDeletion(main, list, folder, QStringLiteral("main-window-progress") + suffix);
   GrabWhenShown(FrmSelect, folder, QStringLiteral("found-files") + suffix);
   FrmSelect->ShowFoundFiles(list);
   GrabWhenShown(FrmDeleted, folder, QStringLiteral("deleted-files") + suffix);
@@ -127,16 +175,23 @@ void RenderLanguage(const std::string& code, const QString& folder) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: sweepline-screenshots OUTPUT_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: sweepline-screenshots OUTPUT_FOLDER [NAME_SUFFIX]\n");
     return 2;
   }
+  const QString tail = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
   app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
   TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
   Helper = std::make_unique<TQKHelper>();
-  for (const char* code : {"en", "de"}) RenderLanguage(code, folder);
+  const QPalette light = QApplication::palette();
+  for (const char* code : {"en", "de"}) {
+    QApplication::setPalette(light);
+    RenderLanguage(code, folder, tail);
+    QApplication::setPalette(DarkPalette());
+    RenderLanguage(code, folder, QStringLiteral("-dark") + tail);
+  }
   Helper.reset();
   return 0;
 }

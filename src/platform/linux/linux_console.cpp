@@ -8,33 +8,39 @@
 
 namespace {
 
+// Ctrl-C, and a polite request to end (SIGTERM), are taken as an interrupt.
+constexpr int kCaught[] = {SIGINT, SIGTERM};
+constexpr int kSignals = sizeof kCaught / sizeof kCaught[0];
+
 volatile sig_atomic_t g_interrupted = 0;
-struct sigaction g_previous {};
+struct sigaction g_previous[kSignals] {};
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
 }  // namespace
 
-// Ctrl-C is caught without restarting interrupted calls, so that a progress line stuck on a
-// stopped terminal gives way.
+// The signals are caught without restarting interrupted calls, so that a progress line stuck
+// on a stopped terminal gives way.
 InterruptCatcher::InterruptCatcher() {
   g_interrupted = 0;
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &g_previous);
+  for (int i = 0; i < kSignals; ++i) sigaction(kCaught[i], &action, &g_previous[i]);
 }
 
-InterruptCatcher::~InterruptCatcher() { sigaction(SIGINT, &g_previous, nullptr); }
+InterruptCatcher::~InterruptCatcher() {
+  for (int i = 0; i < kSignals; ++i) sigaction(kCaught[i], &g_previous[i], nullptr);
+}
 
 bool InterruptCatcher::Pending() const { return g_interrupted != 0; }
 
-// The new thread inherits a blocked SIGINT, so the signal can only reach this thread.
+// The new thread inherits the signals blocked, so they can only reach this thread.
 void InterruptCatcher::StartThread(const std::function<void()>& start) {
-  sigset_t interrupt, old;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &interrupt, &old);
+  sigset_t caught, old;
+  sigemptyset(&caught);
+  for (int signal : kCaught) sigaddset(&caught, signal);
+  pthread_sigmask(SIG_BLOCK, &caught, &old);
   start();
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }

@@ -1,5 +1,7 @@
 // The file system on Linux: getdents64 over directory descriptors, statx with links never
-// followed, and the mount id of statx to tell mount points apart.
+// followed, and the mount id of statx to tell mount points apart. The mount points known to
+// the mount table when a walk starts are passed over by their path, before anything touches
+// them: a mount whose server never answers (a user's sshfs) cannot hang the walk.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +10,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
 
 #include "platform/file_system.h"
+#include "platform/linux/mount_info.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 
@@ -54,10 +61,28 @@ uint64_t MountKeyOf(const struct statx& sx) {
   return (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
 }
 
+// The mount points of the mount table, as absolute paths.
+using MountPoints = std::set<std::string>;
+
+std::shared_ptr<const MountPoints> ReadMountPoints() {
+  std::ifstream in("/proc/self/mountinfo");
+  std::ostringstream table;
+  table << in.rdbuf();
+  auto points = std::make_shared<MountPoints>();
+  for (const MountRecord& mount : ParseMountInfo(table.str())) points->insert(mount.mountPoint);
+  return points;
+}
+
 class LinuxDirectoryReader final : public DirectoryReader {
  public:
-  LinuxDirectoryReader(int fd, const struct statx& sx, const Caller& caller)
-      : fd_(fd), caller_(caller), info_(InfoOf(sx, caller)), mountKey_(MountKeyOf(sx)) {}
+  LinuxDirectoryReader(int fd, const struct statx& sx, const Caller& caller, std::string path,
+                       std::shared_ptr<const MountPoints> mountPoints)
+      : fd_(fd),
+        caller_(caller),
+        info_(InfoOf(sx, caller)),
+        mountKey_(MountKeyOf(sx)),
+        path_(std::move(path)),
+        mountPoints_(std::move(mountPoints)) {}
   ~LinuxDirectoryReader() override { close(fd_); }
 
   bool Next(std::string_view& name, EntryType& type) override {
@@ -74,13 +99,14 @@ class LinuxDirectoryReader final : public DirectoryReader {
 
   bool Stat(const char* name, EntryInfo& info) override {
     struct statx sx;
-    if (statx(fd_, name, kStatFlags, kStatMask, &sx) != 0) return false;
+    if (IsMountPoint(name) || statx(fd_, name, kStatFlags, kStatMask, &sx) != 0) return false;
     info = InfoOf(sx, caller_);
     return true;
   }
 
   OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
                        EntryInfo& info) override {
+    if (IsMountPoint(name)) return OpenResult::MountPoint;
     struct statx sx;
     const int fd = openat(fd_, name, kOpenFlags);
     if (fd < 0) return ClassifyUnopened(name, info);
@@ -93,7 +119,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
       return OpenResult::MountPoint;
     }
     info = InfoOf(sx, caller_);
-    child = std::make_unique<LinuxDirectoryReader>(fd, sx, caller_);
+    child = std::make_unique<LinuxDirectoryReader>(fd, sx, caller_, ChildPath(name), mountPoints_);
     return OpenResult::Opened;
   }
 
@@ -111,7 +137,20 @@ class LinuxDirectoryReader final : public DirectoryReader {
     return !ended_;
   }
 
+  std::string ChildPath(const char* name) const {
+    return path_ == "/" ? path_ + name : path_ + "/" + name;
+  }
+
+  bool IsMountPoint(const char* name) const {
+    return !mountPoints_->empty() && mountPoints_->count(ChildPath(name)) != 0;
+  }
+
   bool TypeOfEntry(const struct dirent64& entry, EntryType& type) {
+    // A mount point is a folder, and is not to be looked at.
+    if (IsMountPoint(entry.d_name)) {
+      type = EntryType::Directory;
+      return true;
+    }
     switch (entry.d_type) {
       case DT_REG: type = EntryType::File; return true;
       case DT_DIR: type = EntryType::Directory; return true;
@@ -139,6 +178,8 @@ class LinuxDirectoryReader final : public DirectoryReader {
   const Caller caller_;
   const EntryInfo info_;
   const uint64_t mountKey_;
+  const std::string path_;  // this folder's path as it was opened
+  const std::shared_ptr<const MountPoints> mountPoints_;
   bool ended_ = false;
   size_t used_ = 0;
   size_t pos_ = 0;
@@ -156,7 +197,8 @@ class LinuxFileSystem final : public FileSystem {
       close(fd);
       return nullptr;
     }
-    return std::make_unique<LinuxDirectoryReader>(fd, sx, CurrentCaller());
+    return std::make_unique<LinuxDirectoryReader>(fd, sx, CurrentCaller(),
+                                                  WithoutTrailingSeparator(path), ReadMountPoints());
   }
 
   bool Lookup(const std::string& path, EntryInfo& info) override {
