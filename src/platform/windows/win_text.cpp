@@ -24,7 +24,10 @@ std::string Utf8(const std::wstring& wide) {
 std::string Utf8(const wchar_t* wide) { return wide ? Utf8(std::wstring(wide)) : std::string(); }
 
 std::wstring ExtendedPath(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  // The extended form takes no "/" (Firefox writes its relative profile paths with it).
+  std::wstring wide = Wide(path);
+  for (wchar_t& c : wide)
+    if (c == L'/') c = L'\\';
   if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
   if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
   if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);

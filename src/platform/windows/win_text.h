@@ -8,7 +8,8 @@ std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 std::string Utf8(const wchar_t* wide);
 
-// `path` (absolute, UTF-8) as a wide path the file services take beyond 260 characters:
+// `path` (absolute, UTF-8; "/" taken for "\\") as a wide path the file services take beyond
+// 260 characters:
 // "D:\x" becomes "\\?\D:\x" and "\\server\share\x" becomes "\\?\UNC\server\share\x". A
 // relative path, or one already so prefixed, is only converted.
 std::wstring ExtendedPath(const std::string& path);
