@@ -114,9 +114,9 @@ class CliOnFixtureDrive(unittest.TestCase):
         self.assertEqual(len(JUNK), json.loads(out)["count"])
         with open(CONFIG_HOST, encoding="utf-8") as f:
             text = f.read()
-        self.assertIn("<Drive>D:\\</Drive>", text)
+        drives = text[text.index("<Drives>"):text.index("</Drives>")]
         with open(CONFIG_HOST, "w", encoding="utf-8") as f:
-            f.write(text.replace("<Drive>D:\\</Drive>", "<Drive>d:\\</Drive>"))
+            f.write(text.replace(drives, "<Drives><Drive>d:\\</Drive>"))
         code, out, err = run_cli("--config", CONFIG, "drives")
         self.assertEqual(0, code, err)
         self.assertIn("D:\\\tfixed\tticked", out.splitlines())
