@@ -1,4 +1,5 @@
-// Where the browsers of the Chromium family keep their data on this system, which of them the
+// Where the browsers keep their data on this system (Firefox, Opera up to version 12 and the
+// Chromium family), which of them the
 // desktop registers, and whether a browser is running on a profile. One implementation per
 // operating system, each a table of the browsers' own folder names.
 //
@@ -21,6 +22,19 @@ struct ChromiumInstall {
   std::string cache;         // holds one cache folder per profile; "" when there is none
   bool singleProfile = false;  // `userData` is itself the one profile (Opera)
 };
+
+// A browser's roaming folder (profiles, cookies, history) and its local folder (caches).
+struct BrowserFolderPair {
+  std::string roaming;
+  std::string local;
+};
+
+// The places where Firefox may keep its profile list "profiles.ini" (roaming) and its caches
+// (local), in the order they are tried; never empty.
+std::vector<BrowserFolderPair> FirefoxLayouts();
+
+// The folders of Opera up to version 12.
+BrowserFolderPair OperaClassicFolders();
 
 // Every known install of the Chromium-family browsers under `setting`, whether it exists or
 // not, in a fixed order; none for a setting without such browsers.

@@ -1,6 +1,7 @@
 // The locations of TQKPaths. The drive tests are in qk_paths_drives.cpp.
 #include "system/qk_paths.h"
 
+#include "platform/browser_folders.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 #include "platform/system_locations.h"
@@ -14,26 +15,12 @@ std::string Folder(const std::string& path) {
   return WithoutTrailingSeparator(TQKPaths::LongPathName(path));
 }
 
-struct FolderPair {
-  std::string roaming;
-  std::string local;
-};
-
-FolderPair FirefoxFolders() {
-  const std::string home = TQKPaths::HomeDir();
-  const std::string snap = JoinPath(home, "snap/firefox/common");
-  const std::string flatpak = JoinPath(home, ".var/app/org.mozilla.firefox");
-  const FolderPair layouts[] = {
-      {JoinPath(home, ".mozilla/firefox"), JoinPath(home, ".cache/mozilla/firefox")},
-      {JoinPath(TQKPaths::AppDataDir(), "mozilla/firefox"),
-       JoinPath(TQKPaths::LocalAppDataDir(), "mozilla/firefox")},
-      {JoinPath(snap, ".mozilla/firefox"), JoinPath(snap, ".cache/mozilla/firefox")},
-      {JoinPath(flatpak, ".mozilla/firefox"), JoinPath(flatpak, "cache/mozilla/firefox")},
-  };
-  for (const FolderPair& layout : layouts)
+BrowserFolderPair FirefoxFolders() {
+  const std::vector<BrowserFolderPair> layouts = FirefoxLayouts();
+  for (const BrowserFolderPair& layout : layouts)
     if (System().KindOf(JoinPath(layout.roaming, "profiles.ini"), true) == PathKind::File)
       return layout;
-  return layouts[0];
+  return layouts.front();
 }
 
 // A temporary folder the environment names is used only when emptying it cannot hurt: never a
@@ -77,8 +64,8 @@ std::string TQKPaths::SafariLocalDir() { return std::string(); }
 
 std::string TQKPaths::FirefoxRoamingDir() { return FirefoxFolders().roaming; }
 std::string TQKPaths::FirefoxLocalDir() { return FirefoxFolders().local; }
-std::string TQKPaths::OperaRoamingDir() { return JoinPath(HomeDir(), ".opera"); }
-std::string TQKPaths::OperaLocalDir() { return JoinPath(HomeDir(), ".opera"); }
+std::string TQKPaths::OperaRoamingDir() { return OperaClassicFolders().roaming; }
+std::string TQKPaths::OperaLocalDir() { return OperaClassicFolders().local; }
 
 std::string TQKPaths::WindowsDir() { return Folder(SystemFolderPath(SystemFolder::Windows)); }
 std::string TQKPaths::WindowsTempDir() {

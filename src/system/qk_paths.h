@@ -33,12 +33,13 @@ class TQKPaths {
   static std::string IEHistoryDir();      // none on Linux; CSIDL_HISTORY
   // The profile folder and the cache folder of the first known Firefox layout whose profile
   // folder holds "profiles.ini" (~/.mozilla/firefox, $XDG_CONFIG_HOME/mozilla/firefox, the
-  // snap's, the flatpak's); the first layout when none does.
+  // snap's, the flatpak's; on Windows <AppData>\Mozilla\Firefox and
+  // <LocalAppData>\Mozilla\Firefox); the first layout when none does.
   static std::string FirefoxRoamingDir();
   static std::string FirefoxLocalDir();
   // Opera up to version 12; the Chromium family's folders are in platform/browser_folders.h.
-  static std::string OperaRoamingDir();         // ~/.opera
-  static std::string OperaLocalDir();           // ~/.opera
+  static std::string OperaRoamingDir();         // ~/.opera; <AppData>\Opera\Opera
+  static std::string OperaLocalDir();           // ~/.opera; <LocalAppData>\Opera\Opera
   static std::string SafariRoamingDir();        // none on Linux
   static std::string SafariLocalDir();          // none on Linux
   static std::string WindowsDir();          // "/var"; the Windows folder

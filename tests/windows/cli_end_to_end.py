@@ -239,5 +239,51 @@ class BrowserDetection(unittest.TestCase):
                  check=False)
 
 
+class FirefoxProfile(unittest.TestCase):
+    """Firefox's profile list in the prefix's roaming application data; only C: is ticked and
+    nothing but the Firefox sweep is switched on."""
+    APPDATA = os.path.join(PREFIX_C, "users", os.environ.get("USER", "root"), "AppData")
+    FIREFOX = os.path.join(APPDATA, "Roaming", "Mozilla", "Firefox")
+    PROFILE = os.path.join(FIREFOX, "Profiles", "abc.default")
+    KEY = "HKLM\\SOFTWARE\\Clients\\StartMenuInternet\\FIREFOX.EXE"
+
+    def setUp(self):
+        os.makedirs(self.PROFILE, exist_ok=True)
+        with open(os.path.join(self.FIREFOX, "profiles.ini"), "w") as f:
+            f.write("[Profile0]\nName=default\nIsRelative=1\nPath=Profiles/abc.default\n")
+        for name in ("cookies.sqlite", "prefs.js"):
+            with open(os.path.join(self.PROFILE, name), "w") as f:
+                f.write("x")
+        wine_reg("add", self.KEY, "/ve", "/d", "Mozilla Firefox", "/f")
+        set_delete_mode(None)
+        with open(CONFIG_HOST, encoding="utf-8") as f:
+            text = f.read()
+        start = text.index("<Browsers ")
+        text = text[:start] + text[text.index("</Browsers>"):]
+        start = text.index("<AdditionalOptions ")
+        text = text[:start] + text[text.index("/>", start) + 2:]
+        text = text.replace("</Browsers>", '<Browsers InternetExplorer="0" Firefox="1" Opera="0" '
+                            'Safari="0" Chrome="0"><Options Cookies="1" Cache="1" History="1"/>'
+                            '</Browsers><AdditionalOptions FileSearchMasks="0" '
+                            'TemporaryDirectory="0" RecentDocuments="0" RecycleBin="0" '
+                            'OldUpdateFiles="0" SystemLog="0"/>')
+        with open(CONFIG_HOST, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def tearDown(self):
+        wine_reg("delete", self.KEY, "/f", check=False)
+        shutil.rmtree(os.path.join(self.APPDATA, "Roaming", "Mozilla"), ignore_errors=True)
+
+    def test_the_profiles_cookies_are_found_below_the_roaming_folder_and_deleted(self):
+        code, out, err = run_cli("--config", CONFIG, "--drive", "C:\\", "--json", "clean")
+        self.assertEqual(0, code, err)
+        paths = {r["path"]: r["deleted"] for r in json.loads(out)["records"]}
+        cookies = "C:\\users\\%s\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\" \
+            "abc.default\\cookies.sqlite" % os.environ.get("USER", "root")
+        self.assertEqual({cookies: True}, {k.replace("/", "\\"): v for k, v in paths.items()})
+        self.assertFalse(os.path.exists(os.path.join(self.PROFILE, "cookies.sqlite")))
+        self.assertTrue(os.path.exists(os.path.join(self.PROFILE, "prefs.js")))
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:])

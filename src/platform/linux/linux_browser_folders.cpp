@@ -118,6 +118,25 @@ std::string Below(const std::string& base, const char* name) {
 
 }  // namespace
 
+std::vector<BrowserFolderPair> FirefoxLayouts() {
+  const SystemInfo& system = SystemInfo::Default();
+  const std::string home = system.HomeDirectory();
+  const std::string snap = Below(home, "snap/firefox/common");
+  const std::string flatpak = Below(home, ".var/app/org.mozilla.firefox");
+  return {
+      {Below(home, ".mozilla/firefox"), Below(home, ".cache/mozilla/firefox")},
+      {Below(system.UserFolderPath(UserFolder::Config), "mozilla/firefox"),
+       Below(system.UserFolderPath(UserFolder::Cache), "mozilla/firefox")},
+      {Below(snap, ".mozilla/firefox"), Below(snap, ".cache/mozilla/firefox")},
+      {Below(flatpak, ".mozilla/firefox"), Below(flatpak, "cache/mozilla/firefox")},
+  };
+}
+
+BrowserFolderPair OperaClassicFolders() {
+  const std::string opera = Below(SystemInfo::Default().HomeDirectory(), ".opera");
+  return {opera, opera};
+}
+
 std::vector<ChromiumInstall> ChromiumInstalls(BrowserSetting setting) {
   const SystemInfo& system = SystemInfo::Default();
   const std::string home = system.HomeDirectory();

@@ -26,6 +26,16 @@ bool HeldWithoutSharing(const std::string& path) {
 
 }  // namespace
 
+std::vector<BrowserFolderPair> FirefoxLayouts() {
+  return {{JoinPath(ShellFolder(CSIDL_APPDATA), "Mozilla\\Firefox"),
+           JoinPath(ShellFolder(CSIDL_LOCAL_APPDATA), "Mozilla\\Firefox")}};
+}
+
+BrowserFolderPair OperaClassicFolders() {
+  return {JoinPath(ShellFolder(CSIDL_APPDATA), "Opera\\Opera"),
+          JoinPath(ShellFolder(CSIDL_LOCAL_APPDATA), "Opera\\Opera")};
+}
+
 std::vector<ChromiumInstall> ChromiumInstalls(BrowserSetting setting) {
   const std::string roaming = ShellFolder(CSIDL_APPDATA);
   const std::string local = ShellFolder(CSIDL_LOCAL_APPDATA);
