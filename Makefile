@@ -1,12 +1,14 @@
 # The two commands that set everything up: `make run` and `make test`.
 #   make run    installs the packages the programs need, builds the window program with its
 #               resources only, and starts it
-#   make test   installs the test packages too, builds everything and runs every test
+#   make test   installs the test packages too, builds everything (Linux, and Windows with
+#               mingw-w64) and runs every test (the Windows ones under wine)
 BUILD_DIR ?= build
+WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench
+.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench windows
 
 all: build
 
@@ -30,8 +32,19 @@ run: deps-run $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target sweepline
 	scripts/run $(BUILD_DIR)
 
-test: build
+# The Linux tests, then the Windows build's tests under wine.
+test: build windows
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Cross-builds the command-line program and the Windows tests with mingw-w64
+# ($(WINDOWS_BUILD_DIR)/bin/sweepline-cli.exe).
+$(WINDOWS_BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -G Ninja $(CMAKE_FLAGS) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+windows: $(WINDOWS_BUILD_DIR)/build.ninja
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of its own (the fuzz target has its own sanitizer build and is left out here).
@@ -52,4 +65,4 @@ pot: configure
 	cmake --build $(BUILD_DIR) --target pot
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)

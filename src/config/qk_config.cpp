@@ -2,6 +2,7 @@
 
 #include "i18n/gnugettext.h"
 #include "platform/path_text.h"
+#include "platform/system_locations.h"
 #include "system/qk_browsers.h"
 #include "system/qk_paths.h"
 
@@ -30,9 +31,11 @@ const TStringList kDefaultFileExceptions = {
 
 const TStringList kDefaultDirectoryExceptions = {"$hf_mig$", "winsxs"};
 
-// Every drive of the machine; the ones holding "/" and the home folder are ticked.
+// Every drive of the machine; the ones holding the system's root and the home folder are
+// ticked.
 void FillDefaultDrives(TQKRecordDrives& drives) {
-  const std::string systemDrive = TQKPaths::DriveOf(TQKPaths::LongPathName("/"));
+  const std::string systemDrive =
+      TQKPaths::DriveOf(TQKPaths::LongPathName(SystemFolderPath(SystemFolder::SystemRoot)));
   const std::string homeDrive = TQKPaths::DriveOf(TQKPaths::HomeDir());
   drives.Entries.clear();
   for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) {
@@ -77,5 +80,5 @@ void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
 }
 
 std::string DefaultConfigFileName() {
-  return JoinPath(TQKPaths::AppDataDir(), "sweepline/system.dat");
+  return JoinPath(JoinPath(TQKPaths::AppDataDir(), "sweepline"), "system.dat");
 }

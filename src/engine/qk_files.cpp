@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 
 namespace {
 constexpr int kGrowthStep = 100;
@@ -15,7 +16,7 @@ TQKFileList::TQKFileList(const TQKConfig& config) : config_(config) {
 TQKFileList::~TQKFileList() { FreeMasks(masks_); }
 
 bool TQKFileList::Accepts(std::string_view path) const {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.rfind(kPathSeparator);
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   return !MatchesAny(masks_, name);
 }
@@ -55,10 +56,11 @@ void TQKFileList::Withdraw(int index) {
 }
 
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.rfind(kPathSeparator);
   if (slash == std::string::npos || slash + 1 == path.size()) return;
   // The entry is looked up in the folder that was opened, so both identities belong together.
-  const auto folder = FileSystem::Default().OpenDirectory(slash == 0 ? "/" : path.substr(0, slash));
+  const auto folder =
+      FileSystem::Default().OpenDirectory(WithoutTrailingSeparator(path.substr(0, slash + 1)));
   EntryInfo info;
   // Sockets, FIFOs and device nodes are never recorded, whatever their name.
   if (folder && folder->Stat(path.c_str() + slash + 1, info) && info.type != EntryType::Special)

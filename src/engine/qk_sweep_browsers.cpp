@@ -38,7 +38,8 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
     {{}, {}, {"GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
     {{"Current Session", "Current Tabs", "Last Session", "Last Tabs"},
      {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor"},
-     {"Sessions"},
+     // Newer versions keep the session restore data encrypted in a folder of its own.
+     {"Sessions", "Sessions_Encrypted"},
      {}}};
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kSafariLayout = {
@@ -79,7 +80,7 @@ void TQKThreadFind::SweepFirefoxProfile(const std::string& roaming, const std::s
                                         const std::string& path, bool relative) {
   // An absolute profile must name an absolute folder; anything else is not judged at all.
   const std::string profile =
-      relative ? Location(JoinPath(roaming, path)) : path[0] == '/' ? Location(path) : "";
+      relative ? Location(JoinPath(roaming, path)) : IsAbsolutePath(path) ? Location(path) : "";
   if (!profile.empty() && FirefoxProfileInUse(profile)) {
     list_.NoteRunningBrowser("Firefox");
     return;
@@ -176,7 +177,7 @@ void TQKThreadFind::CollectNames(const std::string& dir, const DataNames& names,
   if (names.inPlace) list_.AddCleanInPlaceIfExists(JoinPath(dir, names.inPlace), group);
   for (const char* name : names.folders) {
     // Each folder name below `dir` is asked about on its own before the folder is walked.
-    if (IsPathAllowed(std::string("/") + name, false)) CollectTree(JoinPath(dir, name), group);
+    if (IsPathAllowed(std::string(1, kPathSeparator) + name, false)) CollectTree(JoinPath(dir, name), group);
   }
   for (const OriginFolder& origins : names.origins) CollectOrigins(dir, origins, group);
 }
@@ -184,7 +185,7 @@ void TQKThreadFind::CollectNames(const std::string& dir, const DataNames& names,
 void TQKThreadFind::CollectOrigins(const std::string& dir, const OriginFolder& origins,
                                    uint8_t group) {
   const std::string folder = JoinPath(dir, origins.folder);
-  if (!IsPathAllowed(std::string("/") + origins.folder, false)) return;
+  if (!IsPathAllowed(std::string(1, kPathSeparator) + origins.folder, false)) return;
   const std::unique_ptr<DirectoryReader> reader = FileSystem::Default().OpenDirectory(folder);
   if (!reader) return;
   std::vector<std::string> sites;
@@ -198,7 +199,7 @@ void TQKThreadFind::CollectOrigins(const std::string& dir, const OriginFolder& o
     std::unique_ptr<DirectoryReader> child;
     EntryInfo info;
     // Only a real folder of the same drive, and not one whose name is an exception.
-    if (Terminated() || !IsPathAllowed("/" + site, false) ||
+    if (Terminated() || !IsPathAllowed(std::string(1, kPathSeparator) + site, false) ||
         reader->OpenChild(site.c_str(), child, info) != OpenResult::Opened)
       continue;
     const std::string path = JoinPath(folder, site);

@@ -4,6 +4,7 @@
 
 #include "engine/qk_thread_find.h"
 #include "platform/path_text.h"
+#include "platform/system_locations.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -50,27 +51,63 @@ void TQKThreadFind::SweepTemporaryDirectory() {
 
 void TQKThreadFind::SweepRecentDocuments() {
   if (Terminated() || !Settings().AdditionalOptions.RecentDocuments) return;
-  // Only the desktop's list of recent files; the data folder it lies in holds everything else.
   const std::string dir = Location(TQKPaths::RecentDir());
-  if (IsPathAllowed(dir, true)) list_.AddIfExists(JoinPath(dir, "recently-used.xbel"),
-                                                  grRecentDocuments);
+  if (!IsPathAllowed(dir, true)) return;
+  // Where the recent folder holds much else, only its list of recent files goes.
+  const char* list = SystemLayout().recentList;
+  if (list)
+    list_.AddIfExists(JoinPath(dir, list), grRecentDocuments);
+  else
+    CollectTree(dir, grRecentDocuments);
 }
 
 void TQKThreadFind::SweepOldUpdateFiles() {
   if (Terminated() || !Settings().AdditionalOptions.OldUpdateFiles) return;
-  // Linux keeps no uninstall folders of installed updates: the downloaded packages are all.
+  const SystemSweepLayout& layout = SystemLayout();
+  if (layout.uninstallPattern) CollectUninstallFolders(layout.uninstallPattern);
   const std::string dir = Location(TQKPaths::UpdateDownloadDir());
   if (!IsPathAllowed(dir, true)) return;
-  CollectPattern(dir, grOldUpdateFiles, "*.deb");
-  if (IsPathAllowed("/partial", false)) CollectTree(JoinPath(dir, "partial"), grOldUpdateFiles);
+  if (!layout.updateDownloadPattern) {
+    CollectTree(dir, grOldUpdateFiles);
+    return;
+  }
+  CollectPattern(dir, grOldUpdateFiles, layout.updateDownloadPattern);
+  if (layout.updatePartial &&
+      IsPathAllowed(std::string(1, kPathSeparator) + layout.updatePartial, false))
+    CollectTree(JoinPath(dir, layout.updatePartial), grOldUpdateFiles);
+}
+
+void TQKThreadFind::CollectUninstallFolders(const char* pattern) {
+  const std::string windows = Location(TQKPaths::WindowsDir());
+  if (!IsPathAllowed(windows, true)) return;
+  auto reader = FileSystem::Default().OpenDirectory(windows);
+  if (!reader) return;
+  std::unique_ptr<DirectoryReader> folder;
+  EntryInfo info;
+  std::string_view name;
+  EntryType type;
+  while (reader->Next(name, type)) {
+    if (type == EntryType::Directory && FitsPattern(pattern, name) &&
+        !MatchesAny(directoryExceptions_, name) &&
+        reader->OpenChild(name.data(), folder, info) == OpenResult::Opened) {
+      // The folder itself goes too: the delete thread empties it first, then removes it.
+      std::string path = JoinPath(windows, std::string(name));
+      list_.Add(path, 0, kKindDirectory, grOldUpdateFiles, info, reader->Info());
+      path += kPathSeparator;
+      Walk(*folder, path, CollectRules(grOldUpdateFiles), false);
+    }
+    if (Terminated()) break;
+  }
 }
 
 void TQKThreadFind::SweepSystemLog() {
   if (Terminated() || !Settings().AdditionalOptions.SystemLog) return;
-  // Services expect their log folders and their live logs: only rotated logs are taken.
   WalkRules rules = CollectRules(grSystemLog);
-  rules.files = FileRule::RotatedLogs;
-  rules.recordDirectories = false;
+  // Where services expect their log folders and their live logs, only rotated logs go.
+  if (SystemLayout().rotatedLogsOnly) {
+    rules.files = FileRule::RotatedLogs;
+    rules.recordDirectories = false;
+  }
   const std::string dir = Location(TQKPaths::SystemLogDir());
   if (IsPathAllowed(dir, true)) WalkFrom(dir, rules);
 }

@@ -1,26 +1,11 @@
-// The trash folders of the ticked fixed drives, as the freedesktop.org trash standard
-// lays them out: root/.Trash/<uid> (only below a sticky, real .Trash), root/.Trash-<uid>, and
-// the home trash on the drive that holds it. Their contents go; the folders stay.
+// The trash folders of the ticked fixed drives, laid out and recognised as the system's rules
+// say (platform/system_locations.h): the old-style bin marked by its file, the per-user bins
+// inside the shared bins, the bins of their own at the drive's root, and the home trash on the
+// drive that holds it. Their contents go; the folders stay.
 #include "engine/qk_thread_find.h"
 #include "platform/path_text.h"
+#include "platform/system_locations.h"
 #include "system/qk_paths.h"
-
-namespace {
-
-bool IsAllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// ".Trash-<digits>"
-bool IsUserTrashName(std::string_view name) {
-  constexpr std::string_view kPrefix = ".Trash-";
-  return name.substr(0, kPrefix.size()) == kPrefix && IsAllDigits(name.substr(kPrefix.size()));
-}
-
-}  // namespace
 
 void TQKThreadFind::SweepRecycleBins() {
   if (Terminated() || !Settings().AdditionalOptions.RecycleBin ||
@@ -31,14 +16,27 @@ void TQKThreadFind::SweepRecycleBins() {
 }
 
 void TQKThreadFind::CollectTrashesOf(const std::string& root) {
+  const TrashFolderNames names = TrashNames();
+  const TrashSweepRules& rules = TrashRules();
   auto rootReader = FileSystem::Default().OpenDirectory(root);
   if (!rootReader) return;
-  std::unique_ptr<DirectoryReader> shared;
+  std::unique_ptr<DirectoryReader> bin;
   EntryInfo info;
-  // The per-user folders of the shared trash, which counts only when it is sticky.
-  if (rootReader->OpenChild(".Trash", shared, info) == OpenResult::Opened && info.sticky)
-    CollectTrashFoldersIn(*shared, JoinPath(root, ".Trash"), IsAllDigits);
-  CollectTrashFoldersIn(*rootReader, root, IsUserTrashName);
+  if (!names.recycled.empty() && rules.oldBinMarker &&
+      rootReader->OpenChild(names.recycled.c_str(), bin, info) == OpenResult::Opened) {
+    EntryInfo marker;
+    if (bin->Stat(rules.oldBinMarker, marker) && marker.type == EntryType::File)
+      CollectTrashFolder(*bin, JoinPath(root, names.recycled));
+  }
+  std::vector<std::string> shared = {names.recycler};
+  if (!rules.isOwnBinName) shared.push_back(names.recycleBin);
+  for (const std::string& name : shared) {
+    if (Terminated()) return;
+    if (!name.empty() && rootReader->OpenChild(name.c_str(), bin, info) == OpenResult::Opened &&
+        (!rules.sharedBinMustBeSticky || info.sticky))
+      CollectTrashFoldersIn(*bin, JoinPath(root, name), rules.isUserBinName);
+  }
+  if (rules.isOwnBinName) CollectTrashFoldersIn(*rootReader, root, rules.isOwnBinName);
   const std::string home = Location(TQKPaths::HomeTrashDir());
   if (!home.empty() && TQKPaths::DriveOf(home) == root) {
     if (auto homeTrash = FileSystem::Default().OpenDirectory(home))
@@ -62,15 +60,21 @@ void TQKThreadFind::CollectTrashFoldersIn(DirectoryReader& parent, const std::st
 
 void TQKThreadFind::CollectTrashFolder(DirectoryReader& folder, const std::string& path) {
   if (!IsPathAllowed(path, false)) return;
+  const std::vector<const char*>& parts = TrashRules().binParts;
+  if (parts.empty()) {
+    std::string walkPath = path + kPathSeparator;
+    Walk(folder, walkPath, CollectRules(grRecycleBin), true);
+    return;
+  }
   std::unique_ptr<DirectoryReader> part;
   EntryInfo info;
-  for (const char* name : {"files", "info", "expunged"}) {
+  for (const char* name : parts) {
     if (Terminated()) return;
     const std::string partPath = JoinPath(path, name);
     if (folder.OpenChild(name, part, info) != OpenResult::Opened ||
         !IsPathAllowed(partPath, false))
       continue;
-    std::string walkPath = partPath + '/';
+    std::string walkPath = partPath + kPathSeparator;
     Walk(*part, walkPath, CollectRules(grRecycleBin), true);
   }
 }

@@ -1,5 +1,6 @@
 #include "engine/qk_thread_delete.h"
 
+#include "platform/file_system.h"
 #include "system/places_history.h"
 
 TQKThreadDelete::TQKThreadDelete(TQKThreadOwner& owner, const TQKConfig& config,
@@ -47,6 +48,14 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
 }
 
 void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
+  // Only the database the search found: not one put in its place since.
+  EntryInfo now;
+  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path, now) ||
+      now.volume != record.Volume || now.fileId != record.FileId) {
+    record.Deleted = false;
+    record.NotDeleted = ndChanged;
+    return;
+  }
   const HistoryCleanResult result = RemoveFirefoxHistory(record.Path);
   record.Deleted = result == HistoryCleanResult::Cleaned;
   record.NotDeleted = result == HistoryCleanResult::Cleaned ? ndNone

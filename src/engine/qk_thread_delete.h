@@ -45,8 +45,9 @@ class TQKThreadDelete : public TQKThread {
   void Execute() override;
 
  private:
-  // Removes the history inside the record's database; Deleted tells whether that succeeded,
-  // NotDeleted is ndInUse when the database was locked or busy.
+  // Removes the history inside the record's database, when it still is the file the search
+  // found (else NotDeleted is ndChanged); Deleted tells whether that succeeded, NotDeleted is
+  // ndInUse when the database was locked or busy.
   void CleanInPlace(TQKRecordFile& record);
 
   using Method = OsError (TQKThreadDelete::*)(const std::string&, bool, const SeenEntry&);

@@ -1,6 +1,7 @@
 #include "engine/qk_thread_find.h"
 
 #include "engine/own_temp_entries.h"
+#include "platform/path_text.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool TQKThreadFind::IsPathAllowed(const std::string& path, bool checkDrive) cons
   if (checkDrive && !IsOnTickedDrive(path)) return false;
   size_t start = 0;
   while (start < path.size()) {
-    size_t end = path.find('/', start);
+    size_t end = path.find(kPathSeparator, start);
     if (end == std::string::npos) end = path.size();
     if (end > start &&
         MatchesAny(directoryExceptions_, std::string_view(path).substr(start, end - start)))
@@ -98,7 +99,7 @@ void TQKThreadFind::CollectPattern(const std::string& dir, uint8_t group,
   auto reader = FileSystem::Default().OpenDirectory(dir);
   if (!reader) return;
   std::string path = dir;
-  if (path.back() != '/') path += '/';
+  if (path.back() != kPathSeparator) path += kPathSeparator;
   const size_t base = path.size();
   std::string_view name;
   EntryType type;

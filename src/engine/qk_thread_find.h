@@ -129,6 +129,9 @@ class TQKThreadFind : public TQKThread {
   void CollectTrashFoldersIn(DirectoryReader& parent, const std::string& path,
                              bool (*isTrashName)(std::string_view));
   void CollectTrashFolder(DirectoryReader& folder, const std::string& path);
+  // The folders of the Windows folder whose names fit `pattern`, each recorded before its
+  // contents (qk_sweep_system.cpp).
+  void CollectUninstallFolders(const char* pattern);
 
   // Per-kind browser steps: each does nothing once terminated or with its kind off.
   void CollectBrowserCookies(const std::string& dir, const BrowserLayout& layout, uint8_t group);

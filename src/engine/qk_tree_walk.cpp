@@ -3,11 +3,13 @@
 // (or whose owner decides), and the current folder offered to the owner only when it asks.
 #include "engine/qk_thread_find.h"
 
+#include "platform/path_text.h"
+
 void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
   auto reader = FileSystem::Default().OpenDirectory(dir);
   if (!reader) return;
   std::string path = dir;
-  if (path.back() != '/') path += '/';
+  if (path.back() != kPathSeparator) path += kPathSeparator;
   path.reserve(4096);
   Walk(*reader, path, rules, true);
 }
@@ -51,7 +53,7 @@ bool TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::s
                         list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
   OfferCurrentPath(path);
   if (!child) return false;  // unreadable: nothing below it can be recorded
-  path.push_back('/');
+  path.push_back(kPathSeparator);
   const bool keptYoung = Walk(*child, path, rules, false) || IsYoung(info, rules);
   // A folder goes only with everything in it.
   if (keptYoung && recorded) list_.Withdraw(record);

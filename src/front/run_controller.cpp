@@ -22,6 +22,15 @@ void TQKRunController::HandleMessage(int message, const std::string& path) {
   }
 }
 
+void TQKRunController::ShowStage(const char* english) {
+  stage_ = english;
+  view_.SetStatusLabel(*english == '\0' ? std::string() : TranslateText(english));
+}
+
+void TQKRunController::Retranslate() {
+  ShowStage(stage_);
+}
+
 void TQKRunController::Run() {
   view_.SetIdleControls(false);
   StartSearch();
@@ -35,7 +44,7 @@ void TQKRunController::StartSearch() {
   QK_ASSERT(!find_);
   if (!CreateSearch()) return;
   progress_.StartSearch();
-  view_.SetStatusLabel(TranslateText("Find Files:"));
+  ShowStage(GG_TEXT_NOOP("Find Files:"));
   view_.ShowProgress(SearchProgressText(progress_), -1);
   view_.WatchWorkers(true);
   find_->Resume();
@@ -57,7 +66,7 @@ bool TQKRunController::CreateSearch() {
 
 void TQKRunController::Fail(const std::string& message) {
   view_.ShowMessage(message);
-  view_.SetStatusLabel(std::string());
+  ShowStage("");
   view_.SetIdleControls(true);
   if (!autorun_) return;
   complete_ = false;
@@ -99,7 +108,7 @@ void TQKRunController::SearchDone() {
 }
 
 void TQKRunController::StartDelete() {
-  view_.SetStatusLabel(TranslateText("Delete Files:"));
+  ShowStage(GG_TEXT_NOOP("Delete Files:"));
   QK_ASSERT(!delete_);
   progress_.StartDelete(*list_, TQKRunProgress::Clock::now());
   view_.ShowProgress(DeleteProgressText(progress_), 0);
@@ -121,7 +130,7 @@ void TQKRunController::DeleteDone() {
   if (!autorun_) view_.ShowReport(*list_, cancelled_);
   EndRun();
   view_.SetIdleControls(true);
-  view_.SetStatusLabel(TranslateText("Finished"));
+  ShowStage(GG_TEXT_NOOP("Finished"));
   view_.SetStatusValue(running);
 }
 
@@ -129,7 +138,7 @@ void TQKRunController::Cancel() {
   if (find_) find_->Terminate();
   if (delete_) delete_->Terminate();
   cancelled_ = true;
-  view_.SetStatusLabel(TranslateText("Canceled"));
+  ShowStage(GG_TEXT_NOOP("Canceled"));
   view_.SetStatusValue(std::string());
 }
 

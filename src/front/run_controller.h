@@ -40,6 +40,9 @@ class TQKRunController {
   // One message of a worker, passed on by the owner.
   void HandleMessage(int message, const std::string& path);
 
+  // Shows the status label again in the current language (after a language switch).
+  void Retranslate();
+
   // The exit status of the program after an unattended run: 0 when every ticked entry was
   // cleaned, 1 when the run was cancelled, stopped by an error or left entries behind.
   int ExitStatus() const { return exit_status_; }
@@ -54,6 +57,8 @@ class TQKRunController {
   void EndRun();
   void EndUnattended();
   void Fail(const std::string& message);
+  // Shows the stage `english` ("Finished", ...; empty for none) translated.
+  void ShowStage(const char* english);
 
   TQKConfig& config_;
   TQKThreadOwner& owner_;
@@ -63,6 +68,7 @@ class TQKRunController {
   std::unique_ptr<TQKThreadFind> find_;
   std::unique_ptr<TQKThreadDelete> delete_;
   TQKRunProgress progress_;
+  const char* stage_ = "";  // the status label's English text
   bool cancelled_ = false;
   bool autorun_ = false;
   int exit_status_ = 0;

@@ -1,6 +1,7 @@
-// The C library's GNU gettext, held to the domain "default" and to one catalog chosen by the
-// translator. The C library keeps this state for the whole process: only the window thread
-// calls these.
+// GNU gettext lookups held to the domain "default" and to one catalog chosen by the
+// translator: the C library's on Linux (libintl_catalog.cpp), the program's own .mo reader on
+// Windows (mo_catalog.cpp). The state is the whole process's: only the window thread calls
+// these.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "i18n/gnugettext.h"
+#include "platform/path_text.h"
 #include "platform/whole_file.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool Exists(const std::string& path) {
 }
 
 std::string CatalogFileIn(const std::string& folder, const std::string& code) {
-  return folder + "/" + code + "/LC_MESSAGES/default.mo";
+  return JoinPath(JoinPath(JoinPath(folder, code), "LC_MESSAGES"), "default.mo");
 }
 
 std::string Upper(std::string text) {
@@ -70,7 +71,7 @@ class MoImage {
 }  // namespace
 
 TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code) {
-  if (code.empty() || code.find_first_of("/:") != std::string::npos) return TCatalogFile();
+  if (code.empty() || code.find_first_of("/\\:") != std::string::npos) return TCatalogFile();
   for (const std::string& language : {code, code.substr(0, 2)}) {
     const std::string path = CatalogFileIn(folder, language);
     if (Exists(path)) return TCatalogFile{path, language};
@@ -78,22 +79,23 @@ TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code) {
   return TCatalogFile();
 }
 
-std::string ReadCatalogHeader(const std::string& path) {
+std::unordered_map<std::string, std::string> ReadCatalogEntries(const std::string& path) {
   std::string bytes;
   ReadFileBytes(path, bytes);  // a file that can't be read is empty, so invalid
   const MoImage image(std::move(bytes), path);
   const uint32_t count = image.Word(8);
   const uint64_t originals = image.Word(12);
   const uint64_t translations = image.Word(16);
-  std::string header;
-  bool found = false;
-  for (uint64_t i = 0; i < count; ++i) {
-    const bool isHeader = image.Text(originals + 8 * i).empty();
-    const std::string translation = image.Text(translations + 8 * i);
-    if (isHeader && !found) header = translation;
-    found = found || isHeader;
-  }
-  return header;
+  std::unordered_map<std::string, std::string> entries;
+  for (uint64_t i = 0; i < count; ++i)
+    entries.emplace(image.Text(originals + 8 * i), image.Text(translations + 8 * i));
+  return entries;
+}
+
+std::string ReadCatalogHeader(const std::string& path) {
+  const auto entries = ReadCatalogEntries(path);
+  const auto header = entries.find(std::string());
+  return header == entries.end() ? std::string() : header->second;
 }
 
 bool HasUtf8Charset(const std::string& header) {

@@ -1,8 +1,10 @@
-// GNU gettext catalog files (.mo): where the catalog of a language lies and what its header
-// entry says. The translator checks a catalog with these before the C library uses it.
+// GNU gettext catalog files (.mo): where the catalog of a language lies, what its header entry
+// says, and all its entries. The translator checks a catalog with these before the C library
+// uses it; on Windows, which has no C library gettext, the entries are looked up here.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 struct TCatalogFile {
   std::string Path;      // empty: no catalog
@@ -19,6 +21,10 @@ TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code);
 // the catalog has none. Throws EGGIOError when the file can't be read or isn't a valid
 // catalog (bad magic number, unknown major revision, tables or texts outside the file).
 std::string ReadCatalogHeader(const std::string& path);
+
+// Every entry of the catalog at `path`, original text to translation (the first of entries
+// with the same original). Throws EGGIOError as ReadCatalogHeader does.
+std::unordered_map<std::string, std::string> ReadCatalogEntries(const std::string& path);
 
 // Whether the header's "Content-Type" field holds "CHARSET=UTF-8", compared in upper case.
 bool HasUtf8Charset(const std::string& header);

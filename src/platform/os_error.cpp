@@ -1,18 +1,16 @@
 #include "platform/os_error.h"
 
-#include <cerrno>
-#include <cstring>
-
 std::string OsError::Text() const {
   if (!Failed()) return std::string();
   std::string text = operation;
   if (!path.empty()) text += " " + path;
-  return text + ": " + std::strerror(code);
+  return text + ": " + Description();
 }
 
-OsError OsError::FromErrno(const char* operation, const std::string& path) {
+OsError OsError::FromCode(int code, const char* operation, const std::string& path) {
   OsError error;
-  error.code = errno != 0 ? errno : EIO;
+  error.code = code;
+  error.category = CategoryOf(code);
   error.operation = operation;
   error.path = path;
   return error;

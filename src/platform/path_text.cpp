@@ -16,7 +16,8 @@ bool PathIsAtOrBelow(const std::string& path, const std::string& ancestor) {
 }
 
 std::string WithoutTrailingSeparator(const std::string& path) {
+  const size_t root = PathRootLength(path);
   size_t end = path.size();
-  while (end > 1 && path[end - 1] == kPathSeparator) --end;
+  while (end > 1 && end > root && path[end - 1] == kPathSeparator) --end;
   return path.substr(0, end);
 }

@@ -1,10 +1,23 @@
-// Path strings as text: the separator, joining and component-wise comparison. No call to the
-// operating system.
+// Path strings as text: the separator, the root, joining and component-wise comparison.
+// No call to the operating system. On Linux a path is rooted at "/"; on Windows at a drive
+// ("D:\") or a share ("\\server\share\").
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
 constexpr char kPathSeparator = '/';
+#endif
+
+// The length of the root of `path`, its trailing separator included: 1 for "/home" on Linux,
+// 3 for "D:\Temp" and 15 for "\\server\share\x" on Windows; 0 for a relative path.
+size_t PathRootLength(const std::string& path);
+
+// Whether `path` starts with a root.
+inline bool IsAbsolutePath(const std::string& path) { return PathRootLength(path) > 0; }
 
 // `base`, the separator and `name`, with a single separator between them ("/" and ".Trash"
 // give "/.Trash"). An empty `base` gives "": a location below an unknown folder is unknown.
@@ -15,5 +28,5 @@ std::string JoinPath(const std::string& base, const std::string& name);
 // either is ignored.
 bool PathIsAtOrBelow(const std::string& path, const std::string& ancestor);
 
-// `path` without its trailing separators; the root stays the root.
+// `path` without its trailing separators; a root stays a root ("/", "D:\").
 std::string WithoutTrailingSeparator(const std::string& path);

@@ -1,17 +1,14 @@
 #include "system/UtilFuncs.h"
 
-#include <cstring>
-
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
+#include "platform/path_text.h"
 #include "platform/resources.h"
 #include "platform/whole_file.h"
 #include "system/ini_text.h"
 
 namespace {
-
-constexpr char kSeparator = '/';
 
 // The bytes of the file at `path` up to its first zero byte.
 std::string ReadTextUpToNul(const std::string& path) {
@@ -19,7 +16,7 @@ std::string ReadTextUpToNul(const std::string& path) {
   const OsError error = ReadFileBytes(path, text);
   if (error.Failed()) {
     throw EBrandingFileError(FillFormat(TranslateText("Cannot read the branding file %s: %s"),
-                                        {path, std::strerror(error.code)}));
+                                        {path, error.Description()}));
   }
   return text.substr(0, text.find('\0'));
 }
@@ -27,7 +24,7 @@ std::string ReadTextUpToNul(const std::string& path) {
 }  // namespace
 
 std::string WithTrailingBackslash(const std::string& path) {
-  return !path.empty() && path.back() == kSeparator ? path : path + kSeparator;
+  return !path.empty() && path.back() == kPathSeparator ? path : path + kPathSeparator;
 }
 
 std::string BrandingFilePath() { return ResourcePath("vovorovo.dll"); }

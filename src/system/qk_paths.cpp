@@ -3,34 +3,11 @@
 
 #include "platform/path_text.h"
 #include "platform/system_info.h"
+#include "platform/system_locations.h"
 
 namespace {
 
 const SystemInfo& System() { return SystemInfo::Default(); }
-
-// The components of the absolute `path` with "." and ".." folded and empty ones dropped.
-std::vector<std::string> FoldedComponents(const std::string& path) {
-  std::vector<std::string> components;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find(kPathSeparator, start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!part.empty() && part != ".") {
-      components.push_back(part);
-    }
-    start = end + 1;
-  }
-  return components;
-}
-
-std::string RootedPath(const std::vector<std::string>& components, size_t count) {
-  std::string path(1, kPathSeparator);
-  for (size_t i = 0; i < count; ++i) path = JoinPath(path, components[i]);
-  return path;
-}
 
 // A base folder as a result: its long form without a trailing separator.
 std::string Folder(const std::string& path) {
@@ -59,47 +36,42 @@ FolderPair FirefoxFolders() {
   return layouts[0];
 }
 
+// A temporary folder the environment names is used only when emptying it cannot hurt: never a
+// drive's root, the home folder or a folder that holds it.
 bool IsUsableTempDir(const std::string& dir) {
-  if (dir.empty() || dir == "/" || dir[0] != kPathSeparator) return false;
+  if (!IsAbsolutePath(dir) || dir.size() <= PathRootLength(dir)) return false;
   if (System().KindOf(dir, true) != PathKind::Directory || TQKPaths::IsListedDrive(dir))
     return false;
   const std::string home = TQKPaths::HomeDir();
   return home.empty() || !PathIsAtOrBelow(home, dir);
 }
 
+// The trash folder `name` at the drive `root`; "" for a kind the system does not have.
+std::string TrashDir(const std::string& root, const std::string& name) {
+  return name.empty() ? std::string() : JoinPath(root, name);
+}
+
 }  // namespace
 
-std::string TQKPaths::LongPathName(const std::string& path) {
-  if (path.empty()) return std::string();
-  std::string full = path;
-  if (path[0] != kPathSeparator) {
-    full = JoinPath(System().CurrentDirectory(), path);
-    if (full.empty()) return path;  // no current directory to resolve against
-  }
-  const std::vector<std::string> components = FoldedComponents(full);
+std::string TQKPaths::LongPathName(const std::string& path) { return LongPathForm(path); }
 
-  // The longest part that exists, resolved; "/" always exists.
-  size_t existing = components.size();
-  std::optional<std::string> real = System().RealPath(RootedPath(components, existing));
-  while (!real && existing > 0) real = System().RealPath(RootedPath(components, --existing));
-
-  std::string result = real.value_or(std::string(1, kPathSeparator));
-  for (size_t i = existing; i < components.size(); ++i) result = JoinPath(result, components[i]);
-  if (path.back() == kPathSeparator && result.back() != kPathSeparator) result += kPathSeparator;
-  return result;
-}
-
-std::string TQKPaths::HomeDir() { return Folder(System().HomeDirectory()); }
-std::string TQKPaths::AppDataDir() { return Folder(System().UserFolderPath(UserFolder::Config)); }
+std::string TQKPaths::HomeDir() { return Folder(SystemFolderPath(SystemFolder::Home)); }
+std::string TQKPaths::AppDataDir() { return Folder(SystemFolderPath(SystemFolder::AppData)); }
 std::string TQKPaths::LocalAppDataDir() {
-  return Folder(System().UserFolderPath(UserFolder::Cache));
+  return Folder(SystemFolderPath(SystemFolder::LocalAppData));
 }
-std::string TQKPaths::RecentDir() { return Folder(System().UserFolderPath(UserFolder::Data)); }
-std::string TQKPaths::HomeTrashDir() { return JoinPath(RecentDir(), "Trash"); }
+std::string TQKPaths::RecentDir() { return Folder(SystemFolderPath(SystemFolder::Recent)); }
+std::string TQKPaths::HomeTrashDir() {
+  const TrashFolderNames names = TrashNames();
+  return names.homeTrashBase.empty() ? std::string()
+                                     : JoinPath(Folder(names.homeTrashBase), names.homeTrashName);
+}
 
-std::string TQKPaths::IECookiesDir() { return std::string(); }
-std::string TQKPaths::IECacheDir() { return std::string(); }
-std::string TQKPaths::IEHistoryDir() { return std::string(); }
+std::string TQKPaths::IECookiesDir() { return Folder(SystemFolderPath(SystemFolder::Cookies)); }
+std::string TQKPaths::IECacheDir() {
+  return Folder(SystemFolderPath(SystemFolder::InternetCache));
+}
+std::string TQKPaths::IEHistoryDir() { return Folder(SystemFolderPath(SystemFolder::History)); }
 std::string TQKPaths::SafariRoamingDir() { return std::string(); }
 std::string TQKPaths::SafariLocalDir() { return std::string(); }
 
@@ -108,25 +80,27 @@ std::string TQKPaths::FirefoxLocalDir() { return FirefoxFolders().local; }
 std::string TQKPaths::OperaRoamingDir() { return JoinPath(HomeDir(), ".opera"); }
 std::string TQKPaths::OperaLocalDir() { return JoinPath(HomeDir(), ".opera"); }
 
-std::string TQKPaths::WindowsDir() { return Folder("/var"); }
-std::string TQKPaths::WindowsTempDir() { return JoinPath(WindowsDir(), "tmp"); }
-std::string TQKPaths::UpdateDownloadDir() { return JoinPath(WindowsDir(), "cache/apt/archives"); }
-std::string TQKPaths::SystemLogDir() { return JoinPath(WindowsDir(), "log"); }
+std::string TQKPaths::WindowsDir() { return Folder(SystemFolderPath(SystemFolder::Windows)); }
+std::string TQKPaths::WindowsTempDir() {
+  return JoinPath(WindowsDir(), SystemLayout().windowsTemp);
+}
+std::string TQKPaths::UpdateDownloadDir() {
+  return JoinPath(WindowsDir(), SystemLayout().updateDownloads);
+}
+std::string TQKPaths::SystemLogDir() { return JoinPath(WindowsDir(), SystemLayout().systemLogs); }
 
 std::string TQKPaths::TempDir() {
-  const std::string fromEnvironment = System().Environment("TMPDIR").value_or("");
+  const std::string fromEnvironment = UserTempFolder();
   if (!fromEnvironment.empty()) {
     const std::string dir = Folder(fromEnvironment);
     if (IsUsableTempDir(dir)) return dir + kPathSeparator;
   }
-  return LongPathName("/tmp/");
+  const std::string fallback = FallbackTempFolder();
+  return fallback.empty() ? std::string() : LongPathName(fallback);
 }
 
-unsigned TQKPaths::UidMin() { return System().UidMin(); }
-bool TQKPaths::IsSystemAccount(unsigned uid) { return uid < UidMin(); }
-
-std::string TQKPaths::RecycledDir(const std::string&) { return std::string(); }
-std::string TQKPaths::RecyclerDir(const std::string& root) { return JoinPath(root, ".Trash"); }
+std::string TQKPaths::RecycledDir(const std::string& root) { return TrashDir(root, TrashNames().recycled); }
+std::string TQKPaths::RecyclerDir(const std::string& root) { return TrashDir(root, TrashNames().recycler); }
 std::string TQKPaths::RecycleBinDir(const std::string& root) {
-  return JoinPath(root, ".Trash-" + std::to_string(System().UserId()));
+  return TrashDir(root, TrashNames().recycleBin);
 }

@@ -23,13 +23,14 @@ class TQKPaths {
   // the rest appended unchanged; a trailing "/" is kept. Empty in, empty out. Never fails.
   static std::string LongPathName(const std::string& path);
 
-  // The base folders below are LongPathName forms of what the system gives.
+  // The base folders below are LongPathName forms of what the system gives
+  // (platform/system_locations.h names them on each system).
   static std::string HomeDir();           // $HOME, else the account's home folder
-  static std::string AppDataDir();        // $XDG_CONFIG_HOME (~/.config)
-  static std::string LocalAppDataDir();   // $XDG_CACHE_HOME (~/.cache)
-  static std::string IECookiesDir();      // none on Linux
-  static std::string IECacheDir();        // none on Linux
-  static std::string IEHistoryDir();      // none on Linux
+  static std::string AppDataDir();        // $XDG_CONFIG_HOME (~/.config); CSIDL_APPDATA
+  static std::string LocalAppDataDir();   // $XDG_CACHE_HOME (~/.cache); CSIDL_LOCAL_APPDATA
+  static std::string IECookiesDir();      // none on Linux; CSIDL_COOKIES
+  static std::string IECacheDir();        // none on Linux; CSIDL_INTERNET_CACHE
+  static std::string IEHistoryDir();      // none on Linux; CSIDL_HISTORY
   // The profile folder and the cache folder of the first known Firefox layout whose profile
   // folder holds "profiles.ini" (~/.mozilla/firefox, $XDG_CONFIG_HOME/mozilla/firefox, the
   // snap's, the flatpak's); the first layout when none does.
@@ -40,25 +41,23 @@ class TQKPaths {
   static std::string OperaLocalDir();           // ~/.opera
   static std::string SafariRoamingDir();        // none on Linux
   static std::string SafariLocalDir();          // none on Linux
-  static std::string WindowsDir();              // "/var"
-  static std::string WindowsTempDir();          // "/var/tmp"
-  // $TMPDIR when it is a folder and neither "/", a drive's root, the home folder nor one of its
-  // ancestors; else "/tmp". Ends in "/".
+  static std::string WindowsDir();          // "/var"; the Windows folder
+  static std::string WindowsTempDir();      // "/var/tmp"; <Windows>\Temp
+  // The temporary folder the environment names ($TMPDIR; GetTempPathW) when it is a folder and
+  // neither a drive's root, the home folder nor one of its ancestors; else "/tmp" on Linux and
+  // "" on Windows. Ends in the separator.
   static std::string TempDir();
-  static std::string RecentDir();               // $XDG_DATA_HOME (~/.local/share)
-  static std::string UpdateDownloadDir();       // "/var/cache/apt/archives"
-  static std::string SystemLogDir();            // "/var/log"
-  static std::string HomeTrashDir();            // $XDG_DATA_HOME/Trash
+  static std::string RecentDir();           // $XDG_DATA_HOME (~/.local/share); CSIDL_RECENT
+  static std::string UpdateDownloadDir();   // "/var/cache/apt/archives";
+                                            // <Windows>\SoftwareDistribution\Download
+  static std::string SystemLogDir();        // "/var/log"; <Windows>\system32\WBEM\Logs
+  static std::string HomeTrashDir();        // $XDG_DATA_HOME/Trash; none on Windows
 
-  // The lowest user id of an ordinary account (UID_MIN of /etc/login.defs, else 1000).
-  static unsigned UidMin();
-  // Whether files owned by `uid` belong to the system (uid below UidMin).
-  static bool IsSystemAccount(unsigned uid);
-
-  // Trash folders of the drive mounted at `root`; "" when `root` is "".
-  static std::string RecycledDir(const std::string& root);    // none on Linux
-  static std::string RecyclerDir(const std::string& root);    // root/.Trash
-  static std::string RecycleBinDir(const std::string& root);  // root/.Trash-<uid>
+  // Trash folders of the drive at `root`; "" when `root` is "" or the system has no such kind.
+  static std::string RecycledDir(const std::string& root);    // none on Linux; root\Recycled
+  static std::string RecyclerDir(const std::string& root);    // root/.Trash; root\Recycler
+  static std::string RecycleBinDir(const std::string& root);  // root/.Trash-<uid>;
+                                                              // root\$Recycle.Bin
 
   // The drives of the machine in ascending order of the root.
   static std::vector<TQKDriveInfo> ListDrives();

@@ -107,6 +107,7 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
 
   TQKRunController run_;
   bool shown_once_ = false;
+  int launcher_permille_ = -1;  // what the launcher entry shows
 
   QGroupBox* gbRunCleaner;
   QListWidget* lvDrives;

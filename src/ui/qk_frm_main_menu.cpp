@@ -162,6 +162,7 @@ void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
   Localize(true);
   Helper->BuildTexts();
   RetranslateDrives();
+  run_.Retranslate();
   if (FrmAbout != nullptr) FrmAbout->Localize(true);
   if (FrmOptions != nullptr) FrmOptions->Localize(true);
   if (FrmSelect != nullptr) FrmSelect->Localize(true);

@@ -34,7 +34,11 @@ void TFrmMain::ShowProgress(const std::string& text, int permille) {
   pnlStatusProgress->setVisible(!text.empty());
   pbDelete->setVisible(permille >= 0);
   if (permille >= 0) pbDelete->setValue(permille);
-  ShowLauncherProgress(text.empty() ? -1 : permille);
+  // The launcher hears only of changes (the search's figures change many times a second,
+  // its bar never).
+  const int launcher = text.empty() ? -1 : permille;
+  if (launcher != launcher_permille_) ShowLauncherProgress(launcher);
+  launcher_permille_ = launcher;
 }
 
 void TFrmMain::WatchWorkers(bool on) {

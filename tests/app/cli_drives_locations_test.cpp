@@ -128,6 +128,9 @@ TEST(CliLocations, TrashFoldersOfTheTickedFixedDrives) {
   const std::string drive = MakeFixtureDir("cli-trash-drive");
   BindMountOnItself(drive);
   WriteFile(drive + "/.Trash/.keep", "");
+  // Another user's trash, which the trash sweep takes too; a look-alike it does not take.
+  WriteFile(drive + "/.Trash-4242/files/x", "");
+  WriteFile(drive + "/.Trash-42x/files/x", "");
   const std::string uid = std::to_string(getuid());
 
   const CliRun byDefault = RunCli("locations");
@@ -138,6 +141,8 @@ TEST(CliLocations, TrashFoldersOfTheTickedFixedDrives) {
   const CliRun ticked = RunCli("--drive " + Quoted(drive) + " locations");
   EXPECT_TRUE(HasLine(ticked, "trash\t" + drive + "/.Trash\texists"));
   EXPECT_TRUE(HasLine(ticked, "trash\t" + drive + "/.Trash-" + uid + "\tmissing"));
+  EXPECT_TRUE(HasLine(ticked, "trash\t" + drive + "/.Trash-4242\texists"));
+  EXPECT_FALSE(HasLine(ticked, "trash\t" + drive + "/.Trash-42x\texists"));
   for (const std::string& line : ticked.lines) EXPECT_NE(0u, line.find("trash\t/.Trash")) << line;
 }
 

@@ -63,7 +63,8 @@ class BrowserSweep : public testing::Test {
     for (const char* name :
          {"Default/Cookies", "Default/Network/Cookies", "Default/History",
           "Default/History-journal", "Default/Visited Links", "Default/Preferences",
-          "Default/Bookmarks", "Default/Sessions/Session_1", "Default/GPUCache/data_0",
+          "Default/Bookmarks", "Default/Sessions/Session_1",
+          "Default/Sessions_Encrypted/Session_13441625074668406", "Default/GPUCache/data_0",
           "Default/Local Storage/leveldb/000003.log",
           "Default/IndexedDB/https_example.com_0.indexeddb.leveldb/LOG",
           "Default/IndexedDB/chrome-extension_abc_0.indexeddb.leveldb/LOG",
@@ -117,7 +118,7 @@ TEST_F(BrowserSweep, FindsEveryKindOfEveryBrowserInOrder) {
                               7, 7, 8, 8, 8, 9, 9,            // current Opera
                               13, 13, 13, 13, 13, 13,         // Chrome's Default profile
                               14, 14, 14, 14, 14, 14, 14,     //
-                              15, 15, 15, 15,                 //
+                              15, 15, 15, 15, 15,             //
                               13,                             // its "Profile 1"
                               15}),                           // Chromium's "Work"
             Groups(outcome));
@@ -153,10 +154,12 @@ TEST_F(BrowserSweep, FindsEveryKindOfEveryBrowserInOrder) {
              "14 D " + gc + "Code Cache/js", "14 F " + gc + "Code Cache/js/c",
              "14 F " + g + "GPUCache/data_0", "15 F " + g + "History",
              "15 F " + g + "History-journal", "15 F " + g + "Visited Links",
-             "15 F " + g + "Sessions/Session_1", "13 F .config/google-chrome/Profile 1/Cookies",
+             "15 F " + g + "Sessions/Session_1",
+             "15 F " + g + "Sessions_Encrypted/Session_13441625074668406",
+             "13 F .config/google-chrome/Profile 1/Cookies",
              "15 F .config/chromium/Work/History"}),
       AsSet(Describe(outcome, home.Home(), otherDrive)));
-  EXPECT_EQ(53u, outcome.records.size());
+  EXPECT_EQ(54u, outcome.records.size());
   EXPECT_TRUE(outcome.runningBrowsers.empty());
 }
 
@@ -265,6 +268,7 @@ TEST_F(BrowserSweep, OnlyTheKindsSwitchedOnAreTaken) {
                    "15 F .config/google-chrome/Default/History-journal",
                    "15 F .config/google-chrome/Default/Visited Links",
                    "15 F .config/google-chrome/Default/Sessions/Session_1",
+                   "15 F .config/google-chrome/Default/Sessions_Encrypted/Session_13441625074668406",
                    "15 F .config/chromium/Work/History"}),
             AsSet(Describe(RunSearch(*config), home.Home(), otherDrive)));
 }

@@ -224,4 +224,16 @@ TEST_F(DeleteThreadTest, AHistoryDatabaseInUseStaysAndSaysSo) {
   EXPECT_EQ(ndInUse, list_->Items(0).NotDeleted);
 }
 
+TEST_F(DeleteThreadTest, AHistoryDatabaseReplacedSinceTheSearchIsNotTouched) {
+  const std::string profile = MakeFixtureDir("profile");
+  MakePlacesDatabase(profile + "/places.sqlite");
+  list_->AddCleanInPlaceIfExists(profile + "/places.sqlite", grFirefoxHistory);
+  MakePlacesDatabase(profile + "/other.sqlite");
+  ASSERT_EQ(0, rename((profile + "/other.sqlite").c_str(), (profile + "/places.sqlite").c_str()));
+  Run();
+  EXPECT_EQ(std::vector<bool>({false}), DeletedFlags());
+  EXPECT_EQ(ndChanged, list_->Items(0).NotDeleted);
+  EXPECT_EQ("7", QueryRows(profile + "/places.sqlite", "SELECT count(*) FROM moz_historyvisits"));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/gnugettext.h"
+#include "platform/path_text.h"
 #include "system/qk_assert.h"
 
 namespace {
@@ -18,7 +19,7 @@ class FailOnProblem : public TTranslationProblemReporter {
 TEST(BuiltCatalogs, LieNextToTheExecutable) {
   const char* bin = std::getenv("SWEEPLINE_BIN_DIR");
   ASSERT_NE(nullptr, bin);
-  EXPECT_EQ(std::string(bin) + "/locale", DefaultInstance().CatalogFolder());
+  EXPECT_EQ(JoinPath(bin, "locale"), DefaultInstance().CatalogFolder());
 }
 
 TEST(BuiltCatalogs, EveryLanguageOfTheMenuTranslates) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system_info.h"
 #include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 
@@ -206,12 +207,9 @@ TEST(Paths, UidMinComesFromLoginDefs) {
     SCOPED_TRACE(c.name);
     WriteFile(dir + "/login.defs", c.content);
     BindMount(dir + "/login.defs", "/etc/login.defs");  // visible to this process only
-    EXPECT_EQ(c.uidMin, TQKPaths::UidMin());
-    EXPECT_TRUE(TQKPaths::IsSystemAccount(c.uidMin - 1));
-    EXPECT_FALSE(TQKPaths::IsSystemAccount(c.uidMin));
+    EXPECT_EQ(c.uidMin, SystemInfo::Default().UidMin());
     Unmount("/etc/login.defs");
   }
-  EXPECT_TRUE(TQKPaths::IsSystemAccount(0));
 }
 
 }  // namespace

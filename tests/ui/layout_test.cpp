@@ -97,6 +97,21 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
 
   windows.main->show();
   EXPECT_EQ("", Report(Clipped(windows.main))) << "main window";
+  // The longest stages with their figures; the path beside them may be cut, as paths are.
+  TQKRunView& view = *windows.main;
+  for (const char* stage : {"Find Files:", "Delete Files:"}) {
+    view.SetIdleControls(false);
+    view.SetStatusLabel(TranslateText(stage));
+    view.SetStatusValue(drive + "/a/rather/long/path/to/show/in/the/status/line.tmp");
+    view.ShowProgress(TranslateText("%d of %d entries, %s of %s MB"), 500);
+    QApplication::processEvents();
+    QStringList clipped = Clipped(windows.main);
+    clipped.removeIf(
+        [](const QString& line) { return line.startsWith(QLatin1String("pnlStatusValue")); });
+    EXPECT_EQ("", Report(clipped)) << "main window, " << stage;
+  }
+  view.ShowProgress(std::string(), -1);
+  view.SetIdleControls(true);
   for (QDialog* dialog : {static_cast<QDialog*>(FrmOptions), static_cast<QDialog*>(FrmAbout)}) {
     dialog->show();
     for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {

@@ -218,6 +218,11 @@ TEST_F(MainWindowRun, WithoutReviewEverythingFoundIsDeleted) {
   for (const char* name : {"a.tmp", "sub/b.tmp", "sub/deeper/c.tmp"})
     EXPECT_FALSE(Exists(Path(name))) << name;
   EXPECT_TRUE(Exists(Path("keep.txt")));
+  // The stage shown is translated again by a language switch.
+  Child<QAction>(windows.main, "miGerman")->trigger();
+  EXPECT_EQ(QString::fromStdString(" " + PseudoGerman("Finished")), StatusLabel(windows.main));
+  Child<QAction>(windows.main, "miEnglish")->trigger();
+  EXPECT_EQ(QStringLiteral(" Finished"), StatusLabel(windows.main));
 }
 
 TEST_F(MainWindowRun, CancelDuringTheSearch) {

@@ -1,16 +1,11 @@
 #include "app/cli/cli_owner.h"
 
-#include "app/cli/cli.h"
-
-#include <pthread.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "app/cli/cli.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -19,60 +14,6 @@ constexpr std::chrono::milliseconds kTick(33);
 // How long a worker may take to stop after Ctrl-C before the program ends without it (one
 // stuck in the kernel, on a file system that does not answer, never stops).
 constexpr std::chrono::milliseconds kGrace(700);
-
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// Catches Ctrl-C (and SIGTERM) for the life of the object, without restarting interrupted
-// calls (a progress line stuck on a stopped terminal gives way), and keeps them away from
-// threads started meanwhile, so that they reach the main thread.
-class InterruptCatcher {
- public:
-  InterruptCatcher() {
-    g_interrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < kSignals; ++i) sigaction(kCaught[i], &action, &previous_[i]);
-  }
-  ~InterruptCatcher() {
-    for (int i = 0; i < kSignals; ++i) sigaction(kCaught[i], &previous_[i], nullptr);
-  }
-
-  // Runs `start` with the signals blocked, so a thread it starts inherits the block.
-  template <typename Start>
-  void StartBlocked(Start start) {
-    sigset_t caught, old;
-    sigemptyset(&caught);
-    for (int signal : kCaught) sigaddset(&caught, signal);
-    pthread_sigmask(SIG_BLOCK, &caught, &old);
-    start();
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  }
-
- private:
-  static constexpr int kSignals = 2;
-  static constexpr int kCaught[kSignals] = {SIGINT, SIGTERM};
-  struct sigaction previous_[kSignals] {};
-};
-
-int TerminalWidth() {
-  struct winsize size {};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 8) return size.ws_col;
-  return 80;
-}
-
-// Writes all of `text` to standard error; false when a signal or an error cut it short.
-bool WriteAll(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
 
 // `path` fitted into `width` - 1 columns (counting a UTF-8 character as one), its end kept,
 // with control characters shown as "?" so that a file name cannot drive the terminal.
@@ -100,8 +41,8 @@ std::string ProgressText(const std::string& path, int width) {
 }  // namespace
 
 CliOwner::CliOwner(bool showProgress)
-    : showProgress_(showProgress && isatty(STDERR_FILENO)) {
-  if (showProgress_) terminalWidth_ = TerminalWidth();
+    : showProgress_(showProgress && StandardErrorIsTerminal()) {
+  if (showProgress_) terminalWidth_ = StandardErrorWidth();
 }
 
 void CliOwner::Post(std::function<void()> task) {
@@ -119,10 +60,11 @@ void CliOwner::HandleMessage(int message, const std::string& path) {
 
 bool CliOwner::Run(TQKThread& thread, int doneMessage) {
   InterruptCatcher catcher;
+  catcher_ = &catcher;
   running_ = &thread;
   interrupted_ = false;
   lastMessage_ = 0;
-  catcher.StartBlocked([&] { thread.Resume(); });
+  catcher.StartThread([&] { thread.Resume(); });
   while (lastMessage_ != doneMessage) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -137,12 +79,13 @@ bool CliOwner::Run(TQKThread& thread, int doneMessage) {
   }
   thread.WaitFor();
   running_ = nullptr;
+  catcher_ = nullptr;
   if (progressShown_) ShowProgress(std::string());
   return !interrupted_;
 }
 
 void CliOwner::TakeInterrupt() {
-  if (!g_interrupted || interrupted_ || !running_) return;
+  if (!catcher_ || !catcher_->Pending() || interrupted_ || !running_) return;
   interrupted_ = true;
   interruptedAt_ = std::chrono::steady_clock::now();
   running_->Terminate();
@@ -150,7 +93,7 @@ void CliOwner::TakeInterrupt() {
 
 void CliOwner::EndWithoutWorker() {
   if (progressShown_) ShowProgress(std::string());
-  WriteAll("sweepline-cli: interrupted; a worker did not stop in time\n");
+  WriteToStandardError("sweepline-cli: interrupted; a worker did not stop in time\n");
   std::fflush(stdout);
   std::_Exit(kExitInterrupted);
 }
@@ -170,6 +113,6 @@ void CliOwner::RunQueuedTasks() {
 
 void CliOwner::ShowProgress(const std::string& path) {
   // A line that a Ctrl-C cut short (on a stopped terminal, say) is given up.
-  progressShown_ = WriteAll("\r" + ProgressText(path, terminalWidth_) + "\x1b[K") &&
+  progressShown_ = WriteToStandardError("\r" + ProgressText(path, terminalWidth_) + "\x1b[K") &&
                    !path.empty();
 }

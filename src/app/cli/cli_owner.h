@@ -12,6 +12,8 @@
 
 #include "engine/qk_thread.h"
 
+class InterruptCatcher;
+
 class CliOwner : public TQKThreadOwner {
  public:
   // With `showProgress`, the folder the worker is in is drawn on one self-overwriting line of
@@ -41,6 +43,7 @@ class CliOwner : public TQKThreadOwner {
 
   const bool showProgress_;
   TQKThread* running_ = nullptr;
+  InterruptCatcher* catcher_ = nullptr;  // while Run runs
   bool interrupted_ = false;
   std::chrono::steady_clock::time_point interruptedAt_;
   int terminalWidth_ = 0;

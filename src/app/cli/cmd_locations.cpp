@@ -6,8 +6,10 @@
 
 #include "app/cli/cli.h"
 #include "app/cli/text_field.h"
+#include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
+#include "platform/system_locations.h"
 #include "system/browser_profiles.h"
 #include "system/qk_paths.h"
 
@@ -35,13 +37,26 @@ void AddChromiumProfiles(BrowserSetting setting, std::vector<Location>& location
   }
 }
 
+// The trash folders of the drive `root` that the trash sweep looks at: the system's named
+// ones, and every bin of its own at the root (".Trash-<uid>" of every user on Linux).
+void AddTrashFoldersOf(const std::string& root, std::vector<Location>& locations) {
+  const TrashFolderNames names = TrashNames();
+  for (const std::string& name : {names.recycled, names.recycler, names.recycleBin})
+    if (!name.empty()) locations.push_back({"trash", JoinPath(root, name)});
+  const auto isOwnBinName = TrashRules().isOwnBinName;
+  auto reader = isOwnBinName ? FileSystem::Default().OpenDirectory(root) : nullptr;
+  std::string_view name;
+  EntryType type;
+  while (reader && reader->Next(name, type))
+    if (type == EntryType::Directory && isOwnBinName(name) && name != names.recycleBin)
+      locations.push_back({"trash", JoinPath(root, std::string(name))});
+}
+
 // The trash folders of the ticked fixed drives, then the home trash.
 void AddTrashFolders(const TQKConfig& config, std::vector<Location>& locations) {
-  for (const TQKDriveEntry& drive : config.Settings.Drives.Entries) {
-    if (!drive.Ticked || !TQKPaths::IsFixedDrive(drive.Letter)) continue;
-    locations.push_back({"trash", TQKPaths::RecyclerDir(drive.Letter)});
-    locations.push_back({"trash", TQKPaths::RecycleBinDir(drive.Letter)});
-  }
+  for (const TQKDriveEntry& drive : config.Settings.Drives.Entries)
+    if (drive.Ticked && TQKPaths::IsFixedDrive(drive.Letter))
+      AddTrashFoldersOf(drive.Letter, locations);
   locations.push_back({"home-trash", TQKPaths::HomeTrashDir()});
 }
 
@@ -58,9 +73,12 @@ std::vector<Location> SweptLocations(const TQKConfig& config) {
   const Location systemLocations[] = {
       {"temp", TQKPaths::TempDir()},
       {"system-temp", TQKPaths::WindowsTempDir()},
-      {"recent-list", JoinPath(TQKPaths::RecentDir(), "recently-used.xbel")},
   };
   locations.insert(locations.end(), std::begin(systemLocations), std::end(systemLocations));
+  const char* recentList = SystemLayout().recentList;
+  locations.push_back({recentList ? "recent-list" : "recent",
+                       recentList ? JoinPath(TQKPaths::RecentDir(), recentList)
+                                  : TQKPaths::RecentDir()});
   AddTrashFolders(config, locations);
   locations.push_back({"update-downloads", TQKPaths::UpdateDownloadDir()});
   locations.push_back({"system-log", TQKPaths::SystemLogDir()});

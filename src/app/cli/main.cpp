@@ -7,6 +7,7 @@
 
 #include "app/cli/cli.h"
 #include "i18n/gnugettext.h"
+#include "platform/console.h"
 #include "system/UtilFuncs.h"
 
 namespace {
@@ -76,6 +77,14 @@ bool RegisterCliCommand(const CliCommand& command) {
 }
 
 int main(int argc, char** argv) {
+  PrepareConsoleText();
+  // The arguments as UTF-8, whatever the system passes them as.
+  std::vector<std::string> words = CommandLineArguments(argc, argv);
+  words.insert(words.begin(), "sweepline-cli");
+  std::vector<char*> wordPointers;
+  for (std::string& word : words) wordPointers.push_back(word.data());
+  argc = static_cast<int>(wordPointers.size());
+  argv = wordPointers.data();
   DefaultInstance();  // the main thread becomes the translator's thread
   CliOptions options;
   std::string problem;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/path_text.h"
+
 std::string EscapeField(const std::string& text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -11,7 +13,7 @@ std::string EscapeField(const std::string& text) {
       escaped += "\\t";
     } else if (c == '\n') {
       escaped += "\\n";
-    } else if (c == '\\') {
+    } else if (c == '\\' && kPathSeparator != '\\') {
       escaped += "\\\\";
     } else if (byte < 0x20 || byte == 0x7F) {
       char hex[5];

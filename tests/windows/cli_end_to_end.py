@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""sweepline-cli.exe under wine, end to end: preview and clean on the fixture drive D:.
+
+Usage: cli_end_to_end.py BUILD [unittest arguments]. The prefix is made by wine-prefix;
+D: is the host folder <BUILD>/wine/drive-d, and everything this test creates lies there, in
+the prefix, or in the prefix's recycle bin ($XDG_DATA_HOME/Trash, where wine moves what is
+recycled). Files outside D: that a link points to lie in <BUILD>/wine/outside, which no drive
+maps.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = os.path.abspath(sys.argv[1])
+WINE_ROOT = os.path.join(BUILD, "wine")
+DRIVE_D = os.path.join(WINE_ROOT, "drive-d")
+OUTSIDE = os.path.join(WINE_ROOT, "outside")
+PREFIX_C = os.path.join(WINE_ROOT, "prefix", "drive_c")
+RECYCLED = os.path.join(WINE_ROOT, "home", ".local", "share", "Trash", "files")
+CONFIG = "C:\\e2e\\system.dat"
+CONFIG_HOST = os.path.join(PREFIX_C, "e2e", "system.dat")
+
+# What the default search masks take and what they leave, as (name below D:, content).
+JUNK = ["a.tmp", "sub\\b.bak", "日本語.tmp", "naïve.tmp", "emoji 😀.tmp"]
+KEPT = ["keep.txt", "sub\\keep.doc"]
+LONG_FOLDER = "\\".join(["long-folder-name-%02d" % i for i in range(14)])  # over 260 characters
+
+
+def host_path(name):
+    return os.path.join(DRIVE_D, *name.split("\\"))
+
+
+def write(name, content="junk"):
+    path = host_path(name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+    return path
+
+
+def run_cli(*args, retry=True):
+    """Runs sweepline-cli.exe with `args`; output goes through files (see wine-notes)."""
+    out_path = os.path.join(WINE_ROOT, "cli.out")
+    err_path = os.path.join(WINE_ROOT, "cli.err")
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        code = subprocess.call([os.path.join(HERE, "wine-run"), BUILD, "sweepline-cli.exe"]
+                               + list(args), stdout=out, stderr=err, timeout=300)
+    with open(out_path, encoding="utf-8") as f:
+        stdout = f.read()
+    with open(err_path, encoding="utf-8", errors="replace") as f:
+        stderr = f.read()
+    # Now and then a wine process ends at once without a word: one more start.
+    if retry and code != 0 and not stdout and not stderr:
+        return run_cli(*args, retry=False)
+    return code, stdout, stderr
+
+
+def set_delete_mode(attribute):
+    """Writes a configuration with the factory defaults, D: ticked, and the delete method."""
+    if os.path.exists(CONFIG_HOST):
+        os.remove(CONFIG_HOST)
+    code, _, err = run_cli("--config", CONFIG, "config", "--save")
+    assert code == 0, err
+    with open(CONFIG_HOST, encoding="utf-8") as f:
+        text = f.read()
+    if attribute:
+        text = text.replace("<DeleteFiles ", "<DeleteFiles %s=\"1\" " % attribute)
+    with open(CONFIG_HOST, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+class CliOnFixtureDrive(unittest.TestCase):
+    def setUp(self):
+        for folder in (DRIVE_D, OUTSIDE, RECYCLED):
+            os.makedirs(folder, exist_ok=True)
+            for entry in os.listdir(folder):
+                path = os.path.join(folder, entry)
+                if os.path.isdir(path) and not os.path.islink(path):
+                    shutil.rmtree(path)
+                else:
+                    os.remove(path)
+        for name in JUNK + KEPT:
+            write(name)
+        set_delete_mode(None)
+
+    def records(self, command):
+        code, out, err = run_cli("--config", CONFIG, "--drive", "D:\\", "--json", command)
+        document = json.loads(out) if out else {"records": []}
+        records = {r["path"]: r for r in document["records"]}
+        # clean ends with 1 exactly when a found entry stayed.
+        stayed = command == "clean" and not all(r["deleted"] for r in records.values())
+        self.assertEqual(1 if stayed else 0, code, err)
+        return document, records
+
+    def test_preview_finds_the_junk_by_its_windows_path(self):
+        document, records = self.records("preview")
+        self.assertEqual({"D:\\" + name for name in JUNK}, set(records))
+        record = records["D:\\a.tmp"]
+        self.assertEqual({"path", "kind", "group", "groupText", "size", "ticked", "deleted"},
+                         set(record))
+        self.assertEqual((0, 0, "Search masks", 4, True, False),
+                         (record["kind"], record["group"], record["groupText"], record["size"],
+                          record["ticked"], record["deleted"]))
+        self.assertEqual({"records", "count", "totalSize"}, set(document))
+        self.assertEqual(len(JUNK), document["count"])
+
+    def test_arguments_outside_the_code_page_arrive_whole(self):
+        code, out, err = run_cli("match", "*.tmp", "日本語.tmp", "emoji 😀.tmp", "x.doc")
+        self.assertEqual(0, code, err)
+        self.assertEqual(["日本語.tmp", "emoji 😀.tmp"], out.splitlines())
+
+    def test_read_only_and_system_files_are_left_alone(self):
+        os.chmod(write("readonly.tmp"), 0o444)
+        os.setxattr(write("system.tmp"), "user.DOSATTRIB", b"0x4")
+        _, records = self.records("preview")
+        self.assertNotIn("D:\\readonly.tmp", records)
+        self.assertNotIn("D:\\system.tmp", records)
+
+    def test_paths_beyond_260_characters_are_found_and_removed(self):
+        name = LONG_FOLDER + "\\deep.tmp"
+        write(name)
+        self.assertGreater(len("D:\\" + name), 260)
+        _, records = self.records("preview")
+        self.assertIn("D:\\" + name, records)
+        _, cleaned = self.records("clean")
+        self.assertTrue(cleaned["D:\\" + name]["deleted"])
+        self.assertFalse(os.path.exists(host_path(name)))
+
+    def test_clean_removes_the_junk_and_keeps_the_rest(self):
+        document, records = self.records("clean")
+        self.assertTrue(all(r["deleted"] for r in records.values()), records)
+        self.assertEqual(len(JUNK), document["deletedCount"])
+        for name in JUNK:
+            self.assertFalse(os.path.exists(host_path(name)), name)
+        for name in KEPT:
+            self.assertTrue(os.path.exists(host_path(name)), name)
+
+    def test_recycling_moves_the_junk_into_the_recycle_bin(self):
+        set_delete_mode("MoveToRecycleBin")
+        _, records = self.records("clean")
+        self.assertTrue(all(r["deleted"] for r in records.values()), records)
+        for name in JUNK:
+            self.assertFalse(os.path.exists(host_path(name)), name)
+        recycled = os.listdir(RECYCLED)
+        for name in JUNK:
+            base = name.split("\\")[-1]
+            self.assertTrue(any(entry.startswith(base) for entry in recycled), (base, recycled))
+
+    def test_shredding_removes_the_junk_but_not_a_file_with_another_link(self):
+        set_delete_mode("Shred")
+        linked = write("linked.tmp", "linked content")
+        os.link(linked, os.path.join(OUTSIDE, "other-link"))
+        _, records = self.records("clean")
+        self.assertFalse(records["D:\\linked.tmp"]["deleted"])
+        for name in JUNK:
+            self.assertTrue(records["D:\\" + name]["deleted"], name)
+            self.assertFalse(os.path.exists(host_path(name)), name)
+        with open(os.path.join(OUTSIDE, "other-link")) as f:
+            self.assertEqual("linked content", f.read())
+
+    def test_a_link_to_a_folder_outside_goes_as_a_link_and_its_target_stays(self):
+        target = os.path.join(OUTSIDE, "target")
+        os.makedirs(target)
+        with open(os.path.join(target, "inside.tmp"), "w") as f:
+            f.write("outside")
+        os.symlink(target, host_path("link.tmp"))
+        # Wine opens a host link's target even with FILE_FLAG_OPEN_REPARSE_POINT, so the link
+        # cannot be removed here (on Windows its handle removes the link itself): what is
+        # tested is that it is never entered nor followed, and reported as it really ended.
+        for mode in (None, "MoveToRecycleBin", "Shred"):
+            with self.subTest(mode=mode):
+                set_delete_mode(mode)
+                _, records = self.records("clean")
+                self.assertNotIn("D:\\link.tmp\\inside.tmp", records)
+                self.assertEqual(records["D:\\link.tmp"]["deleted"],
+                                 not os.path.lexists(host_path("link.tmp")))
+                self.assertTrue(os.path.exists(os.path.join(target, "inside.tmp")))
+                self.assertEqual(["inside.tmp"], os.listdir(target))
+
+
+def wine_reg(*args, check=True):
+    """Runs wine's reg.exe in the test prefix (the 64-bit view, which the program reads)."""
+    with open(os.devnull, "wb") as null:
+        code = subprocess.call([os.path.join(HERE, "wine-run"), BUILD, "--system", "reg"]
+                               + list(args), stdout=null, stderr=null, timeout=120)
+    assert code == 0 or not check, args
+
+
+class BrowserDetection(unittest.TestCase):
+    START_MENU = "HKLM\\SOFTWARE\\Clients\\StartMenuInternet\\"
+
+    def defaults(self):
+        code, out, err = run_cli("--config", CONFIG, "config", "--defaults")
+        self.assertEqual(0, code, err)
+        return {line.split(": ")[0]: line.split(": ")[1] for line in out.splitlines()
+                if line.startswith("Browsers.") and ": " in line}
+
+    def tearDown(self):
+        for key in ("FIREFOX.EXE", "Opera.exe", "Safari.exe", "Google Chrome"):
+            wine_reg("delete", self.START_MENU + key, "/f", check=False)
+        wine_reg("delete", "HKLM\\Software\\Microsoft\\MediaPlayer\\ShimInclusionList\\OPERA.EXE",
+                 "/f", check=False)
+
+    def test_registry_keys_of_the_machine_decide(self):
+        # Firefox with a name, Safari with an empty default value, Chrome with a number,
+        # Opera only in the media player's list (a key without values).
+        wine_reg("add", self.START_MENU + "FIREFOX.EXE", "/ve", "/d", "Mozilla Firefox", "/f")
+        wine_reg("add", self.START_MENU + "Safari.exe", "/ve", "/f")
+        wine_reg("add", self.START_MENU + "Google Chrome", "/ve", "/t", "REG_DWORD", "/d", "1",
+                 "/f")
+        wine_reg("add", "HKLM\\Software\\Microsoft\\MediaPlayer\\ShimInclusionList\\OPERA.EXE",
+                 "/f")
+        self.assertEqual({"Browsers.InternetExplorer": "1", "Browsers.Firefox": "1",
+                          "Browsers.Opera": "1", "Browsers.Safari": "0", "Browsers.Chrome": "0"},
+                         {k: v for k, v in self.defaults().items() if k.count(".") == 1})
+
+    def test_a_browser_of_the_current_user_only_is_not_detected(self):
+        wine_reg("add", "HKCU\\SOFTWARE\\Clients\\StartMenuInternet\\FIREFOX.EXE", "/ve",
+                 "/d", "Mozilla Firefox", "/f")
+        self.assertEqual("0", self.defaults()["Browsers.Firefox"])
+        wine_reg("delete", "HKCU\\SOFTWARE\\Clients\\StartMenuInternet\\FIREFOX.EXE", "/f",
+                 check=False)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:])
