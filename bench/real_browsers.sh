@@ -6,13 +6,14 @@
 #   bench/real_browsers.sh [BUILD_DIR]
 #
 # In a private mount namespace, a throwaway home folder on a fresh ext4 image is the only
-# ticked drive; the browsers and sweepline-cli run as an ordinary user id of no account. Both browsers, headless, visit a page of a local site (127.0.0.1 only) that
-# sets a cookie and writes local storage and IndexedDB; a bookmark is added the way each
-# browser stores it (Firefox imports a bookmarks.html at start; Chromium reads its Bookmarks
-# file). Then `sweepline-cli preview` and `clean` run with cookies, cache and history ticked
-# for Firefox and the Chromium family, once while both browsers run and once after they quit,
-# and the browsers start again on the same profiles. Prints one PASS/FAIL line per check and
-# exits with the number of failures.
+# ticked drive; the browsers and sweepline-cli run as an ordinary user id of no account.
+# Both browsers, headless, visit a page of a local site (127.0.0.1 only) that sets a cookie
+# and writes local storage and IndexedDB; a bookmark is added the way each browser stores it
+# (Firefox imports a bookmarks.html at start; Chromium reads its Bookmarks file). Then
+# `sweepline-cli preview` and `clean` run with cookies, cache and history ticked for Firefox
+# and the Chromium family, once while both browsers run and once after both were killed
+# (stale locks, hot -wal files), and the browsers start again on the same profiles.
+# Prints one PASS/FAIL line per check and exits with the number of failures.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -81,7 +82,10 @@ for _ in $(seq 50); do python3 -c "import urllib.request; urllib.request.urlopen
 
 # --- the browsers -------------------------------------------------------------------------
 own_pids=()
-pkill_own() { for pid in "${own_pids[@]}"; do kill -- "-$pid" 2> /dev/null; done; own_pids=(); }
+pkill_own() {  # [SIGNAL]
+  for pid in "${own_pids[@]}"; do kill "-${1:-TERM}" -- "-$pid" 2> /dev/null; done
+  own_pids=()
+}
 chromium_flags=(--user-data-dir="$XDG_CONFIG_HOME/chromium" --headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking
   --disable-component-update --disable-sync --password-store=basic)
 chromium_visit() {  # loads the pages, lets the scripts run, quits cleanly
@@ -93,11 +97,11 @@ chromium_start() {  # keeps running (for the running-browser checks)
     > /dev/null 2>&1 &
   own_pids+=($!)
 }
-firefox_visit() {  # loads a page, then quits the way a window close does (SIGTERM)
+firefox_visit() {  # URL SECONDS SIGNAL: loads a page, then ends Firefox with SIGNAL
   setsid "${as_user[@]}" firefox-esr --headless -P real "$1" > "$work/firefox.out" 2>&1 &
   local pid=$!
-  sleep "${2:-12}"
-  kill -TERM -- "-$pid" 2> /dev/null
+  sleep "$2"
+  kill "-$3" -- "-$pid" 2> /dev/null
   for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
   kill -KILL -- "-$pid" 2> /dev/null
   wait "$pid" 2> /dev/null
@@ -148,8 +152,8 @@ PY
 chown -R "$uid:$uid" "$home"
 chromium_visit "$url/index.html"
 chromium_visit "$url/second.html"
-firefox_visit "$url/index.html" 20
-firefox_visit "$url/second.html" 20
+firefox_visit "$url/index.html" 20 TERM  # quits as a window close does
+firefox_visit "$url/second.html" 20 TERM
 
 chrome=$chrome_data/Default
 ff=$ffroot
@@ -198,10 +202,13 @@ check "running: preview says Firefox is running" grep -q "Firefox is running: cl
 check "running: preview says Chromium is running" grep -q "Chromium is running: close it to clean its data" "$work/running-preview.txt"
 check "running: clean leaves firefox cookies" has_rows "$ff/cookies.sqlite" "SELECT count(*) FROM moz_cookies"
 check "running: clean leaves chromium cookies" has_rows "$chrome/Cookies" "SELECT count(*) FROM cookies"
-pkill_own
+pkill_own KILL  # a crash: hot -wal files and stale locks
 sleep 3
 
-echo "--- after the browsers quit"
+echo "--- after both browsers crashed"
+check "crashed: firefox left a stale lock" test -L "$ff/lock"
+check "crashed: chromium left a stale lock" test -L "$chrome_data/SingletonLock"
+check "crashed: firefox left a -wal file" eval "ls '$ff'/*.sqlite-wal | grep -q ."
 run_cli preview > "$work/preview.txt" 2>&1
 echo "preview: $(tail -1 "$work/preview.txt")"
 check "preview lists nothing outside the home folder" eval "! grep -v '^$home' '$work/preview.txt' | grep -q '^/'"
@@ -228,7 +235,7 @@ check "clean: chromium IndexedDB of the site gone" no_site_files "$chrome/Indexe
 check "clean: chromium bookmark kept" chromium_bookmarked
 
 echo "--- the browsers start again"
-firefox_visit "$url/second.html" 10
+firefox_visit "$url/second.html" 10 TERM
 chromium_visit "$url/second.html"
 check "restart: firefox loaded the page" has_rows "$ff/places.sqlite" "SELECT count(*) FROM moz_places WHERE url LIKE '%second.html'"
 check "restart: firefox bookmark kept" firefox_bookmarked

@@ -76,7 +76,7 @@ bool TQKThreadFind::IsOnTickedDrive(const std::string& path) const {
   const std::string root = TQKPaths::DriveOf(path);
   if (root.empty()) return false;
   for (const TQKDriveEntry& drive : Settings().Drives.Entries)
-    if (drive.Ticked && drive.Letter == root) return true;
+    if (drive.Ticked && SamePathText(drive.Letter, root)) return true;
   return false;
 }
 
