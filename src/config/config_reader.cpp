@@ -11,6 +11,7 @@
 #include "config/config_flags.h"
 #include "config/qk_config_file.h"
 #include "config/text_encoding.h"
+#include "platform/path_text.h"
 #include "system/qk_assert.h"
 
 namespace {
@@ -115,10 +116,12 @@ class TConfigReader {
     QK_ASSERT(scanner_.PartAttributes().Count() == 0);
     for (TQKDriveEntry& entry : settings_.Drives.Entries) entry.Ticked = 0;
     if (scanner_.PartKind() != xkStartTag) return;
-    std::set<std::string> roots;
-    ReadItems("Drives", {"Drive"}, [&](size_t, const std::string& text) { roots.insert(text); });
+    std::vector<std::string> roots;
+    ReadItems("Drives", {"Drive"}, [&](size_t, const std::string& text) { roots.push_back(text); });
     for (TQKDriveEntry& entry : settings_.Drives.Entries)
-      if (roots.count(entry.Letter)) entry.Ticked = 1;
+      entry.Ticked = std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
+        return SamePathText(entry.Letter, root);
+      });
   }
 
   // Reads the items of a list section up to its end tag. Text goes to the first open item.

@@ -1,5 +1,24 @@
 #include "platform/path_text.h"
 
+namespace {
+
+char Folded(char c) {
+  return kPathsIgnoreCase && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether the first `count` bytes of `a` and `b` (both at least that long) are the same text.
+bool SameText(const std::string& a, const std::string& b, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool SamePathText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && SameText(a, b, a.size());
+}
+
 std::string JoinPath(const std::string& base, const std::string& name) {
   if (base.empty()) return std::string();
   std::string joined = WithoutTrailingSeparator(base);
@@ -10,7 +29,8 @@ std::string JoinPath(const std::string& base, const std::string& name) {
 bool PathIsAtOrBelow(const std::string& path, const std::string& ancestor) {
   const std::string inner = WithoutTrailingSeparator(path);
   const std::string outer = WithoutTrailingSeparator(ancestor);
-  if (outer.empty() || inner.compare(0, outer.size(), outer) != 0) return false;
+  if (outer.empty() || inner.size() < outer.size() || !SameText(inner, outer, outer.size()))
+    return false;
   if (inner.size() == outer.size() || outer.back() == kPathSeparator) return true;
   return inner[outer.size()] == kPathSeparator;
 }

@@ -8,8 +8,10 @@
 
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
+constexpr bool kPathsIgnoreCase = true;  // "d:\temp" and "D:\Temp" are one folder
 #else
 constexpr char kPathSeparator = '/';
+constexpr bool kPathsIgnoreCase = false;
 #endif
 
 // The length of the root of `path`, its trailing separator included: 1 for "/home" on Linux,
@@ -23,9 +25,13 @@ inline bool IsAbsolutePath(const std::string& path) { return PathRootLength(path
 // give "/.Trash"). An empty `base` gives "": a location below an unknown folder is unknown.
 std::string JoinPath(const std::string& base, const std::string& name);
 
+// Whether `a` and `b` are the same path text: byte for byte on Linux; on Windows without
+// regard to the case of ASCII letters, as its file systems compare names ("d:\" is "D:\").
+bool SamePathText(const std::string& a, const std::string& b);
+
 // Whether `path` is `ancestor` or lies below it, compared component by component: "/home"
 // holds "/home" and "/home/a" but not "/homer". Both are absolute; a trailing separator on
-// either is ignored.
+// either is ignored. Letters compare as in SamePathText.
 bool PathIsAtOrBelow(const std::string& path, const std::string& ancestor);
 
 // `path` without its trailing separators; a root stays a root ("/", "D:\").

@@ -1,10 +1,5 @@
 #include "ui/qk_single_instance.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +8,8 @@
 #include <QThread>
 
 #include "engine/own_temp_entries.h"
+#include "platform/instance_lock.h"
+#include "platform/system_info.h"
 
 namespace {
 
@@ -20,14 +17,8 @@ QString SocketPath(const QString& base) {
   return base + QStringLiteral(".sock");
 }
 
-// Makes `folder` with mode 0700, or accepts it when it is already a folder (not a link) of
-// this user that nobody else can enter.
 bool IsPrivateFolder(const QString& folder) {
-  const QByteArray path = QFile::encodeName(folder);
-  mkdir(path.constData(), 0700);
-  struct stat info {};
-  return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
-         info.st_uid == getuid() && (info.st_mode & 077) == 0;
+  return MakePrivateFolder(QFile::encodeName(folder).toStdString());
 }
 
 }  // namespace
@@ -38,26 +29,21 @@ QString DefaultInstanceBase() {
   if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return QDir(runtime).filePath(name);
   const QString own = QDir(QDir::tempPath())
                           .filePath(QString::fromLatin1(kOwnRuntimeFolderPrefix) +
-                                    QString::number(getuid()));
+                                    QString::number(SystemInfo::Default().UserId()));
   if (!IsPrivateFolder(own)) return QString();
   return QDir(own).filePath(name);
 }
 
 TQKSingleInstance::TQKSingleInstance(const QString& base) : base_(base) {
   if (base.isEmpty()) return;
-  const QByteArray lockPath = QFile::encodeName(base + QStringLiteral(".lock"));
-  const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return;
-  lock_file_made_ = true;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lock_fd_ = fd;
-  } else {
-    close(fd);
-  }
+  lock_ = std::make_unique<InstanceLock>(
+      QFile::encodeName(base + QStringLiteral(".lock")).toStdString());
 }
 
-TQKSingleInstance::~TQKSingleInstance() {
-  if (lock_fd_ >= 0) close(lock_fd_);
+TQKSingleInstance::~TQKSingleInstance() = default;
+
+bool TQKSingleInstance::IsFirst() const {
+  return !lock_ || lock_->Held() || !lock_->FileMade();
 }
 
 bool TQKSingleInstance::Listen() {

@@ -4,9 +4,12 @@
 // Window thread only.
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
+class InstanceLock;
 class QLocalServer;
 
 // The name of the single-instance protocol: the lock's and socket's base name, and the text
@@ -30,7 +33,7 @@ class TQKSingleInstance : public QObject {
   ~TQKSingleInstance() override;  // releases the lock
 
   // Whether this process holds the lock.
-  bool IsFirst() const { return lock_fd_ >= 0 || !lock_file_made_; }
+  bool IsFirst() const;
 
   // First instance: removes a stale socket and listens for activation messages; each one
   // emits Activated. Returns false when the socket can't be made (the program still runs).
@@ -48,7 +51,6 @@ class TQKSingleInstance : public QObject {
   void AcceptConnection();
 
   QString base_;
-  int lock_fd_ = -1;
-  bool lock_file_made_ = false;
+  std::unique_ptr<InstanceLock> lock_;  // null when `base` is empty
   QLocalServer* server_ = nullptr;
 };

@@ -22,6 +22,12 @@ struct TrimCase {
   const char* trimmed;
 };
 
+struct SameCase {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
 struct BelowCase {
   const char* path;
   const char* ancestor;
@@ -45,6 +51,11 @@ const TrimCase kTrims[] = {
 const BelowCase kBelow[] = {
     {"D:\\a", "D:\\", true},   {"D:\\a\\b", "D:\\a", true}, {"D:\\ab", "D:\\a", false},
     {"D:\\a", "D:\\a\\", true}, {"E:\\a", "D:\\", false},
+    {"d:\\Temp\\x", "D:\\TEMP", true}, {"D:\\", "d:\\", true}, {"D:\\Tem", "d:\\temp", false},
+};
+const SameCase kSame[] = {
+    {"d:\\", "D:\\", true}, {"D:\\Temp", "d:\\tEMP", true}, {"D:\\", "E:\\", false},
+    {"D:\\a", "D:\\a\\", false}, {"\\\\Server\\Share\\", "\\\\server\\share\\", true},
 };
 #else
 const RootCase kRoots[] = {{"/", 1}, {"/home", 1}, {"home", 0}, {"", 0}};
@@ -54,7 +65,10 @@ const JoinCase kJoins[] = {
 const TrimCase kTrims[] = {{"/", "/"}, {"//", "/"}, {"/a/", "/a"}, {"/a//", "/a"}};
 const BelowCase kBelow[] = {
     {"/home", "/", true}, {"/home/a", "/home", true}, {"/homer", "/home", false},
-    {"/home", "/home/", true},
+    {"/home", "/home/", true}, {"/Home/a", "/home", false}, {"/home/a", "/HOME", false},
+};
+const SameCase kSame[] = {
+    {"/home", "/home", true}, {"/home", "/Home", false}, {"/a", "/a/", false},
 };
 #endif
 
@@ -68,6 +82,13 @@ TEST(PathText, JoiningPutsOneSeparatorBetween) {
 
 TEST(PathText, TrailingSeparatorsGoButARootStays) {
   for (const TrimCase& c : kTrims) EXPECT_EQ(c.trimmed, WithoutTrailingSeparator(c.path)) << c.path;
+}
+
+TEST(PathText, SamenessFollowsTheSystemsCaseRule) {
+  for (const SameCase& c : kSame) {
+    EXPECT_EQ(c.same, SamePathText(c.a, c.b)) << c.a << " vs " << c.b;
+    EXPECT_EQ(c.same, SamePathText(c.b, c.a)) << c.b << " vs " << c.a;
+  }
 }
 
 TEST(PathText, AncestryIsJudgedByComponents) {

@@ -108,6 +108,19 @@ class CliOnFixtureDrive(unittest.TestCase):
         self.assertEqual({"records", "count", "totalSize"}, set(document))
         self.assertEqual(len(JUNK), document["count"])
 
+    def test_drive_letters_match_in_either_case(self):
+        code, out, err = run_cli("--config", CONFIG, "--drive", "d:\\", "--json", "preview")
+        self.assertEqual(0, code, err)
+        self.assertEqual(len(JUNK), json.loads(out)["count"])
+        with open(CONFIG_HOST, encoding="utf-8") as f:
+            text = f.read()
+        drives = text[text.index("<Drives>"):text.index("</Drives>")]
+        with open(CONFIG_HOST, "w", encoding="utf-8") as f:
+            f.write(text.replace(drives, "<Drives><Drive>d:\\</Drive>"))
+        code, out, err = run_cli("--config", CONFIG, "drives")
+        self.assertEqual(0, code, err)
+        self.assertIn("D:\\\tfixed\tticked", out.splitlines())
+
     def test_arguments_outside_the_code_page_arrive_whole(self):
         code, out, err = run_cli("match", "*.tmp", "日本語.tmp", "emoji 😀.tmp", "x.doc")
         self.assertEqual(0, code, err)

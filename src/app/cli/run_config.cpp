@@ -1,5 +1,7 @@
 #include "app/cli/cli.h"
 
+#include "platform/path_text.h"
+
 std::unique_ptr<TQKConfig> LoadRunConfig(const CliOptions& options) {
   auto config = std::make_unique<TQKConfig>(
       options.configFile.empty() ? DefaultConfigFileName() : options.configFile);
@@ -9,12 +11,12 @@ std::unique_ptr<TQKConfig> LoadRunConfig(const CliOptions& options) {
   auto& entries = config->Settings.Drives.Entries;
   for (const std::string& root : options.drives) {
     bool known = false;
-    for (const auto& entry : entries) known = known || entry.Letter == root;
+    for (const auto& entry : entries) known = known || SamePathText(entry.Letter, root);
     if (!known) throw CliUsageError{"not a drive of this machine: " + root};
   }
   for (auto& entry : entries) {
     entry.Ticked = 0;
-    for (const std::string& root : options.drives) entry.Ticked |= entry.Letter == root;
+    for (const std::string& root : options.drives) entry.Ticked |= SamePathText(entry.Letter, root);
   }
   return config;
 }
