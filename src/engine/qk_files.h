@@ -62,6 +62,18 @@ class TQKFileList {
   // The browsers that were running during the search and were therefore left alone, each
   // named once, in the order they were met.
   const std::vector<std::string>& RunningBrowsers() const { return runningBrowsers_; }
+
+  // What the search left out because only an administrator could delete it (a normal user's
+  // run): how many entries, and their size in bytes.
+  struct LeftOut {
+    int count = 0;
+    int64_t size = 0;
+  };
+  const LeftOut& NeedsAdmin() const { return needsAdmin_; }
+  void NoteNeedsAdmin(int64_t size) {
+    ++needsAdmin_.count;
+    needsAdmin_.size += size;
+  }
   void NoteRunningBrowser(const std::string& browser);
 
  private:
@@ -70,6 +82,7 @@ class TQKFileList {
   int count_ = 0;
   std::vector<TQKRecordFile> items_;
   std::vector<std::string> runningBrowsers_;
+  LeftOut needsAdmin_;
 
   // The indexes of the records, hashed and compared by their paths.
   struct PathOfIndexHash {

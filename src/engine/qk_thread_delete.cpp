@@ -96,13 +96,9 @@ SeenEntry TQKThreadDelete::SeenOf(const TQKRecordFile& record) {
   seen.volume = record.Volume;
   seen.folderId = record.FolderId;
   seen.fileId = record.FileId;
-  switch (record.Group) {
-    case grTemporaryDirectory:
-    case grRecycleBin:
-    case grOldUpdateFiles:
-    case grSystemLog: seen.systemOwnedAllowed = true; break;
-    default: seen.systemOwnedAllowed = false; break;
-  }
+  // Only the file-mask sweep passes over the entries of system accounts; every other sweep
+  // takes them on purpose (the running user's own profiles and lists, the system folders).
+  seen.systemOwnedAllowed = record.Group != grSearchMasks;
   return seen;
 }
 

@@ -36,8 +36,8 @@ class TQKThreadDelete : public TQKThread {
   OsError RecycleEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
   OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
 
-  // What the search saw of `record`: entries owned by a system account may go only from the
-  // system locations that are swept for them on purpose.
+  // What the search saw of `record`: entries owned by a system account may go only where the
+  // search takes them (every sweep but the file masks).
   static SeenEntry SeenOf(const TQKRecordFile& record);
 
  protected:

@@ -107,9 +107,13 @@ void TQKThreadFind::CollectPattern(const std::string& dir, uint8_t group,
   while (reader->Next(name, type)) {
     if ((type == EntryType::File || type == EntryType::Link) && FitsPattern(pattern, name) &&
         reader->Stat(name.data(), info) && info.type == type && !info.readOnly) {
-      path.append(name);
-      list_.Add(path, info.size, kKindFile, group, info, reader->Info());
-      path.resize(base);
+      if (reader->MayRemove(info)) {
+        path.append(name);
+        list_.Add(path, info.size, kKindFile, group, info, reader->Info());
+        path.resize(base);
+      } else {
+        list_.NoteNeedsAdmin(info.size);
+      }
     }
     if (Terminated()) break;
   }

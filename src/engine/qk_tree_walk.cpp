@@ -47,8 +47,10 @@ bool TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::s
   if (rules.skipOtherUsers && info.otherUser) return false;
   path.append(name);
   const int record = list_.Count();
-  const bool recorded =
-      rules.recordDirectories && list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
+  const bool removable = dir.MayRemove(info);
+  if (rules.recordDirectories && !removable) list_.NoteNeedsAdmin(0);
+  const bool recorded = rules.recordDirectories && removable &&
+                        list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
   OfferCurrentPath(path);
   if (!child) return false;  // unreadable: nothing below it can be recorded
   path.push_back(kPathSeparator);
@@ -76,6 +78,10 @@ bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, Entr
   if (rules.skipSystemAccounts && info.systemAccount) return false;
   if (rules.skipOtherUsers && info.otherUser) return false;
   if (IsYoung(info, rules)) return true;
+  if (!dir.MayRemove(info)) {
+    list_.NoteNeedsAdmin(info.size);
+    return false;
+  }
   path.append(name);
   list_.Add(path, info.size, kKindFile, rules.group, info, dir.Info());
   return false;

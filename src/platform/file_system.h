@@ -64,6 +64,10 @@ class DirectoryReader {
 
   // Attributes of this directory itself.
   virtual const EntryInfo& Info() const = 0;
+
+  // Whether the process may remove the entry of this directory whose attributes are `entry`:
+  // the directory is writable to it and, when sticky, the entry or the directory is its own.
+  virtual bool MayRemove(const EntryInfo& /*entry*/) const { return true; }
 };
 
 // The file system of the machine.

@@ -8,6 +8,7 @@
 
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
+#include "ui/qk_modal.h"
 
 namespace {
 // Neither dialog can be made smaller than this.
@@ -84,9 +85,5 @@ void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
 
 int TQKFileListDialog::ShowCentred() {
   FitColumns();
-  if (QWidget* owner = parentWidget()) {
-    const QRect frame = owner->window()->frameGeometry();
-    move(frame.center() - rect().center());
-  }
-  return exec();
+  return ShowModalCentred(this, TQKDialogSize::Remembered);
 }

@@ -43,7 +43,8 @@ class TQKFileListDialog : public QDialog {
   void SortByColumn(int column);
   // Shows `bytes` in `label` as megabytes: "12.5 MB".
   static void ShowSize(QLabel* label, int64_t bytes);
-  // Centres the dialog on its parent window, shows it modally and returns its result.
+  // Centres the dialog on its parent window, shows it modally at the size the user last gave
+  // it (saved again when it closes) and returns its result.
   int ShowCentred();
 
  private:

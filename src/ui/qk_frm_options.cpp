@@ -313,7 +313,7 @@ void TFrmOptions::Localize(bool again) {
   FitDesignSize(this, kClientSize);
 }
 
-int TFrmOptions::ShowModal() { return ShowModalCentred(this); }
+int TFrmOptions::ShowModal() { return ShowModalCentred(this, TQKDialogSize::Remembered); }
 
 void TFrmOptions::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();

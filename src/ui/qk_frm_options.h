@@ -29,8 +29,8 @@ class TFrmOptions : public QDialog {
   // Builds and translates the dialog over `config`, which must outlive it (FormCreate).
   TFrmOptions(QWidget* parent, TQKConfig& config);
 
-  // Centres the dialog on its parent window and shows it modally (FormShow loads the
-  // controls from the settings); returns the dialog's result.
+  // Centres the dialog on its parent window and shows it modally at the size the user last
+  // gave it (FormShow loads the controls from the settings); returns the dialog's result.
   int ShowModal();
 
   // Translates the dialog (again: re-translates it after a language switch), then enables

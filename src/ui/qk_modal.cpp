@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ui/qk_window_state.h"
+
 void FitDesignSize(QDialog* dialog, const QSize& design) {
   // Controls on hidden pages don't tell their layouts that their texts changed.
   for (QWidget* control : dialog->findChildren<QWidget*>()) control->updateGeometry();
@@ -15,10 +17,14 @@ void FitDesignSize(QDialog* dialog, const QSize& design) {
   dialog->resize(width, height);
 }
 
-int ShowModalCentred(QDialog* dialog) {
+int ShowModalCentred(QDialog* dialog, TQKDialogSize size) {
+  const bool remembered = size == TQKDialogSize::Remembered;
+  if (remembered) RestoreDialogSize(dialog);
   if (QWidget* owner = dialog->parentWidget()) {
     const QRect frame = owner->window()->frameGeometry();
     dialog->move(frame.center() - dialog->rect().center());
   }
-  return dialog->exec();
+  const int result = dialog->exec();
+  if (remembered) SaveDialogSize(dialog);
+  return result;
 }

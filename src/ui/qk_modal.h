@@ -10,6 +10,9 @@ class QSize;
 // and the user may make it larger. Window thread only.
 void FitDesignSize(QDialog* dialog, const QSize& design);
 
+enum class TQKDialogSize { Fitted, Remembered };
+
 // Centres `dialog` on its parent's window (when it has a parent), shows it modally and
-// returns its result. Window thread only.
-int ShowModalCentred(QDialog* dialog);
+// returns its result. A Remembered dialog opens at the size the user last gave it (in this
+// or an earlier run) and saves its size when it closes. Window thread only.
+int ShowModalCentred(QDialog* dialog, TQKDialogSize size = TQKDialogSize::Fitted);

@@ -32,8 +32,9 @@ class DeleteOnDriveTest : public testing::Test {
     MountTmpfs(drive_);  // shredding flushes after every pass: no disk to wait for here
   }
 
-  void Record(const std::string& path, uint8_t kind, bool ticked = true) {
-    AddAsFound(*list_, path, kind, grTemporaryDirectory);
+  void Record(const std::string& path, uint8_t kind, bool ticked = true,
+              uint8_t group = grTemporaryDirectory) {
+    AddAsFound(*list_, path, kind, group);
     list_->Items(list_->Count() - 1).Ticked = ticked;
   }
 
@@ -94,6 +95,29 @@ TEST_F(DeleteOnDriveTest, FileHeldOpenElsewhereStaysInEveryMode) {
     Run(mode);
     EXPECT_FALSE(list_->Items(0).Deleted);
     EXPECT_EQ("in use", ReadWholeText(path));
+  }
+}
+
+// The tests run as root, so every fixture file belongs to a system account: only the file-mask
+// sweep passes over such files, and only its records are refused at deletion.
+TEST_F(DeleteOnDriveTest, SystemOwnedEntriesGoOnlyWhereTheSearchTakesThem) {
+  struct Case {
+    uint8_t group;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {grSearchMasks, false},       {grFirefoxCookies, true}, {grChromeHistory, true},
+      {grRecentDocuments, true},    {grTemporaryDirectory, true}, {grSystemLog, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("group " + std::to_string(c.group));
+    const std::string path = drive_ + "/owned" + std::to_string(c.group);
+    WriteFile(path, "root's");
+    list_ = std::make_unique<TQKFileList>(config_);
+    Record(path, kKindFile, true, c.group);
+    Run(dmRemove);
+    EXPECT_EQ(c.deleted, list_->Items(0).Deleted);
+    EXPECT_EQ(!c.deleted, Exists(path));
   }
 }
 

@@ -150,11 +150,38 @@ TEST(SearchThread, CollectTreeOfAMissingFolderDoesNothing) {
   EXPECT_TRUE(p.owner.announced.empty());
 }
 
+// A normal user is shown only what they can delete; the rest is summed up.
+TEST(SearchThread, WhatOnlyAnAdministratorCouldDeleteIsLeftOutAndCounted) {
+  const std::string drive = MakeFixtureDrive("needs-admin");
+  WriteFile(drive + "/mine.tmp", "junk");
+  WriteFile(drive + "/rootdir/a.tmp", "four");        // the user's file in root's folder
+  WriteFile(drive + "/sticky/own.tmp", "junk");
+  WriteFile(drive + "/sticky/other.tmp", "sixsix");  // another user's, in a sticky folder
+  for (const char* name : {"", "/mine.tmp", "/rootdir/a.tmp", "/sticky/own.tmp"})
+    SetOwner(drive + name, kOrdinaryUid);
+  SetOwner(drive + "/sticky/other.tmp", kOrdinaryUid + 1);
+  chmod((drive + "/sticky").c_str(), 01777);
+  auto search = [&] {
+    auto config = QuietConfig({"*.tmp"});
+    config->Settings.AdditionalOptions.FileSearchMasks = 1;
+    AddDrive(*config, drive);
+    const SearchOutcome outcome = RunSearch(*config);
+    std::string out;
+    for (const std::string& line : AsSet(Describe(outcome.records, drive))) out += line + ";";
+    return out + std::to_string(outcome.needsAdmin.count) + " need " +
+           std::to_string(outcome.needsAdmin.size) + " bytes";
+  };
+  EXPECT_EQ("0 F mine.tmp;0 F sticky/own.tmp;2 need 10 bytes", RunAsUser(kOrdinaryUid, search));
+  EXPECT_EQ("0 F mine.tmp;0 F rootdir/a.tmp;0 F sticky/other.tmp;0 F sticky/own.tmp;0 need 0 bytes",
+            search());
+}
+
 TEST(SearchThread, CollectTreeRecordsAnUnreadableFolderWithoutItsContents) {
   const std::string drive = MakeFixtureDrive("unreadable");
   WriteFile(drive + "/tree/private/secret", "");
   chmod((drive + "/tree/private").c_str(), 0700);
   WriteFile(drive + "/tree/mine/x", "");
+  SetOwner(drive + "/tree", kOrdinaryUid);  // so the user may remove what is in it
   SetOwner(drive + "/tree/mine", kOrdinaryUid);
   SetOwner(drive + "/tree/mine/x", kOrdinaryUid);
   auto walk = [&] {

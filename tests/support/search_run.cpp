@@ -41,6 +41,7 @@ SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
   outcome.messages = std::move(owner.messages);
   for (int i = 0; i < list.Count(); ++i) outcome.records.push_back(list.Items(i));
   outcome.runningBrowsers = list.RunningBrowsers();
+  outcome.needsAdmin = list.NeedsAdmin();
   return outcome;
 }
 

@@ -23,17 +23,6 @@ namespace {
 
 using namespace sweepline::test;
 
-// The program's catalog of `language` under a code of its own ("de_ZZ"), so that none of the
-// test catalogs of the other window tests stands in for it.
-std::string InstallRealCatalog(const std::string& language) {
-  const std::string code = language + "_ZZ";
-  const std::string folder = DefaultInstance().CatalogFolder() + "/" + code + "/LC_MESSAGES";
-  MakeDirs(folder);
-  EXPECT_EQ(0, RunProgram({"msgfmt", "-o", folder + "/default.mo",
-                           std::string(QT_TESTCASE_SOURCEDIR) + "/../po/" + language + ".po"}));
-  return code;
-}
-
 QString NameOf(const QWidget* widget) {
   return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                         : widget->objectName();

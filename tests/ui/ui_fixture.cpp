@@ -155,6 +155,15 @@ MessageBoxAnswerer::MessageBoxAnswerer() {
   poll_.start(5);
 }
 
+std::string InstallRealCatalog(const std::string& language) {
+  const std::string code = language + "_ZZ";
+  const std::string folder = DefaultInstance().CatalogFolder() + "/" + code + "/LC_MESSAGES";
+  MakeDirs(folder);
+  EXPECT_EQ(0, RunProgram({"msgfmt", "-o", folder + "/default.mo",
+                           std::string(QT_TESTCASE_SOURCEDIR) + "/../po/" + language + ".po"}));
+  return code;
+}
+
 std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked) {
   auto config = std::make_unique<TQKConfig>(MakeFixtureDir("config") + "/system.dat");
   config->Settings.Drives.Entries = {TQKDriveEntry{static_cast<TQKFlag>(ticked ? 1 : 0), root}};

@@ -53,6 +53,10 @@ T* Child(QObject* parent, const char* name) {
   return child;
 }
 
+// Installs the program's own catalog of `language` (from po/) under a code of its own
+// ("de_ZZ"), so that none of the test catalogs stands in for it; returns that code.
+std::string InstallRealCatalog(const std::string& language);
+
 // A configuration whose file lies in the sandbox and whose only drive is `root`, ticked
 // when `ticked`.
 std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked = true);

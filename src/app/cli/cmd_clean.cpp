@@ -33,6 +33,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteSummaryLine(stdout, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
       WriteNotDeletedLines(stdout, list);
       WriteRunningBrowsers(stdout, list);
+      WriteNeedsAdminLine(stdout, list);
     }
     return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });

@@ -18,6 +18,7 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
     } else {
       WriteRecordLines(stdout, list, RecordSelection::All);
       WriteSummaryLine(stdout, "Found", TotalsOf(list, RecordSelection::All));
+      WriteNeedsAdminLine(stdout, list);
       WriteRunningBrowsers(stdout, list);
     }
     return kExitOk;

@@ -83,6 +83,11 @@ void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
   }
 }
 
+void WriteNeedsAdminLine(FILE* out, const TQKFileList& list) {
+  const TQKFileList::LeftOut& left = list.NeedsAdmin();
+  if (left.count > 0) WriteSummaryLine(out, "Needs administrator", {left.count, left.size});
+}
+
 void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
   std::fputs("{\"records\": [", out);
   for (int i = 0; i < list.Count(); ++i) {
@@ -103,6 +108,10 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
     std::fprintf(out, "%s%s", i ? ", " : ", \"runningBrowsers\": [",
                  JsonString(running[i]).c_str());
   if (!running.empty()) std::fputs("]", out);
+  const TQKFileList::LeftOut& left = list.NeedsAdmin();
+  if (left.count > 0)
+    std::fprintf(out, ", \"needsAdmin\": {\"count\": %d, \"size\": %lld}", left.count,
+                 static_cast<long long>(left.size));
   if (withDeletion) {
     const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
     std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",

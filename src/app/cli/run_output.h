@@ -38,10 +38,15 @@ void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
 // the browser's own words for a history database that its browser holds.
 void WriteNotDeletedLines(FILE* out, const TQKFileList& list);
 
+// "Needs administrator: <count> entries, <size> MB" when the search left out entries that only
+// an administrator could delete; nothing otherwise.
+void WriteNeedsAdminLine(FILE* out, const TQKFileList& list);
+
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
-// inside it. "runningBrowsers": [...] follows when the search left a running browser alone.
+// inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
+// "needsAdmin": {"count", "size"} when it left out what only an administrator could delete.
 // With `withDeletion`, "deletedCount" and "deletedSize" of the deleted records follow.
 void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion);
 

@@ -82,7 +82,9 @@ class LinuxDirectoryReader final : public DirectoryReader {
         info_(InfoOf(sx, caller)),
         mountKey_(MountKeyOf(sx)),
         path_(std::move(path)),
-        mountPoints_(std::move(mountPoints)) {}
+        mountPoints_(std::move(mountPoints)),
+        writable_(caller.euid == 0 ||
+                  faccessat(fd, "", W_OK | X_OK, AT_EMPTY_PATH | AT_EACCESS) == 0) {}
   ~LinuxDirectoryReader() override { close(fd_); }
 
   bool Next(std::string_view& name, EntryType& type) override {
@@ -124,6 +126,11 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
   const EntryInfo& Info() const override { return info_; }
+
+  bool MayRemove(const EntryInfo& entry) const override {
+    if (caller_.euid == 0) return true;
+    return writable_ && (!info_.sticky || !entry.otherUser || !info_.otherUser);
+  }
 
  private:
   static constexpr size_t kBufferSize = 32 * 1024;
@@ -180,6 +187,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
   const uint64_t mountKey_;
   const std::string path_;  // this folder's path as it was opened
   const std::shared_ptr<const MountPoints> mountPoints_;
+  const bool writable_;  // entries may be added and removed here by the caller
   bool ended_ = false;
   size_t used_ = 0;
   size_t pos_ = 0;

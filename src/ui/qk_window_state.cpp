@@ -1,0 +1,38 @@
+#include "ui/qk_window_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+QString SizeKey(const QWidget* dialog) {
+  return dialog->objectName() + QStringLiteral("/size");
+}
+
+}  // namespace
+
+QString WindowStateFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/sweepline/window-state.ini");
+}
+
+void RestoreDialogSize(QWidget* dialog) {
+  const QSettings state(WindowStateFile(), QSettings::IniFormat);
+  const QSize saved = state.value(SizeKey(dialog)).toSize();
+  if (!saved.isValid() || saved.isEmpty()) return;
+  QSize size = saved.expandedTo(dialog->minimumSizeHint()).expandedTo(dialog->minimumSize());
+  if (const QScreen* screen = dialog->screen())
+    size = size.boundedTo(screen->availableGeometry().size());
+  dialog->resize(size);
+}
+
+void SaveDialogSize(const QWidget* dialog) {
+  const QString file = WindowStateFile();
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QSettings state(file, QSettings::IniFormat);
+  state.setValue(SizeKey(dialog), dialog->size());
+}
