@@ -1,6 +1,7 @@
 // Settings records and documents for the configuration file tests.
 #pragma once
 
+#include <dirent.h>
 #include <sys/mount.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,18 @@
 #include "support/sandbox.h"
 
 namespace sweepline::test {
+
+// The names in `folder`, without "." and "..", in the order the folder gives them.
+inline std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+        names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
 
 // The factory settings that do not depend on the machine.
 inline const TQKRecordConfig& FactorySettings() {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,8 @@ namespace {
 
 using sweepline::test::ExampleDocument;
 using sweepline::test::ExampleSettings;
+using sweepline::test::FolderEntries;
 using sweepline::test::ReadWholeText;
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-        names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  return names;
-}
 
 TQKRecordConfig ManyMasks(size_t count, char fill) {
   TQKRecordConfig settings = ExampleSettings();
@@ -51,7 +40,7 @@ TEST(ConfigAtomicSave, ReplacesTheTargetOfASymbolicLink) {
   ASSERT_EQ(0, lstat((folder + "/link2.dat").c_str(), &info));
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   EXPECT_EQ(ExampleDocument(), ReadWholeText(folder + "/real/system.dat"));
-  EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder + "/real"));
+  EXPECT_EQ((std::vector<std::string>{"system.dat"}), FolderEntries(folder + "/real"));
 }
 
 TEST(ConfigAtomicSave, KeepsThePermissionsOfTheOldFile) {
@@ -73,7 +62,7 @@ TEST(ConfigAtomicSave, FullDiskKeepsTheOldFile) {
   config.Settings = ManyMasks(3000, 'x');
   config.Save();
   EXPECT_EQ(ExampleDocument(), ReadWholeText(path));
-  EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder));
+  EXPECT_EQ((std::vector<std::string>{"system.dat"}), FolderEntries(folder));
   EXPECT_FALSE(SaveConfigFile(config.Settings, path));
 }
 
@@ -82,7 +71,7 @@ TEST(ConfigAtomicSave, FolderInTheWayKeepsEverything) {
   sweepline::test::WriteFile(folder + "/system.dat/inside", "keep");
   EXPECT_FALSE(SaveConfigFile(ExampleSettings(), folder + "/system.dat"));
   EXPECT_EQ("keep", ReadWholeText(folder + "/system.dat/inside"));
-  EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder));
+  EXPECT_EQ((std::vector<std::string>{"system.dat"}), FolderEntries(folder));
   sweepline::test::WriteFile(folder + "/file", "plain");
   EXPECT_FALSE(SaveConfigFile(ExampleSettings(), folder + "/file/system.dat"));
   EXPECT_EQ("plain", ReadWholeText(folder + "/file"));

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
 
 #include <algorithm>
 #include <string>
@@ -72,17 +71,6 @@ TEST(ConfigIsolation, ExternalEntitiesAndDocumentTypesAreNeverRead) {
   EXPECT_EQ(TStringList{"ab"}, settings.FileSearchMasks);
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-        names.push_back(entry->d_name);
-    closedir(dir);
-  }
-  return names;
-}
-
 TEST(ConfigIsolation, SaveRefusesLinksAndFoldersOfOtherUsers) {
   const std::string folder = MakeFixtureDir("isolation");
   // root's file, that a user's link points to
@@ -109,7 +97,7 @@ TEST(ConfigIsolation, SaveRefusesLinksAndFoldersOfOtherUsers) {
     EXPECT_NE(std::string::npos, problem.find(c.problem)) << problem;
   }
   EXPECT_EQ("root's", ReadWholeText(folder + "/root-owned"));
-  EXPECT_EQ((std::vector<std::string>{"system.dat"}), Entries(folder + "/user"));
+  EXPECT_EQ((std::vector<std::string>{"system.dat"}), FolderEntries(folder + "/user"));
   // The user's own link, in the user's own folders, is followed as before.
   const std::string result = RunAsUser(kOrdinaryUid, [&] {
     MakeSymlink("real.dat", folder + "/user/own-link.dat");
@@ -127,7 +115,7 @@ TEST(ConfigIsolation, SaveRemovesTemporariesOfInterruptedSaves) {
     WriteFile(folder + "/" + kept, "keep");
   MakeDirs(folder + "/.system.dat.99.tmp");  // not a file: not a save's temporary
   ASSERT_TRUE(SaveConfigFile(ExampleSettings(), folder + "/system.dat"));
-  std::vector<std::string> left = Entries(folder);
+  std::vector<std::string> left = FolderEntries(folder);
   std::sort(left.begin(), left.end());
   EXPECT_EQ((std::vector<std::string>{".other.dat.1.tmp", ".system.dat.99.tmp",
                                       ".system.dat.abc.tmp", "system.dat", "system.dat.1.tmp"}),
