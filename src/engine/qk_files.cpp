@@ -51,8 +51,12 @@ bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8
 }
 
 void TQKFileList::Withdraw(int index) {
+  // The set finds an index by the path it holds: take the moving indices out while their
+  // paths are still theirs, and put them back once the records have moved up.
+  for (int i = index; i < count_; ++i) paths_.erase(i);
   std::move(items_.begin() + index + 1, items_.begin() + count_, items_.begin() + index);
   items_[--count_] = TQKRecordFile();
+  for (int i = index; i < count_; ++i) paths_.insert(i);
 }
 
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {

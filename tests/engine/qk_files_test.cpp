@@ -87,6 +87,22 @@ TEST(FileList, SamePathFromTwoSweepsIsRecordedOnce) {
   EXPECT_EQ("/t/A.tmp", list.Items(1).Path);
 }
 
+// A folder withdrawn during the search takes its path out of the run's paths, and the
+// records after it stay known under their own paths.
+TEST(FileList, WithdrawKeepsThePathsOfTheRunRight) {
+  auto config = QuietConfig();
+  TQKFileList list(*config);
+  for (const char* path : {"/t/d", "/t/d/a", "/t/d/b"})
+    ASSERT_TRUE(list.Add(path, 0, kKindFile, grTemporaryDirectory));
+  list.Withdraw(0);
+  ASSERT_EQ(2, list.Count());
+  EXPECT_EQ("/t/d/a", list.Items(0).Path);
+  EXPECT_FALSE(list.Add("/t/d/a", 0, kKindFile, grSearchMasks));
+  EXPECT_FALSE(list.Add("/t/d/b", 0, kKindFile, grSearchMasks));
+  EXPECT_TRUE(list.Add("/t/d", 0, kKindFile, grSearchMasks));
+  EXPECT_EQ(3, list.Count());
+}
+
 TEST(FileList, AddIfExistsTakesWhatIsThereAsAFile) {
   const std::string dir = MakeFixtureDir("lookup");
   WriteFile(dir + "/plain", "12345");
