@@ -47,10 +47,13 @@ bool TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::s
   if (rules.skipOtherUsers && info.otherUser) return false;
   path.append(name);
   const int record = list_.Count();
-  const bool removable = dir.MayRemove(info);
-  if (rules.recordDirectories && !removable) list_.NoteNeedsAdmin(0);
-  const bool recorded = rules.recordDirectories && removable &&
-                        list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
+  bool recorded = false;
+  if (rules.recordDirectories) {
+    if (dir.MayRemove(info))
+      recorded = list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
+    else
+      list_.NoteNeedsAdmin(0);
+  }
   OfferCurrentPath(path);
   if (!child) return false;  // unreadable: nothing below it can be recorded
   path.push_back(kPathSeparator);
