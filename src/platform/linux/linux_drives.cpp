@@ -48,7 +48,5 @@ bool IsFolderWithoutWaiting(const std::string& path) {
 }  // namespace
 
 std::vector<DriveRecord> LinuxSystemInfo::Drives() const {
-  std::string table;
-  if (ReadFileBytes("/proc/self/mountinfo", table).Failed()) return {};
-  return DrivesOfMounts(ParseMountInfo(table), IsOnRemovableDevice, IsFolderWithoutWaiting);
+  return DrivesOfMounts(ReadMountTable(), IsOnRemovableDevice, IsFolderWithoutWaiting);
 }

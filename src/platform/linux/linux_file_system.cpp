@@ -10,10 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "platform/file_system.h"
 #include "platform/linux/mount_info.h"
@@ -65,11 +63,8 @@ uint64_t MountKeyOf(const struct statx& sx) {
 using MountPoints = std::set<std::string>;
 
 std::shared_ptr<const MountPoints> ReadMountPoints() {
-  std::ifstream in("/proc/self/mountinfo");
-  std::ostringstream table;
-  table << in.rdbuf();
   auto points = std::make_shared<MountPoints>();
-  for (const MountRecord& mount : ParseMountInfo(table.str())) points->insert(mount.mountPoint);
+  for (const MountRecord& mount : ReadMountTable()) points->insert(mount.mountPoint);
   return points;
 }
 

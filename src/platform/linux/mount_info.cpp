@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/path_text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -139,4 +140,10 @@ std::vector<MountRecord> VisibleMounts(const std::vector<MountRecord>& mounts) {
   for (size_t i = 0; i < mounts.size(); ++i)
     if (tree.IsVisible(i)) reached.push_back(mounts[i]);
   return reached;
+}
+
+std::vector<MountRecord> ReadMountTable() {
+  std::string table;
+  if (ReadFileBytes("/proc/self/mountinfo", table).Failed()) return {};
+  return ParseMountInfo(table);
 }

@@ -23,6 +23,10 @@ std::string UnescapeMountField(const std::string& field);
 // do not have the mountinfo layout are skipped.
 std::vector<MountRecord> ParseMountInfo(const std::string& text);
 
+// The records of this process's mount table (/proc/self/mountinfo); none when it cannot be
+// read.
+std::vector<MountRecord> ReadMountTable();
+
 // The records of `mounts` that a path lookup reaches, in their order: a mount is hidden when
 // its parent mount is hidden, when another mount is stacked on it, or when a sibling is
 // mounted on one of the folders above it.

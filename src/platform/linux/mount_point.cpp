@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/linux/mount_info.h"
 
 namespace {
@@ -30,10 +27,7 @@ bool IsMountRoot(int fd) {
 }
 
 std::string MountPointOf(uint64_t mountId) {
-  std::ifstream in("/proc/self/mountinfo");
-  std::ostringstream table;
-  table << in.rdbuf();
-  for (const MountRecord& mount : ParseMountInfo(table.str()))
+  for (const MountRecord& mount : ReadMountTable())
     if (static_cast<uint64_t>(mount.mountId) == mountId) return mount.mountPoint;
   return std::string();
 }
