@@ -63,8 +63,7 @@ void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
   const size_t slash = path.rfind(kPathSeparator);
   if (slash == std::string::npos || slash + 1 == path.size()) return;
   // The entry is looked up in the folder that was opened, so both identities belong together.
-  const auto folder =
-      FileSystem::Default().OpenDirectory(WithoutTrailingSeparator(path.substr(0, slash + 1)));
+  const auto folder = FileSystem::Default().OpenDirectory(FolderOfPath(path));
   EntryInfo info;
   // Sockets, FIFOs and device nodes are never recorded, whatever their name.
   if (folder && folder->Stat(path.c_str() + slash + 1, info) && info.type != EntryType::Special)

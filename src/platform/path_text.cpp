@@ -41,3 +41,14 @@ std::string WithoutTrailingSeparator(const std::string& path) {
   while (end > 1 && end > root && path[end - 1] == kPathSeparator) --end;
   return path.substr(0, end);
 }
+
+std::string FolderOfPath(const std::string& path) {
+  const size_t separator = path.rfind(kPathSeparator);
+  if (separator == std::string::npos) return ".";
+  return WithoutTrailingSeparator(path.substr(0, separator + 1));
+}
+
+std::string NameOfPath(const std::string& path) {
+  const size_t separator = path.rfind(kPathSeparator);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}

@@ -36,3 +36,10 @@ bool PathIsAtOrBelow(const std::string& path, const std::string& ancestor);
 
 // `path` without its trailing separators; a root stays a root ("/", "D:\").
 std::string WithoutTrailingSeparator(const std::string& path);
+
+// The folder that holds `path`: the text before its last separator, a root kept whole ("/a"
+// gives "/", "D:\a\b" gives "D:\a"); "." when `path` has no separator.
+std::string FolderOfPath(const std::string& path);
+
+// The last part of `path`: the text after its last separator ("/a/b.txt" gives "b.txt").
+std::string NameOfPath(const std::string& path);

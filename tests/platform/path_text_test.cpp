@@ -22,6 +22,12 @@ struct TrimCase {
   const char* trimmed;
 };
 
+struct SplitCase {
+  const char* path;
+  const char* folder;
+  const char* name;
+};
+
 struct SameCase {
   const char* a;
   const char* b;
@@ -48,6 +54,9 @@ const JoinCase kJoins[] = {
 const TrimCase kTrims[] = {
     {"D:\\", "D:\\"}, {"D:\\a\\", "D:\\a"}, {"D:\\a\\\\", "D:\\a"}, {"\\\\s\\sh\\", "\\\\s\\sh\\"},
 };
+const SplitCase kSplits[] = {
+    {"D:\\a", "D:\\", "a"}, {"D:\\a\\b.txt", "D:\\a", "b.txt"}, {"b.txt", ".", "b.txt"},
+};
 const BelowCase kBelow[] = {
     {"D:\\a", "D:\\", true},   {"D:\\a\\b", "D:\\a", true}, {"D:\\ab", "D:\\a", false},
     {"D:\\a", "D:\\a\\", true}, {"E:\\a", "D:\\", false},
@@ -63,6 +72,9 @@ const JoinCase kJoins[] = {
     {"/", "x", "/x"}, {"/a", "b", "/a/b"}, {"/a//", "b", "/a/b"}, {"", "b", ""},
 };
 const TrimCase kTrims[] = {{"/", "/"}, {"//", "/"}, {"/a/", "/a"}, {"/a//", "/a"}};
+const SplitCase kSplits[] = {
+    {"/a", "/", "a"}, {"/a/b.txt", "/a", "b.txt"}, {"/a//b", "/a", "b"}, {"b.txt", ".", "b.txt"},
+};
 const BelowCase kBelow[] = {
     {"/home", "/", true}, {"/home/a", "/home", true}, {"/homer", "/home", false},
     {"/home", "/home/", true}, {"/Home/a", "/home", false}, {"/home/a", "/HOME", false},
@@ -82,6 +94,13 @@ TEST(PathText, JoiningPutsOneSeparatorBetween) {
 
 TEST(PathText, TrailingSeparatorsGoButARootStays) {
   for (const TrimCase& c : kTrims) EXPECT_EQ(c.trimmed, WithoutTrailingSeparator(c.path)) << c.path;
+}
+
+TEST(PathText, APathSplitsIntoItsFolderAndItsName) {
+  for (const SplitCase& c : kSplits) {
+    EXPECT_EQ(c.folder, FolderOfPath(c.path)) << c.path;
+    EXPECT_EQ(c.name, NameOfPath(c.path)) << c.path;
+  }
 }
 
 TEST(PathText, SamenessFollowsTheSystemsCaseRule) {

@@ -17,17 +17,6 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The path that a chain of symbolic links at `path` ends in (the path itself when it is no
 // link). A dangling link gives the missing file it names. Fails for a loop, and for a link
 // that belongs to another user than the one running: that user could point it anywhere.
@@ -58,7 +47,7 @@ bool FinalTarget(std::string path, std::string& target, std::string& problem) {
 bool MakeFolders(const std::string& folder) {
   struct stat info;
   if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const std::string parent = FolderOf(folder);
+  const std::string parent = FolderOfPath(folder);
   if (parent != folder && !MakeFolders(parent)) return false;
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
@@ -156,8 +145,8 @@ UniqueFd OpenOwnFolder(const std::string& path, std::string& problem) {
 
 // Writes `bytes` to a new file beside `target` and renames it over `target`.
 bool Store(const std::string& target, const std::string& bytes, std::string& problem) {
-  const std::string folderPath = FolderOf(target);
-  const std::string name = BaseNameOf(target);
+  const std::string folderPath = FolderOfPath(target);
+  const std::string name = NameOfPath(target);
   if (!MakeFolders(folderPath)) {
     problem = folderPath + ": " + std::strerror(errno);
     return false;
@@ -227,5 +216,5 @@ bool ReplaceDocumentFile(const std::string& path, const std::string& bytes,
 
 std::string ResolveNextToDocument(const std::string& document, const std::string& name) {
   if (!name.empty() && name[0] == kPathSeparator) return name;
-  return JoinPath(FolderOf(document), name);
+  return JoinPath(FolderOfPath(document), name);
 }

@@ -2,21 +2,9 @@
 
 #include "platform/desktop.h"
 #include "platform/linux/detached_spawn.h"
+#include "platform/path_text.h"
 
 namespace {
-
-// `path` without trailing "/" (but "/" stays "/").
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// The folder holding `path`.
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // The D-Bus argument of ShowItems in GVariant text form: ['file:///...'], or "" when `path`
 // isn't absolute.
@@ -36,7 +24,7 @@ std::string ShowItemsArgument(const std::string& path) {
 }  // namespace
 
 void ShowInFileManager(const std::string& path) {
-  const std::string entry = WithoutTrailingSlash(path);
+  const std::string entry = WithoutTrailingSeparator(path);
   std::vector<std::vector<std::string>> commands;
   const std::string items = ShowItemsArgument(entry);
   if (!items.empty()) {
@@ -44,7 +32,7 @@ void ShowInFileManager(const std::string& path) {
                         "--object-path", "/org/freedesktop/FileManager1", "--method",
                         "org.freedesktop.FileManager1.ShowItems", items, ""});
   }
-  commands.push_back({"xdg-open", FolderOf(entry)});
+  commands.push_back({"xdg-open", FolderOfPath(entry)});
   SpawnDetachedChain(commands);
 }
 

@@ -12,21 +12,10 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const size_t separator = path.rfind(kPathSeparator);
-  if (separator == std::string::npos) return ".";
-  return WithoutTrailingSeparator(path.substr(0, separator + 1));
-}
-
-std::string BaseNameOf(const std::string& path) {
-  const size_t separator = path.rfind(kPathSeparator);
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 bool MakeFolders(const std::string& folder) {
   const DWORD attributes = GetFileAttributesW(ExtendedPath(folder).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const std::string parent = FolderOf(folder);
+  const std::string parent = FolderOfPath(folder);
   if (parent != folder && !MakeFolders(parent)) return false;
   return CreateDirectoryW(ExtendedPath(folder).c_str(), nullptr) ||
          GetLastError() == ERROR_ALREADY_EXISTS;
@@ -47,7 +36,7 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 // Creates a new, uniquely named file next to `target`; its name is returned in `name`.
 HANDLE CreateTemporaryNextTo(const std::string& target, std::string& name) {
   std::random_device random;
-  const std::string prefix = JoinPath(FolderOf(target), "." + BaseNameOf(target) + ".");
+  const std::string prefix = JoinPath(FolderOfPath(target), "." + NameOfPath(target) + ".");
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = prefix + std::to_string(random()) + ".tmp";
     HANDLE file = CreateFileW(ExtendedPath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -92,7 +81,7 @@ bool ReplaceDocumentFile(const std::string& path, const std::string& bytes,
     return false;
   };
   if (path.empty()) return false;
-  if (!MakeFolders(FolderOf(path))) return fail("CreateDirectoryW", FolderOf(path));
+  if (!MakeFolders(FolderOfPath(path))) return fail("CreateDirectoryW", FolderOfPath(path));
   std::string temporary;
   HANDLE file = CreateTemporaryNextTo(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return fail("CreateFileW", path);
@@ -111,5 +100,5 @@ bool ReplaceDocumentFile(const std::string& path, const std::string& bytes,
 
 std::string ResolveNextToDocument(const std::string& document, const std::string& name) {
   if (IsAbsolutePath(name)) return name;
-  return JoinPath(FolderOf(document), name);
+  return JoinPath(FolderOfPath(document), name);
 }

@@ -9,9 +9,7 @@ std::string ExecutableDir() {
     const DWORD length = GetModuleFileNameW(nullptr, buffer, size);
     return length >= size ? size * 2 : length;  // a cut-off name asks for more room
   });
-  const size_t separator = path.rfind(kPathSeparator);
-  if (separator == std::string::npos) return std::string();
-  return WithoutTrailingSeparator(path.substr(0, separator + 1));
+  return FolderOfPath(path);
 }
 
 // On Windows the program's files lie next to the executable only.
