@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/linux/unique_fd.h"
+#include "platform/linux/write_all.h"
 #include "platform/path_text.h"
 
 namespace {
@@ -50,17 +51,6 @@ bool MakeFolders(const std::string& folder) {
   const std::string parent = FolderOfPath(folder);
   if (parent != folder && !MakeFolders(parent)) return false;
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
 }
 
 // The prefix and suffix of the temporary files that saves of `name` make beside it.

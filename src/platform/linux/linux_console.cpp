@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/linux/write_all.h"
 
 namespace {
 
@@ -53,15 +54,7 @@ int StandardErrorWidth() {
   return 80;
 }
 
-bool WriteToStandardError(const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
+bool WriteToStandardError(const std::string& text) { return WriteAll(STDERR_FILENO, text); }
 
 void PrepareConsoleText() {}
 

@@ -11,6 +11,7 @@
 #include "platform/linux/mount_point.h"
 #include "platform/linux/no_follow_walk.h"
 #include "platform/linux/trash_info.h"
+#include "platform/linux/write_all.h"
 
 namespace {
 
@@ -59,17 +60,6 @@ std::string RecordedPath(const std::string& path, const std::string& topDir) {
       path[topDir.size()] == '/')
     return path.substr(topDir.size() + 1);
   return path;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t written = write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
 }
 
 // renameat without replacing anything at the target, also where the file system does not
