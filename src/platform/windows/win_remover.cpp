@@ -142,6 +142,9 @@ OsError OpenEntry(const std::string& path, bool isDirectory, DWORD access, DWORD
 // The failure of an entry or folder that is no longer what the search saw.
 constexpr DWORD kChanged = ERROR_FILE_INVALID;
 
+// Others may go on reading, writing and deleting while an entry is checked and removed.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 OsError DeleteByHandle(HANDLE entry, const std::string& path) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
@@ -180,37 +183,25 @@ class WindowsRemover : public Remover {
   WindowsRemover() : random_(std::random_device{}()) {}
 
   OsError RemoveEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
-    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
-    UniqueHandle entry;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool isLink = false;
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    if (OsError error = OpenEntry(path, isDirectory, DELETE | FILE_READ_ATTRIBUTES, share,
-                                  entry, info, isLink);
+    SeenHandle entry;
+    if (OsError error = OpenSeenEntry(path, isDirectory, DELETE | FILE_READ_ATTRIBUTES,
+                                      kShareAll, seen, entry);
         error.Failed())
       return error;
-    if (!HeldFolders::SameIdentity(info, seen.volume, seen.fileId))
-      return Error(kChanged, "identity", path);
-    return DeleteByHandle(entry.Get(), path);
+    return DeleteByHandle(entry.handle.Get(), path);
   }
 
   OsError RecycleEntry(const std::string& path, bool isDirectory,
                        const SeenEntry& seen) override {
-    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
-    UniqueHandle entry;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool isLink = false;
-    if (OsError error = OpenEntry(path, isDirectory, FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, entry,
-                                  info, isLink);
+    SeenHandle entry;
+    if (OsError error =
+            OpenSeenEntry(path, isDirectory, FILE_READ_ATTRIBUTES, kShareAll, seen, entry);
         error.Failed())
       return error;
-    if (!HeldFolders::SameIdentity(info, seen.volume, seen.fileId))
-      return Error(kChanged, "identity", path);
-    entry = UniqueHandle();
+    entry.handle = UniqueHandle();
     // A link goes as itself: the shell may follow it into the recycle bin (wine moves the
     // folder a host link points to), and a link holds nothing to get back.
-    if (isLink) return RemoveEntry(path, false, seen);
+    if (entry.isLink) return RemoveEntry(path, false, seen);
     // The shell takes no extended paths; the list of names ends in two NULs.
     std::wstring from = Wide(path);
     from.push_back(L'\0');
@@ -226,23 +217,18 @@ class WindowsRemover : public Remover {
 
   OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
     if (isDirectory) return RemoveEntry(path, true, seen);
-    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
-    UniqueHandle entry;
-    BY_HANDLE_FILE_INFORMATION info;
-    bool isLink = false;
+    SeenHandle entry;
     // Share mode 0: no other process has it open, and none can open it while it is shredded.
-    if (OsError error = OpenEntry(path, false, GENERIC_READ | GENERIC_WRITE | DELETE, 0, entry,
-                                  info, isLink);
+    if (OsError error =
+            OpenSeenEntry(path, false, GENERIC_READ | GENERIC_WRITE | DELETE, 0, seen, entry);
         error.Failed())
       return error;
-    if (!HeldFolders::SameIdentity(info, seen.volume, seen.fileId))
-      return Error(kChanged, "identity", path);
     // Only a file's own contents are overwritten, never what a link leads to.
-    if (isLink || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (entry.isLink || (entry.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       return Error(ERROR_NOT_SUPPORTED, "shred", path);
-    if (info.nNumberOfLinks != 1) return Error(ERROR_TOO_MANY_LINKS, "shred", path);
-    if (OsError error = Overwrite(entry.Get(), path, random_); error.Failed()) return error;
-    return DeleteByHandle(entry.Get(), path);
+    if (entry.info.nNumberOfLinks != 1) return Error(ERROR_TOO_MANY_LINKS, "shred", path);
+    if (OsError error = Overwrite(entry.handle.Get(), path, random_); error.Failed()) return error;
+    return DeleteByHandle(entry.handle.Get(), path);
   }
 
   bool IsInUse(const std::string& path) override {
@@ -254,6 +240,27 @@ class WindowsRemover : public Remover {
   }
 
  private:
+  // An entry opened by handle, with what the handle tells of it.
+  struct SeenHandle {
+    UniqueHandle handle;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool isLink = false;
+  };
+
+  // Holds the entry's folder and opens the entry, both of which must still be what the search
+  // saw.
+  OsError OpenSeenEntry(const std::string& path, bool isDirectory, DWORD access, DWORD share,
+                        const SeenEntry& seen, SeenHandle& entry) {
+    if (OsError error = HoldSeenFolder(path, seen); error.Failed()) return error;
+    if (OsError error =
+            OpenEntry(path, isDirectory, access, share, entry.handle, entry.info, entry.isLink);
+        error.Failed())
+      return error;
+    if (!HeldFolders::SameIdentity(entry.info, seen.volume, seen.fileId))
+      return Error(kChanged, "identity", path);
+    return OsError::Ok();
+  }
+
   // Holds the folders down to the entry's, which must be the folder the search saw.
   OsError HoldSeenFolder(const std::string& path, const SeenEntry& seen) {
     held_.ReleaseIfHolding(path);
