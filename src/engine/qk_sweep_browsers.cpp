@@ -25,7 +25,9 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {
 
 // Opera up to version 12, which keeps everything in ~/.opera.
 const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaLayout = {
-    {{"cookies4.dat"}}, {{}, {}, {"cache4", "cache"}}, {{"global.dat", "global_history.dat"}}};
+    {{"cookies4.dat"}, {}, {}, {}},
+    {{}, {}, {"cache4", "cache"}, {}},
+    {{"global.dat", "global_history.dat"}, {}, {}, {}}};
 
 // A profile folder of a Chromium-family browser. Extension storage ("Local Extension
 // Settings", "Extension State", the extensions' IndexedDB folders) is never taken; the
@@ -43,7 +45,9 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
      {}}};
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kSafariLayout = {
-    {{"Cookies/Cookies.plist"}}, {{"Cache.db"}}, {{"History.plist"}}};
+    {{"Cookies/Cookies.plist"}, {}, {}, {}},
+    {{"Cache.db"}, {}, {}, {}},
+    {{"History.plist"}, {}, {}, {}}};
 
 bool TQKThreadFind::BrowserWanted(TQKFlag flag, bool installed) const {
   return !Terminated() && installed && flag;
