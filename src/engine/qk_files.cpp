@@ -86,3 +86,24 @@ void TQKFileList::NoteRunningBrowser(const std::string& browser) {
       runningBrowsers_.end())
     runningBrowsers_.push_back(browser);
 }
+
+bool IsSelected(const TQKRecordFile& record, RecordSelection which) {
+  switch (which) {
+    case RecordSelection::All: return true;
+    case RecordSelection::Ticked: return record.Ticked;
+    case RecordSelection::Deleted: return record.Deleted;
+    case RecordSelection::NotDeleted: return record.Ticked && !record.Deleted;
+  }
+  return false;
+}
+
+TQKRecordTotals TotalsOf(const TQKFileList& list, RecordSelection which) {
+  TQKRecordTotals totals;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& record = list.Items(i);
+    if (!IsSelected(record, which)) continue;
+    ++totals.count;
+    totals.size += record.Size;
+  }
+  return totals;
+}

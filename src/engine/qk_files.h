@@ -20,6 +20,23 @@
 #include "engine/qk_types.h"
 #include "platform/file_system.h"
 
+// A number of entries and their size.
+struct TQKRecordTotals {
+  int count = 0;
+  int64_t size = 0;  // bytes
+};
+
+// Which records a total takes.
+enum class RecordSelection {
+  All,         // every record
+  Ticked,      // the records ticked for deletion
+  Deleted,     // records whose deletion succeeded
+  NotDeleted,  // ticked records that were not deleted (failed, or never reached)
+};
+
+// Whether `record` is one of `which`.
+bool IsSelected(const TQKRecordFile& record, RecordSelection which);
+
 class TQKFileList {
  public:
   // Builds the file-exception masks from config.Settings.Exceptions.FileMasks (taken once).
@@ -65,11 +82,7 @@ class TQKFileList {
 
   // What the search left out because only an administrator could delete it (a normal user's
   // run): how many entries, and their size in bytes.
-  struct LeftOut {
-    int count = 0;
-    int64_t size = 0;
-  };
-  const LeftOut& NeedsAdmin() const { return needsAdmin_; }
+  const TQKRecordTotals& NeedsAdmin() const { return needsAdmin_; }
   void NoteNeedsAdmin(int64_t size) {
     ++needsAdmin_.count;
     needsAdmin_.size += size;
@@ -82,7 +95,7 @@ class TQKFileList {
   int count_ = 0;
   std::vector<TQKRecordFile> items_;
   std::vector<std::string> runningBrowsers_;
-  LeftOut needsAdmin_;
+  TQKRecordTotals needsAdmin_;
 
   // The indexes of the records, hashed and compared by their paths.
   struct PathOfIndexHash {
@@ -96,3 +109,6 @@ class TQKFileList {
   std::unordered_set<int, PathOfIndexHash, PathOfIndexEqual> paths_{
       0, PathOfIndexHash{&items_}, PathOfIndexEqual{&items_}};
 };
+
+// The number and total size of the records of `list` that are `which`.
+TQKRecordTotals TotalsOf(const TQKFileList& list, RecordSelection which);

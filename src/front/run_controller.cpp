@@ -118,14 +118,8 @@ void TQKRunController::StartDelete() {
 }
 
 void TQKRunController::DeleteDone() {
-  cleaned_bytes_ = 0;
-  complete_ = !cancelled_;
-  for (int i = 0; i < list_->Count(); ++i) {
-    const TQKRecordFile& record = list_->Items(i);
-    if (!record.Ticked) continue;
-    if (record.Deleted) cleaned_bytes_ += record.Size;
-    complete_ = complete_ && record.Deleted;
-  }
+  cleaned_bytes_ = TotalsOf(*list_, RecordSelection::Deleted).size;
+  complete_ = !cancelled_ && TotalsOf(*list_, RecordSelection::NotDeleted).count == 0;
   const std::string running = RunningBrowsersText(*list_);
   if (!autorun_) view_.ShowReport(*list_, cancelled_);
   EndRun();

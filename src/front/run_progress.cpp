@@ -21,14 +21,11 @@ void TQKRunProgress::CountFound(const TQKFileList& list) {
 }
 
 void TQKRunProgress::StartDelete(const TQKFileList& list, Clock::time_point now) {
-  done_ = total_ = 0;
-  done_bytes_ = total_bytes_ = 0;
-  for (int i = 0; i < list.Count(); ++i) {
-    const TQKRecordFile& record = list.Items(i);
-    if (!record.Ticked) continue;
-    ++total_;
-    total_bytes_ += record.Size;
-  }
+  const TQKRecordTotals ticked = TotalsOf(list, RecordSelection::Ticked);
+  done_ = 0;
+  done_bytes_ = 0;
+  total_ = ticked.count;
+  total_bytes_ = ticked.size;
   cursor_ = list.Count();
   started_ = last_ = now;
 }

@@ -26,7 +26,7 @@ struct SearchOutcome {
   std::vector<TQKRecordFile> records;
   std::vector<std::pair<int, std::string>> messages;  // in the order the owner handled them
   std::vector<std::string> runningBrowsers;            // the list's RunningBrowsers
-  TQKFileList::LeftOut needsAdmin;                     // the list's NeedsAdmin
+  TQKRecordTotals needsAdmin;                     // the list's NeedsAdmin
 };
 
 // Called in the owner's thread for each message, with the thread (to cancel it, say).

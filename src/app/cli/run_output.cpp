@@ -15,15 +15,6 @@ const TQKHelper& Texts() {
   return helper;
 }
 
-bool Selected(const TQKRecordFile& record, RecordSelection which) {
-  switch (which) {
-    case RecordSelection::All: return true;
-    case RecordSelection::Deleted: return record.Deleted;
-    case RecordSelection::NotDeleted: return record.Ticked && !record.Deleted;
-  }
-  return false;
-}
-
 struct ReasonTexts {
   const char* text;  // for the text output
   const char* key;   // for JSON
@@ -49,28 +40,17 @@ std::string ReasonText(const TQKRecordFile& record) {
 
 }  // namespace
 
-RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which) {
-  RecordTotals totals;
-  for (int i = 0; i < list.Count(); ++i) {
-    const TQKRecordFile& record = list.Items(i);
-    if (!Selected(record, which)) continue;
-    ++totals.count;
-    totals.size += record.Size;
-  }
-  return totals;
-}
-
 void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which) {
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
-    if (!Selected(r, which)) continue;
+    if (!IsSelected(r, which)) continue;
     std::fprintf(out, "%s\t%s\t%lld\t%s\n", Texts().GroupText(r.Group).c_str(),
                  Texts().RecordKindText(r).c_str(), static_cast<long long>(r.Size),
                  EscapeField(r.Path).c_str());
   }
 }
 
-void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals) {
+void WriteSummaryLine(FILE* out, const char* label, const TQKRecordTotals& totals) {
   std::fprintf(out, "%s: %d entries, %s %s\n", label, totals.count,
                Texts().SizeInMB(totals.size).c_str(), TranslateText("MB").c_str());
 }
@@ -78,14 +58,14 @@ void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals) 
 void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
-    if (Selected(r, RecordSelection::NotDeleted))
+    if (IsSelected(r, RecordSelection::NotDeleted))
       std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), ReasonText(r).c_str());
   }
 }
 
 void WriteNeedsAdminLine(FILE* out, const TQKFileList& list) {
-  const TQKFileList::LeftOut& left = list.NeedsAdmin();
-  if (left.count > 0) WriteSummaryLine(out, "Needs administrator", {left.count, left.size});
+  const TQKRecordTotals& left = list.NeedsAdmin();
+  if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
 void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
@@ -100,7 +80,7 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
                  r.Ticked ? "true" : "false", r.Deleted ? "true" : "false",
                  r.Action == acCleanInPlace ? ", \"action\": \"clean-in-place\"" : "");
   }
-  const RecordTotals all = TotalsOf(list, RecordSelection::All);
+  const TQKRecordTotals all = TotalsOf(list, RecordSelection::All);
   std::fprintf(out, "%s], \"count\": %d, \"totalSize\": %lld", list.Count() ? "\n" : "",
                all.count, static_cast<long long>(all.size));
   const std::vector<std::string>& running = list.RunningBrowsers();
@@ -108,18 +88,18 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
     std::fprintf(out, "%s%s", i ? ", " : ", \"runningBrowsers\": [",
                  JsonString(running[i]).c_str());
   if (!running.empty()) std::fputs("]", out);
-  const TQKFileList::LeftOut& left = list.NeedsAdmin();
+  const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     std::fprintf(out, ", \"needsAdmin\": {\"count\": %d, \"size\": %lld}", left.count,
                  static_cast<long long>(left.size));
   if (withDeletion) {
-    const RecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
+    const TQKRecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
     std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",
                  deleted.count, static_cast<long long>(deleted.size));
     const char* separator = "";
     for (int i = 0; i < list.Count(); ++i) {
       const TQKRecordFile& r = list.Items(i);
-      if (!Selected(r, RecordSelection::NotDeleted)) continue;
+      if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
       std::fprintf(out, "%s\n  {\"path\": %s, \"reason\": \"%s\"}", separator,
                    JsonString(r.Path).c_str(), ReasonOf(r).key);
       separator = ",";

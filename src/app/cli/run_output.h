@@ -7,21 +7,6 @@
 
 #include "engine/qk_files.h"
 
-// Which records a listing takes.
-enum class RecordSelection {
-  All,         // every record
-  Deleted,     // records whose deletion succeeded
-  NotDeleted,  // ticked records that were not deleted (failed, or never reached)
-};
-
-struct RecordTotals {
-  int count = 0;
-  int64_t size = 0;  // bytes
-};
-
-// The number and total size of the selected records.
-RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which);
-
 // The functions below write the texts of the helper services, in the current language, and
 // are for the main thread.
 
@@ -30,7 +15,7 @@ RecordTotals TotalsOf(const TQKFileList& list, RecordSelection which);
 void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which);
 
 // "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
-void WriteSummaryLine(FILE* out, const char* label, const RecordTotals& totals);
+void WriteSummaryLine(FILE* out, const char* label, const TQKRecordTotals& totals);
 
 // One line per ticked record that was not deleted, in list order: "<path>: <reason>", the
 // path escaped as above, the reason "in use", "permission denied", "read-only file system",
