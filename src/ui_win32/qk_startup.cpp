@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <memory>
 
@@ -22,15 +23,15 @@ void ReportStartupError(const std::string& text) {
   MessageBoxW(nullptr, Wide(text).c_str(), L"Sweepline", MB_OK | MB_ICONERROR);
 }
 
-// The controls the windows use: the common controls and the rich-text box.
-void LoadControls() {
+}  // namespace
+
+void PrepareWindowServices() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_LINK_CLASS |
                                                      ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   LoadLibraryW(L"Msftedit.dll");
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
-
-}  // namespace
 
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& title) {
   FrmMain = new TFrmMain(config, title);
@@ -82,7 +83,7 @@ int RunSweepline(const std::vector<std::string>& arguments, int showCommand) {
     ReportStartupError("Cannot read the program's icon \"" + iconPath + "\".");
     return 1;
   }
-  LoadControls();
+  PrepareWindowServices();
 
   Helper = std::make_unique<TQKHelper>();
   TQKCommandLine commandLine;

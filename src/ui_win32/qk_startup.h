@@ -24,6 +24,10 @@ TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& titl
 // Destroys the main window with the dialogs it owns.
 void FreeWindows();
 
+// Prepares this thread for the windows: the common controls, the rich-text box and COM (the
+// pictures are read through it). Called once before any window is made.
+void PrepareWindowServices();
+
 // Runs the message loop until the main window has closed: the keys of the main window's
 // menu and the keyboard navigation of its controls work.
 void RunMessageLoop();

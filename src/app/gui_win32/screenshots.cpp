@@ -6,7 +6,6 @@
 // to the executable and never saves a configuration.
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <chrono>
 #include <cstdio>
@@ -135,15 +134,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::string folder = Utf8(argv[1]);
   CreateDirectoryW(argv[1], nullptr);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_LINK_CLASS |
-                                                     ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
-  InitCommonControlsEx(&controls);
-  LoadLibraryW(L"Msftedit.dll");
+  PrepareWindowServices();
   const std::string title = ReadBranding("Name", "");
   Helper = std::make_unique<TQKHelper>();
   for (const char* code : {"en", "de"}) RenderLanguage(code, folder, title);
   Helper.reset();
-  CoUninitialize();
   return 0;
 }
