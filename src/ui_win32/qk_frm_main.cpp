@@ -17,6 +17,15 @@
 
 TFrmMain* FrmMain = nullptr;
 
+std::vector<std::pair<int, const std::string*>> TFrmMain::HelpLinks() {
+  return {{miHomepage, &GlobalVars.HelpContectLink},
+          {HowTosTutorialVideos1, &GlobalVars.HelpHowTosTutorialVideosLink},
+          {HomePage1, &GlobalVars.HelpHomePageLink},
+          {MoreFreeTools1, &GlobalVars.HelpMoreFreeToolsLink},
+          {CheckforUpdates1, &GlobalVars.HelpCheckForUpdatesLink},
+          {ContactTechnicalSupport1, &GlobalVars.HelpSupportLink}};
+}
+
 namespace {
 
 // The smallest outer size of the window, and the widths of the status line's parts (in
@@ -137,7 +146,6 @@ void TFrmMain::FormCreate() {
   UpdateRunEnabled(true);
   for (int id : {gbRunCleaner, lvDrives}) anchors_.Add(handle_, id, akAll);
   anchors_.Add(handle_, ImageRight, akTop | akRight);
-  anchors_.Add(handle_, lblAdministrator, akLeft | akRight | akBottom);
   for (int id : {btnRun, bbtnCancel}) anchors_.Add(handle_, id, akLeft | akBottom);
   for (int id : {btnOptions, bbtnClose}) anchors_.Add(handle_, id, akRight | akBottom);
   HWND status = GetDlgItem(handle_, sbStatus);
@@ -169,15 +177,8 @@ void TFrmMain::SetButtonPictures() {
 
 // A help item whose branding link is empty would do nothing: it is not shown.
 void TFrmMain::RemoveEmptyHelpLinks() {
-  const std::pair<int, const std::string*> items[] = {
-      {miHomepage, &GlobalVars.HelpContectLink},
-      {HowTosTutorialVideos1, &GlobalVars.HelpHowTosTutorialVideosLink},
-      {HomePage1, &GlobalVars.HelpHomePageLink},
-      {MoreFreeTools1, &GlobalVars.HelpMoreFreeToolsLink},
-      {CheckforUpdates1, &GlobalVars.HelpCheckForUpdatesLink},
-      {ContactTechnicalSupport1, &GlobalVars.HelpSupportLink}};
-  for (const auto& [id, link] : items)
-    if (link->empty()) DeleteMenu(GetMenu(handle_), id, MF_BYCOMMAND);
+  for (const auto& [id, link] : HelpLinks())
+    if (link->empty()) DeleteMenu(GetMenu(handle_), static_cast<UINT>(id), MF_BYCOMMAND);
 }
 
 void TFrmMain::Localize(bool again) {
