@@ -142,24 +142,37 @@ TEST_F(Accessibility, MainWindowTabOrderFollowsTheWork) {
   EXPECT_EQ(QStringLiteral("&File"), Child<QMenu>(windows.main, "miFiles")->title());
 }
 
-// A browser that is not installed is greyed in the options; a screen reader must hear that
-// it can't be ticked (Qt's list items have no disabled state of their own: the description
-// says it).
+// A browser that is not installed is greyed in the options; a screen reader hears each item
+// with its tick, hears the greyed ones disabled (with the reason as their description), and
+// may toggle only the others.
 TEST_F(Accessibility, GreyedBrowsersReportThemselvesDisabled) {
   TestWindows windows(*config_);
   FrmOptions->show();
   auto* browsers = Child<QListWidget>(FrmOptions, "clbBrowsers");
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(browsers);
   ASSERT_NE(nullptr, list);
+  ASSERT_EQ(browsers->count(), list->childCount());
   int greyed = 0;
   for (int row = 0; row < browsers->count(); ++row) {
-    const bool enabled = browsers->item(row)->flags() & Qt::ItemIsEnabled;
+    QListWidgetItem* browser = browsers->item(row);
+    const bool enabled = browser->flags() & Qt::ItemIsEnabled;
     greyed += enabled ? 0 : 1;
     QAccessibleInterface* item = list->child(row);
     ASSERT_NE(nullptr, item);
     SCOPED_TRACE(item->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(browser->text(), item->text(QAccessible::Name));
+    EXPECT_EQ(row, list->indexOfChild(item));
+    EXPECT_EQ(!enabled, bool(item->state().disabled));
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_EQ(browser->checkState() == Qt::Checked, bool(item->state().checked));
     EXPECT_EQ(enabled ? QString() : QStringLiteral("Not installed: cannot be ticked"),
               item->text(QAccessible::Description));
+    QAccessibleActionInterface* actions = item->actionInterface();
+    ASSERT_NE(nullptr, actions);
+    const Qt::CheckState before = browser->checkState();
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(enabled, browser->checkState() != before);
+    browser->setCheckState(before);
   }
   EXPECT_GT(greyed, 0) << "the sandbox has browsers that are not installed";
   FrmOptions->hide();
