@@ -103,8 +103,8 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasAName) {
   EXPECT_EQ("", report) << "report";
 }
 
-// The review by keyboard alone: the first row is current, Space ticks it, Enter in the list
-// does not go on, Enter on Next does.
+// The review by keyboard alone: it opens with the focus in the list and the first row
+// current, Space ticks it, Enter in the list does not go on, Enter on Next does.
 TEST_F(Accessibility, ReviewByKeyboardAlone) {
   TestWindows windows(*config_);
   TQKFileList list(*config_);
@@ -112,13 +112,16 @@ TEST_F(Accessibility, ReviewByKeyboardAlone) {
   list.Add(drive_ + "/b.tmp", 10, kKindFile, grSearchMasks);
   bool stillOpenAfterEnterInList = false;
   WhenShown(FrmSelect, [&] {
-    auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
-    QTest::keyClick(view, Qt::Key_Space);
-    QTest::keyClick(view, Qt::Key_Return);
-    stillOpenAfterEnterInList = FrmSelect->isVisible();
-    auto* next = Child<QPushButton>(FrmSelect, "btnNext");
-    next->setFocus();
-    QTest::keyClick(next, Qt::Key_Return);
+    [&] {
+      ASSERT_TRUE(WaitActive(FrmSelect)) << "focus: " << FocusName();
+      ASSERT_EQ(Child<QTreeView>(FrmSelect, "lvSelectFiles"), QApplication::focusWidget());
+      Press(Qt::Key_Space);
+      Press(Qt::Key_Return);
+      stillOpenAfterEnterInList = FrmSelect->isVisible();
+      ASSERT_TRUE(TabTo(Child<QPushButton>(FrmSelect, "btnNext"))) << "focus: " << FocusName();
+      Press(Qt::Key_Return);
+    }();
+    FrmSelect->close();  // when a key did not do its work, so that the test goes on
   });
   EXPECT_TRUE(FrmSelect->ShowFoundFiles(list));
   EXPECT_TRUE(stillOpenAfterEnterInList);

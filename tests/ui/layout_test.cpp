@@ -132,10 +132,7 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
   EXPECT_EQ("", report) << "report";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, Layouts,
-                         testing::Values("nl", "fr", "de", "ja", "tr", "en"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, Layouts, testing::ValuesIn(kProgramLanguages),
+                         LanguageParamName);
 
 }  // namespace
