@@ -12,16 +12,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <map>
 
 #include "support/sandbox.h"
-#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
-#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/ui_fixture.h"
 
@@ -159,17 +156,10 @@ TEST_P(KeyboardAlone, NoAccessKeysClash) {
   running.SetIdleControls(false);
   EXPECT_EQ("", Lines(AccessKeyClashes(main))) << "main window during a run";
   running.SetIdleControls(true);
-  for (QDialog* dialog : {static_cast<QDialog*>(FrmOptions), static_cast<QDialog*>(FrmAbout)}) {
-    dialog->show();
-    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
-      for (int page = 0; page < tabs->count(); ++page) {
-        tabs->setCurrentIndex(page);
-        EXPECT_EQ("", Lines(AccessKeyClashes(dialog)))
-            << dialog->objectName().toStdString() << " page " << page;
-      }
-    }
-    dialog->hide();
-  }
+  ForEachTabbedDialogPage([](QDialog* dialog, int page) {
+    EXPECT_EQ("", Lines(AccessKeyClashes(dialog)))
+        << dialog->objectName().toStdString() << " page " << page;
+  });
   for (QDialog* dialog : {static_cast<QDialog*>(FrmSelect), static_cast<QDialog*>(FrmDeleted)}) {
     dialog->show();
     EXPECT_EQ("", Lines(AccessKeyClashes(dialog))) << dialog->objectName().toStdString();

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -22,6 +23,8 @@
 #include "support/sandbox.h"
 #include "system/qk_helper.h"
 #include "ui/options_fixture.h"
+#include "ui/qk_frm_about.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_startup.h"
 
 namespace sweepline::test {
@@ -221,6 +224,19 @@ bool WaitActive(QWidget* window) {
     return QApplication::activeWindow() == window && focus != nullptr &&
            focus->window() == window;
   });
+}
+
+void ForEachTabbedDialogPage(const std::function<void(QDialog* dialog, int page)>& visit) {
+  for (QDialog* dialog : {static_cast<QDialog*>(FrmOptions), static_cast<QDialog*>(FrmAbout)}) {
+    dialog->show();
+    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+      for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        visit(dialog, page);
+      }
+    }
+    dialog->hide();
+  }
 }
 
 void ClickCheckBox(QAbstractItemView* view, int row, int column) {

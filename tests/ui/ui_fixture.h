@@ -16,6 +16,7 @@
 #include "support/search_fixtures.h"
 
 class QAbstractItemView;
+class QDialog;
 class QHeaderView;
 class TFrmMain;
 
@@ -89,6 +90,10 @@ void PressAccessKey(const QString& text);
 bool TabTo(QWidget* target);
 // Waits until `window` is the active window with the focus on one of its controls.
 bool WaitActive(QWidget* window);
+
+// Shows the options dialog and then the about box, brings each page of their tabs to the
+// front in turn, calls `visit(dialog, page)` for each, and hides the dialog again.
+void ForEachTabbedDialogPage(const std::function<void(QDialog* dialog, int page)>& visit);
 
 // Clicks the check box of `row` (in `column`) of a list, as a user does.
 void ClickCheckBox(QAbstractItemView* view, int row, int column = 0);
