@@ -106,8 +106,8 @@ QAccessibleInterface* TQKCheckListAccessible::child(int index) const {
   QAccessible::Id& id = rows_[index];
   if (id != 0) {
     auto* made = static_cast<TQKCheckListItem*>(QAccessible::accessibleInterface(id));
-    if (made->isValid() && made->Row() == index) return made;
-    QAccessible::deleteAccessibleInterface(id);  // its row went or moved
+    if (made != nullptr && made->isValid() && made->Row() == index) return made;
+    if (made != nullptr) QAccessible::deleteAccessibleInterface(id);  // its row went or moved
   }
   auto* item = new TQKCheckListItem(View(), View()->model()->index(index, 0));
   id = QAccessible::registerAccessibleInterface(item);
