@@ -14,18 +14,21 @@ import time
 
 
 def measured(command, capture=False):
-    """`command` run once: (seconds, peak resident KiB, stdout, stderr). GNU time runs it and
-    takes its peak: a child forked from this script would count the script's memory too."""
+    """`command` run once: (wall seconds, CPU seconds, peak resident KiB, stdout, stderr). GNU
+    time runs it and takes its peak: a child forked from this script would count the script's
+    memory too."""
     with tempfile.NamedTemporaryFile("r") as peak_file:
         start = time.perf_counter()
-        child = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file.name] + command,
+        child = subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", peak_file.name] + command,
                                stdout=subprocess.PIPE if capture else subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
         seconds = time.perf_counter() - start
         if child.returncode != 0:
             sys.exit("%s failed (%d): %s" % (command[0], child.returncode,
                                              child.stderr.decode()[-500:]))
-        return seconds, int(peak_file.read().split()[-1]), child.stdout or b"", child.stderr
+        peak, user, system = peak_file.read().split()[-3:]
+        return (seconds, float(user) + float(system), int(peak), child.stdout or b"",
+                child.stderr)
 
 
 def spread(values):
@@ -54,25 +57,27 @@ def main():
     }
 
     # What every searcher must find: the baseline's paths, which also give the names' size.
-    _, _, out, _ = measured(commands["baseline"], capture=True)
+    out = measured(commands["baseline"], capture=True)[3]
     paths = out.decode("utf-8", "surrogateescape").splitlines()
     records = len(paths)
     name_bytes = sum(len(os.path.basename(p).encode("utf-8", "surrogateescape")) for p in paths)
     path_bytes = sum(len(p.encode("utf-8", "surrogateescape")) for p in paths)
     del paths, out
-    _, _, out, _ = measured(commands["preview"], capture=True)
+    out = measured(commands["preview"], capture=True)[3]
     found = out.count(b"\n") - 1
     if found != records:
         sys.exit("preview found %d records, the baseline %d" % (found, records))
     del out
 
     times = {name: [] for name in commands}
+    cpu = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
     window_times = []
     for _ in range(runs):
         for name, command in commands.items():
-            seconds, peak, out, err = measured(command, capture=name == "window")
+            seconds, cpu_seconds, peak, out, err = measured(command, capture=name == "window")
             times[name].append(seconds)
+            cpu[name].append(cpu_seconds)
             peaks[name].append(peak * 1024)
             if name == "window":
                 window_times.append(float(out.split()[0]))
@@ -81,10 +86,10 @@ def main():
 
     print("%d records, mean path %.0f bytes, mean name %.1f bytes; %d rounds, medians "
           "(min to max)" % (records, path_bytes / records, name_bytes / records, runs))
-    print("\n%-22s %-26s %s" % ("", "wall s", "peak resident MB"))
+    print("\n%-22s %-26s %-26s %s" % ("", "wall s", "CPU s", "peak resident MB"))
     for name in commands:
-        print("%-22s %-26s %s" % (name, spread(times[name]),
-                                  spread([p / 1e6 for p in peaks[name]])))
+        print("%-22s %-26s %-26s %s" % (name, spread(times[name]), spread(cpu[name]),
+                                        spread([p / 1e6 for p in peaks[name]])))
     print("%-22s %-26s" % ("window, click to review", spread(window_times)))
 
     ratio = lambda a, b: [x / y for x, y in zip(a, b)]
@@ -98,6 +103,7 @@ def main():
     print("\nratios (per round):")
     print("  preview / baseline             %s   (aim: 3 at most)" %
           spread(ratio(times["preview"], times["baseline"])))
+    print("  the same in CPU time           %s" % spread(ratio(cpu["preview"], cpu["baseline"])))
     print("  preview --json / baseline      %s" %
           spread(ratio(times["preview --json"], times["baseline"])))
     print("  window (click to review) / preview  %s   (aim: 1.1 at most)" %
