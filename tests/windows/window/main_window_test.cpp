@@ -6,6 +6,7 @@
 
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/path_text.h"
+#include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_main.h"
@@ -199,4 +200,24 @@ TEST_F(WindowTest, ClosingTheProgramWritesANewConfigurationFile) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(FinishProgram(process), 0);
   EXPECT_TRUE(Exists(fresh));
+}
+
+// The program file without its icon or its branding file beside it: it says which file it
+// misses and ends.
+TEST_F(WindowTest, StartWithoutARequiredFileNamesTheFile) {
+  const std::string bare = JoinPath(folder_, "bare");
+  CopyFileTo(ResourcePath("sweepline.exe"), JoinPath(bare, "sweepline.exe"));
+  for (const char* missing : {"vovorovo.dll", "icon.ico"}) {
+    if (std::string(missing) == "icon.ico")
+      CopyFileTo(ResourcePath("vovorovo.dll"), JoinPath(bare, "vovorovo.dll"));
+    HANDLE process = StartProgramFile(JoinPath(bare, "sweepline.exe"), L"");
+    HWND box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = ProgramMessageBox(process)) != nullptr; }))
+        << missing;
+    const std::wstring message = MessageText(box);
+    EXPECT_NE(message.find(Wide(JoinPath(bare, missing))), std::wstring::npos) << Utf8(message);
+    EXPECT_EQ(ProgramWindow(process), nullptr);
+    PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FinishProgram(process, 10), 1) << missing;
+  }
 }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kTestsRoot[] = "D:\\window-tests";
 constexpr char kConfigFolder[] = "C:\\window-tests";
+constexpr int kMessageText = 0xFFFF;  // the text of a message box
 
 // Removes the tree at `path`, which a test made.
 void RemoveTree(const std::string& path) {
@@ -91,7 +92,11 @@ std::wstring MenuText(HWND main, int id) {
 }
 
 HANDLE StartProgram(const std::string& program, const std::wstring& arguments) {
-  std::wstring command = L"\"" + Wide(ResourcePath(program)) + L"\" " + arguments;
+  return StartProgramFile(ResourcePath(program), arguments);
+}
+
+HANDLE StartProgramFile(const std::string& path, const std::wstring& arguments) {
+  std::wstring command = L"\"" + Wide(path) + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -120,23 +125,42 @@ int RunProgram(const std::string& program, const std::wstring& arguments, int se
   return FinishProgram(StartProgram(program, arguments), seconds);
 }
 
-HWND ProgramWindow(HANDLE process) {
+namespace {
+
+// The first visible top-level window of `process` that `wanted` accepts, or null.
+HWND FindProgramWindow(HANDLE process, bool (*wanted)(HWND)) {
   struct Search {
     DWORD id;
+    bool (*wanted)(HWND);
     HWND found;
-  } search{GetProcessId(process), nullptr};
+  } search{GetProcessId(process), wanted, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) {
         auto* search = reinterpret_cast<Search*>(data);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner != search->id || !IsWindowVisible(window) || GetMenu(window) == nullptr)
+        if (owner != search->id || !IsWindowVisible(window) || !search->wanted(window))
           return TRUE;
         search->found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+}  // namespace
+
+HWND ProgramWindow(HANDLE process) {
+  return FindProgramWindow(process, [](HWND window) { return GetMenu(window) != nullptr; });
+}
+
+HWND ProgramMessageBox(HANDLE process) {
+  return FindProgramWindow(
+      process, [](HWND window) { return GetDlgItem(window, kMessageText) != nullptr; });
+}
+
+std::wstring MessageText(HWND box) {
+  return TextOf(GetDlgItem(box, kMessageText));
 }
 
 bool Exists(const std::string& path) {
@@ -150,6 +174,11 @@ void WriteFile(const std::string& path) {
   DWORD written = 0;
   ::WriteFile(file, "junk", 4, &written, nullptr);
   CloseHandle(file);
+}
+
+void CopyFileTo(const std::string& from, const std::string& to) {
+  MakeFolders(FolderOfPath(to));
+  CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE);
 }
 
 void WindowTest::SetUp() {

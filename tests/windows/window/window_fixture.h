@@ -29,6 +29,8 @@ std::wstring MenuText(HWND main, int id);
 // Starts the program file `program` (a file next to this test's executable) with
 // `arguments`; returns its process handle, null when it can't be started.
 HANDLE StartProgram(const std::string& program, const std::wstring& arguments);
+// The same for the program file at `path`.
+HANDLE StartProgramFile(const std::string& path, const std::wstring& arguments);
 // Waits for `process` to end, handling this thread's messages meanwhile, closes its handle and
 // returns its exit code, or -1 when it had to be stopped after `seconds`.
 int FinishProgram(HANDLE process, int seconds = 60);
@@ -36,10 +38,14 @@ int FinishProgram(HANDLE process, int seconds = 60);
 int RunProgram(const std::string& program, const std::wstring& arguments, int seconds = 60);
 // The visible main window (the one with a menu) of `process`, or null.
 HWND ProgramWindow(HANDLE process);
+// The message box `process` shows, or null; the text of a message box.
+HWND ProgramMessageBox(HANDLE process);
+std::wstring MessageText(HWND box);
 
-// A file's existence; writing a small file (its folders made).
+// A file's existence; writing a small file (its folders made); copying a file.
 bool Exists(const std::string& path);
 void WriteFile(const std::string& path);
+void CopyFileTo(const std::string& from, const std::string& to);
 
 class WindowTest : public ::testing::Test {
  protected:
