@@ -12,13 +12,15 @@ namespace {
 // text when a configured mask is invalid.
 int RunPreview(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"preview takes no arguments"};
-  return RunOnFoundFiles(options, SearchInto, [&](const TQKFileList& list) {
+  return RunOnFoundFiles(options, SearchInto, [&](const TQKFileList& list,
+                                                       const SearchReport& search) {
     if (options.json) {
-      WriteJsonDocument(stdout, list, false);
+      WriteJsonDocument(stdout, list, false, search.notSearched);
     } else {
       WriteRecordLines(stdout, list, RecordSelection::All);
       WriteSummaryLine(stdout, "Found", TotalsOf(list, RecordSelection::All));
       WriteNeedsAdminLine(stdout, list);
+      WriteNotSearchedLine(stdout, search.notSearched);
       WriteRunningBrowsers(stdout, list);
     }
     return kExitOk;

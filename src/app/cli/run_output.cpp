@@ -68,7 +68,12 @@ void WriteNeedsAdminLine(FILE* out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
-void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
+void WriteNotSearchedLine(FILE* out, int folders) {
+  if (folders > 0) std::fprintf(out, "Not searched: %d folders\n", folders);
+}
+
+void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion,
+                       int notSearched) {
   std::fputs("{\"records\": [", out);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
@@ -92,6 +97,7 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
   if (left.count > 0)
     std::fprintf(out, ", \"needsAdmin\": {\"count\": %d, \"size\": %lld}", left.count,
                  static_cast<long long>(left.size));
+  if (notSearched > 0) std::fprintf(out, ", \"notSearched\": %d", notSearched);
   if (withDeletion) {
     const TQKRecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
     std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",
