@@ -30,14 +30,15 @@ void AddDrive(TQKConfig& config, const std::string& root, bool ticked) {
 SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
   TQKFileList list(config);
   PumpingOwner owner;
+  SearchOutcome outcome;
   {
     TQKThreadFind thread(owner, config, list);
     if (hook)
       owner.onMessage = [&](int message, const std::string& path) { hook(thread, message, path); };
     thread.Resume();
     owner.PumpUntil(WM_SEARCH_DONE);
+    outcome.notSearched = thread.NotSearched();
   }
-  SearchOutcome outcome;
   outcome.messages = std::move(owner.messages);
   for (int i = 0; i < list.Count(); ++i) outcome.records.push_back(list.Items(i));
   outcome.runningBrowsers = list.RunningBrowsers();
