@@ -180,7 +180,7 @@ void TFrmSelect::ApplyFilters() {
   Rows()->Fill(*list_, [&](const TQKRecordFile& record) {
     return (group < 0 || record.Group == group) &&
            (text.isEmpty() ||
-            QString::fromStdString(record.Path).contains(text, Qt::CaseInsensitive));
+            QString::fromStdString(record.Path()).contains(text, Qt::CaseInsensitive));
   });
   Rows()->Sort(SortColumn(), !SortDescending());
 }
@@ -225,7 +225,7 @@ void TFrmSelect::ShowTickedSize(int64_t bytes) {
 
 void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
   if (!isVisible()) return;
-  current_path_ = Rows()->Record(row).Path;
+  current_path_ = Rows()->Record(row).Path();
   if (delta == 0) return;
   ShowTickedSize(ticked_size_ + delta);
   ShowGroups();

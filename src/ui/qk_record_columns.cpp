@@ -37,7 +37,10 @@ void SortByKey(std::vector<int>& order, const TQKFileList& list, bool descending
 void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descending) {
   std::vector<TQKPathEntry> entries;
   entries.reserve(order.size());
-  for (int index : order) entries.push_back({list.Items(index).Path, index});
+  for (int index : order) {
+    const TQKRecordFile& record = list.Items(index);
+    entries.push_back({record.Folder(), record.Name(), index});
+  }
   SortPathsAscending(entries);
   for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
   if (descending) std::reverse(order.begin(), order.end());
@@ -48,7 +51,7 @@ void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descendin
 QString CellText(const TQKRecordFile& record, TQKColumn column) {
   switch (column) {
     case TQKColumn::Kind: return QString::fromStdString(Helper->RecordKindText(record));
-    case TQKColumn::Path: return QString::fromStdString(record.Path);
+    case TQKColumn::Path: return QString::fromStdString(record.Path());
     case TQKColumn::Group: return QString::fromStdString(Helper->GroupText(record.Group));
     case TQKColumn::Size: return QString::fromStdString(Helper->SizeInKB(record.Size));
     case TQKColumn::Tick: break;

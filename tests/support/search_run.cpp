@@ -28,7 +28,9 @@ void AddDrive(TQKConfig& config, const std::string& root, bool ticked) {
 }
 
 SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
-  TQKFileList list(config);
+  SearchOutcome outcome;
+  outcome.list = std::make_unique<TQKFileList>(config);
+  TQKFileList& list = *outcome.list;
   PumpingOwner owner;
   SearchOutcome outcome;
   {
@@ -50,7 +52,7 @@ std::vector<std::string> Describe(const std::vector<TQKRecordFile>& records,
                                   const std::string& root) {
   std::vector<std::string> lines;
   for (const TQKRecordFile& r : records) {
-    std::string path = r.Path;
+    std::string path = r.Path();
     if (!root.empty() && path.compare(0, root.size() + 1, root + "/") == 0)
       path = path.substr(root.size() + 1);
     lines.push_back(std::to_string(r.Group) + (r.Kind == kKindDirectory ? " D " : " F ") + path);

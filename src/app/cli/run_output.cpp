@@ -46,7 +46,7 @@ void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which)
     if (!IsSelected(r, which)) continue;
     std::fprintf(out, "%s\t%s\t%lld\t%s\n", Texts().GroupText(r.Group).c_str(),
                  Texts().RecordKindText(r).c_str(), static_cast<long long>(r.Size),
-                 EscapeField(r.Path).c_str());
+                 EscapeField(r.Path()).c_str());
   }
 }
 
@@ -59,7 +59,7 @@ void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (IsSelected(r, RecordSelection::NotDeleted))
-      std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), ReasonText(r).c_str());
+      std::fprintf(out, "%s: %s\n", EscapeField(r.Path()).c_str(), ReasonText(r).c_str());
   }
 }
 
@@ -80,7 +80,7 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion,
     std::fprintf(out,
                  "%s\n  {\"path\": %s, \"kind\": %d, \"group\": %d, \"groupText\": %s, "
                  "\"size\": %lld, \"ticked\": %s, \"deleted\": %s%s}",
-                 i == 0 ? "" : ",", JsonString(r.Path).c_str(), r.Kind, r.Group,
+                 i == 0 ? "" : ",", JsonString(r.Path()).c_str(), r.Kind, r.Group,
                  JsonString(Texts().GroupText(r.Group)).c_str(), static_cast<long long>(r.Size),
                  r.Ticked ? "true" : "false", r.Deleted ? "true" : "false",
                  r.Action == acCleanInPlace ? ", \"action\": \"clean-in-place\"" : "");
@@ -107,7 +107,7 @@ void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion,
       const TQKRecordFile& r = list.Items(i);
       if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
       std::fprintf(out, "%s\n  {\"path\": %s, \"reason\": \"%s\"}", separator,
-                   JsonString(r.Path).c_str(), ReasonOf(r).key);
+                   JsonString(r.Path()).c_str(), ReasonOf(r).key);
       separator = ",";
     }
     std::fputs(*separator ? "\n]" : "]", out);

@@ -1,0 +1,73 @@
+// The main window's commands: its buttons, its menu with the help links, and the language
+// menu.
+#include "i18n/win32/gnugettext_win32.h"
+#include "system/UtilFuncs.h"
+#include "system/globals.h"
+#include "system/qk_helper.h"
+#include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/qk_frm_main.h"
+#include "ui_win32/qk_language.h"
+#include "ui_win32/resource_ids.h"
+
+namespace {
+
+// The items of the language menu, in their order, with their codes.
+const std::pair<int, const char*> kLanguageItems[] = {
+    {miDutch, "nl"},  {miEnglish, "en"},  {miFrench, "fr"},
+    {miGerman, "de"}, {miJapanese, "ja"}, {miTurkish, "tr"}};
+
+}  // namespace
+
+void TFrmMain::OnCommand(int id) {
+  switch (id) {
+    case btnRun:
+    case miRun: return btnRunClick();
+    case bbtnCancel:
+    case miCancel: return bbtnCancelClick();
+    case btnOptions:
+    case miOptions: return btnOptionsClick();
+    case bbtnClose:
+    case miExit:
+    case IDCANCEL: return bbtnCloseClick();  // Esc, like the window's own Close
+    case miAbout: return miAboutClick();
+    default: break;
+  }
+  OpenHelpLink(id);
+  for (const auto& [item, code] : kLanguageItems)
+    if (id == item) ApplyLanguage(code, true);
+}
+
+void TFrmMain::btnOptionsClick() {
+  ShowFrmOptions();
+}
+
+void TFrmMain::miAboutClick() {
+  ShowFrmAbout();
+}
+
+void TFrmMain::OpenHelpLink(int id) {
+  for (const auto& [item, link] : HelpLinks())
+    if (item == id) OpenDocument(*link);
+}
+
+// The item of `code` is checked, "English" for any code without an item of its own.
+void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
+  int checked = miEnglish;
+  for (const auto& [item, itemCode] : kLanguageItems)
+    if (code == itemCode) checked = item;
+  CheckMenuRadioItem(GetMenu(handle_), miDutch, miTurkish, static_cast<UINT>(checked),
+                     MF_BYCOMMAND);
+  if (!doSwitch) return;
+
+  SwitchLanguage(code);
+  config_.Settings.Language = code;
+  Localize(true);
+  Helper->BuildTexts();
+  RetranslateDrives();
+  run_.Retranslate();
+  LocalizeFrmAbout();
+  LocalizeFrmOptions();
+  LocalizeFrmSelect();
+  LocalizeFrmDeleted();
+}
