@@ -32,7 +32,6 @@ SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
   outcome.list = std::make_unique<TQKFileList>(config);
   TQKFileList& list = *outcome.list;
   PumpingOwner owner;
-  SearchOutcome outcome;
   {
     TQKThreadFind thread(owner, config, list);
     if (hook)
