@@ -61,6 +61,9 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
 
   // Building the window.
   void FormCreate();
+  void ShowBranding();
+  void AnchorControls();
+  void AddStatusLine();
   void SetButtonPictures();
   void RemoveEmptyHelpLinks();
   void FillDrives();

@@ -28,8 +28,7 @@ void TFrmMain::OnCommand(int id) {
     case btnOptions:
     case miOptions: return btnOptionsClick();
     case bbtnClose:
-    case miExit:
-    case IDCANCEL: return bbtnCloseClick();  // Esc, like the window's own Close
+    case miExit: return bbtnCloseClick();
     case miAbout: return miAboutClick();
     default: break;
   }

@@ -1,7 +1,5 @@
 // `clean`: searches with the settings in force, then deletes every found entry with the
 // configured method and lists what was deleted.
-#include <cstdio>
-
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
 #include "engine/qk_thread_delete.h"
@@ -27,16 +25,17 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
   return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list,
                                                           const SearchReport& search) {
+    TextOutput out;
     if (options.json) {
-      WriteJsonDocument(stdout, list, true, search.notSearched);
+      WriteJsonDocument(out, list, true, search.notSearched);
     } else {
-      WriteRecordLines(stdout, list, RecordSelection::Deleted);
-      WriteSummaryLine(stdout, "Deleted", TotalsOf(list, RecordSelection::Deleted));
-      WriteSummaryLine(stdout, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
-      WriteNotDeletedLines(stdout, list);
-      WriteRunningBrowsers(stdout, list);
-      WriteNeedsAdminLine(stdout, list);
-      WriteNotSearchedLine(stdout, search.notSearched);
+      WriteRecordLines(out, list, RecordSelection::Deleted);
+      WriteSummaryLine(out, "Deleted", TotalsOf(list, RecordSelection::Deleted));
+      WriteSummaryLine(out, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
+      WriteNotDeletedLines(out, list);
+      WriteRunningBrowsers(out, list);
+      WriteNeedsAdminLine(out, list);
+      WriteNotSearchedLine(out, search.notSearched);
     }
     return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });

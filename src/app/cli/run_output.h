@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
+#include "app/cli/text_output.h"
 #include "engine/qk_files.h"
 
 // The functions below write the texts of the helper services, in the current language, and
@@ -12,24 +12,24 @@
 
 // One line per selected record, in list order, tab-separated: group text, kind text ("File",
 // "Directory"), size in bytes, path (tab, line feed and backslash written as \t, \n, \\).
-void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which);
+void WriteRecordLines(TextOutput& out, const TQKFileList& list, RecordSelection which);
 
 // "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
-void WriteSummaryLine(FILE* out, const char* label, const TQKRecordTotals& totals);
+void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals);
 
 // One line per ticked record that was not deleted, in list order: "<path>: <reason>", the
 // path escaped as above, the reason "in use", "permission denied", "read-only file system",
 // "changed since the search", "refused by a rule", "not reached" after Ctrl-C, "failed", or
 // the browser's own words for a history database that its browser holds.
-void WriteNotDeletedLines(FILE* out, const TQKFileList& list);
+void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list);
 
 // "Needs administrator: <count> entries, <size> MB" when the search left out entries that only
 // an administrator could delete; nothing otherwise.
-void WriteNeedsAdminLine(FILE* out, const TQKFileList& list);
+void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list);
 
 // "Not searched: <folders> folders" when the search could not search some folders for a
 // reason other than a rule; nothing otherwise.
-void WriteNotSearchedLine(FILE* out, int folders);
+void WriteNotSearchedLine(TextOutput& out, int folders);
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
@@ -38,9 +38,9 @@ void WriteNotSearchedLine(FILE* out, int folders);
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
 // "notSearched": <notSearched> when that is above 0. With `withDeletion`, "deletedCount" and
 // "deletedSize" of the deleted records follow.
-void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion,
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
                        int notSearched);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.
-void WriteRunningBrowsers(FILE* out, const TQKFileList& list);
+void WriteRunningBrowsers(TextOutput& out, const TQKFileList& list);

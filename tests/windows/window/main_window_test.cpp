@@ -120,7 +120,7 @@ TEST_F(WindowTest, LanguageMenuSwitchesEveryWindowAndBack) {
   Command(main, miGerman);
   EXPECT_EQ(config_->Settings.Language, "de");
   EXPECT_EQ(MenuText(main, miFiles), L"&Datei");
-  EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"&Ausführen");
+  EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"Aus&führen");
   EXPECT_EQ(TextOf(GetDlgItem(main, gbRunCleaner)), L"Sweepline ausführen");
   EXPECT_EQ(MenuText(main, miFrench), L"Französisch");
   EXPECT_EQ(MenuText(main, miGerman), L"German");  // the language items keep their names
@@ -187,4 +187,16 @@ TEST_F(WindowTest, UnattendedRunCleansSavesAndEnds) {
   WIN32_FILE_ATTRIBUTE_DATA after{};
   GetFileAttributesExW(Wide(config.FileName).c_str(), GetFileExInfoStandard, &after);
   EXPECT_NE(CompareFileTime(&before, &after.ftLastWriteTime), 0);  // saved at the end
+}
+
+TEST_F(WindowTest, ClosingTheProgramWritesANewConfigurationFile) {
+  const std::string fresh = JoinPath(folder_, "fresh.dat");
+  HANDLE process = StartProgram("sweepline.exe", L"/f \"" + Wide(fresh) + L"\"");
+  HWND window = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (window = ProgramWindow(process)) != nullptr; }));
+  EXPECT_EQ(TextOf(window), L"Sweepline");
+  EXPECT_FALSE(Exists(fresh));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(FinishProgram(process), 0);
+  EXPECT_TRUE(Exists(fresh));
 }
