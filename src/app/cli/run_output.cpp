@@ -119,6 +119,10 @@ void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
+void WriteNotSearchedLine(TextOutput& out, int folders) {
+  if (folders > 0) out << "Not searched: " << folders << " folders\n";
+}
+
 namespace {
 
 void WriteJsonRecord(TextOutput& out, const TQKRecordFile& r) {
@@ -151,10 +155,6 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 }
 
 }  // namespace
-
-void WriteNotSearchedLine(TextOutput& out, int folders) {
-  if (folders > 0) out << "Not searched: " << folders << " folders\n";
-}
 
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
                        int notSearched) {
