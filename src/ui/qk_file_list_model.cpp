@@ -81,7 +81,7 @@ QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
   const TQKColumn column = columns_[index.column()];
   const TQKRecordFile& record = Record(index.row());
   switch (role) {
-    case Qt::DisplayRole: return CellText(record, column);
+    case Qt::DisplayRole: return QString::fromStdString(CellText(record, column));
     case Qt::CheckStateRole:
       if (column == TQKColumn::Tick) return record.Ticked ? Qt::Checked : Qt::Unchecked;
       break;
