@@ -115,8 +115,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
       gbDeleteFiles, "rbtnRemove", GG_TEXT_NOOP("Normally remove"),
       GG_TEXT_NOOP("Removes files (recovery tool might be able to recover deleted files)."));
   rbtnMoveToRecycleBin =
-      Make<QRadioButton>(gbDeleteFiles, "rbtnMoveToRecycleBin", GG_TEXT_NOOP("Move to the Trash"),
-                         GG_TEXT_NOOP("Moves deleted files to the Trash, from where they can be restored."));
+      Make<QRadioButton>(gbDeleteFiles, "rbtnMoveToRecycleBin", PlaceTextsOfOptions().moveToTrash,
+                         PlaceTextsOfOptions().moveToTrashHint);
   rbtnShred = Make<QRadioButton>(gbDeleteFiles, "rbtnShred", GG_TEXT_NOOP("Shred"),
                                  GG_TEXT_NOOP("Overwrites files with random data and erases "
                                               "them to make sure that the files are "
@@ -161,12 +161,12 @@ QWidget* TFrmOptions::BuildGeneralTab() {
       gbAdditionalOptions, "cbRecentDocuments", GG_TEXT_NOOP("Recently used documents"),
       GG_TEXT_NOOP("Removes the list from recently used documents."));
   cbRecycleBin = Make<QCheckBox>(gbAdditionalOptions, "cbRecycleBin", TrashPlaceName(),
-                                 GG_TEXT_NOOP("Empties the Trash."));
+                                 PlaceTextsOfOptions().emptyTrashHint);
   cbOldUpdates =
       Make<QCheckBox>(gbAdditionalOptions, "cbOldUpdates", GG_TEXT_NOOP("Old Update files"),
                       GG_TEXT_NOOP("Removes unused old system update files."));
   cbSystemLog = Make<QCheckBox>(gbAdditionalOptions, "cbSystemLog", SystemLogPlaceName(),
-                                GG_TEXT_NOOP("Removes old, rotated system logs."));
+                                PlaceTextsOfOptions().systemLogHint);
   Column(gbAdditionalOptions, {cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments,
                                cbRecycleBin, cbOldUpdates, cbSystemLog});
 

@@ -41,8 +41,7 @@ const std::vector<int> kPages[] = {
 // The hint of each control that has one (English catalog keys).
 const std::map<int, const char*> kHints = {
     {rbtnRemove, GG_TEXT_NOOP("Removes files (recovery tool might be able to recover deleted files).")},
-    {rbtnMoveToRecycleBin,
-     GG_TEXT_NOOP("Moves deleted files to the Trash, from where they can be restored.")},
+    {rbtnMoveToRecycleBin, PlaceTextsOfOptions().moveToTrashHint},
     {rbtnShred, GG_TEXT_NOOP("Overwrites files with random data and erases them to make sure "
                              "that the files are permanently gone.")},
     {cbConformationDialog, GG_TEXT_NOOP("Displays a delete conformation dialog.")},
@@ -54,9 +53,9 @@ const std::map<int, const char*> kHints = {
     {cbFileSearchMasks, GG_TEXT_NOOP("Deletes all files which fit to one of the file search masks.")},
     {cbTemporaryDirectory, GG_TEXT_NOOP("Empties the temporary directory.")},
     {cbRecentDocuments, GG_TEXT_NOOP("Removes the list from recently used documents.")},
-    {cbRecycleBin, GG_TEXT_NOOP("Empties the Trash.")},
+    {cbRecycleBin, PlaceTextsOfOptions().emptyTrashHint},
     {cbOldUpdates, GG_TEXT_NOOP("Removes unused old system update files.")},
-    {cbSystemLog, GG_TEXT_NOOP("Removes old, rotated system logs.")},
+    {cbSystemLog, PlaceTextsOfOptions().systemLogHint},
     {lbFileSearchMasks, GG_TEXT_NOOP("Every file which fits one off this mask will be deleted.")},
     {lbFileExceptions,
      GG_TEXT_NOOP("Every file which fits one off this exception masks won't be deleted.")},
@@ -274,6 +273,7 @@ void FormCreate(HWND dialog) {
     item.pszText = &caption[0];
     TabCtrl_InsertItem(Item(pgcOptions), tab, &item);
   }
+  SetWindowTextW(Item(rbtnMoveToRecycleBin), Wide(PlaceTextsOfOptions().moveToTrash).c_str());
   SetWindowTextW(Item(cbRecycleBin), Wide(TrashPlaceName()).c_str());
   SetWindowTextW(Item(cbSystemLog), Wide(SystemLogPlaceName()).c_str());
   SendMessageW(Item(udTemporaryMinimumAge), UDM_SETRANGE32, 0, kMaxMinimumAgeHours);
