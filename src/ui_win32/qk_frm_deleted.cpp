@@ -40,6 +40,7 @@ void Layout() {
 
 void FormCreate(HWND dialog) {
   TFrmDeletedState& deleted = Deleted();
+  deleted = TFrmDeletedState{};  // a dialog made again starts afresh
   deleted.handle = dialog;
   deleted.red = CreateSolidBrush(RGB(255, 0, 0));
   deleted.files.Attach(GetDlgItem(dialog, lvDeletedFiles),

@@ -263,6 +263,7 @@ bool OnNotify(const NMHDR* header, LRESULT& result) {
 void FormCreate(HWND dialog) {
   TFrmOptionsState& options = Options();
   options.handle = dialog;
+  options.masks.clear();  // a dialog made again starts afresh
   for (int id : {lbFileSearchMasks, lbFileExceptions, lbDirectoryExceptions})
     MaskList(id).Attach(GetDlgItem(dialog, id));
   const char* tabs[] = {GG_TEXT_NOOP("General"), GG_TEXT_NOOP("Advanced")};

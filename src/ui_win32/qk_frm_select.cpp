@@ -272,6 +272,7 @@ void Layout() {
 
 void FormCreate(HWND dialog) {
   TFrmSelectState& select = Select();
+  select = TFrmSelectState{};  // a dialog made again starts afresh
   select.handle = dialog;
   select.files.Attach(GetDlgItem(dialog, lvSelectFiles),
                       {{TQKColumn::Tick, GG_TEXT_NOOP("Delete"), 60},

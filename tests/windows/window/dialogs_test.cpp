@@ -14,10 +14,7 @@
 
 #include "config/qk_config.h"
 #include "engine/qk_files.h"
-#include "i18n/gnugettext.h"
-#include "platform/whole_file.h"
 #include "platform/windows/win_text.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_file_list_dialog.h"
 #include "ui_win32/qk_frm_deleted.h"
@@ -64,19 +61,6 @@ class Script {
   bool running_ = false;
   UINT_PTR timer_ = 0;
 };
-
-class HelperEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_LINK_CLASS};
-    InitCommonControlsEx(&controls);
-    DefaultInstance();
-    Helper = std::make_unique<TQKHelper>();
-  }
-  void TearDown() override { Helper.reset(); }
-};
-const testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new HelperEnvironment);
 
 // The dialogs are made once, as the program makes them at start-up, and reused.
 HWND Owner() {
