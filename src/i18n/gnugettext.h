@@ -15,6 +15,12 @@ class EGGIOError : public std::runtime_error {
   explicit EGGIOError(const std::string& text) : std::runtime_error(text) {}
 };
 
+// A call of the translation layer that breaks its rules (a programming error).
+class EGGProgrammingError : public std::runtime_error {
+ public:
+  explicit EGGProgrammingError(const std::string& text) : std::runtime_error(text) {}
+};
+
 // Shows the user a problem of the translation layer. The window program shows a message box;
 // the default prints to standard error.
 class TTranslationProblemReporter {

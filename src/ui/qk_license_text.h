@@ -1,11 +1,6 @@
-// The licence text of the about box: the program's MIT licence, laid out for the box's
-// licence page in lines of about 40 characters. Each line is a text of the message
-// catalogs (translated line by line like the box's other texts).
+// The licence text of the about box as Qt text (see front/license_text.h).
 #pragma once
 
 #include <QString>
 
-// The English text: the title "License Agreement", an introduction, and the sections
-// ". Disclaimer of Warranty", ". License" and ". Restrictions on Use", each heading followed
-// by a blank line and its paragraph. Lines are separated by line feeds.
 QString LicenseText();

@@ -17,11 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-// A call of the translation layer that breaks its rules (a programming error).
-class EGGProgrammingError : public std::runtime_error {
- public:
-  explicit EGGProgrammingError(const std::string& text) : std::runtime_error(text) {}
-};
+#include "i18n/gnugettext.h"
 
 // A text of a window that can't be read or written during the walk.
 class EGGComponentError : public std::runtime_error {

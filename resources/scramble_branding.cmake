@@ -1,0 +1,23 @@
+# cmake -DINPUT=plain.ini -DOUTPUT=vovorovo.dll -P scramble_branding.cmake
+# Writes the branding file: every byte of every line of INPUT complemented, lines ended by LF
+# (the same file src/app/tools/make_branding makes in the Linux build).
+file(READ ${INPUT} hex HEX)
+string(LENGTH "${hex}" length)
+set(text "")
+set(position 0)
+while(position LESS length)
+  string(SUBSTRING "${hex}" ${position} 2 byte)
+  math(EXPR position "${position} + 2")
+  if(byte STREQUAL "0d")
+    continue()
+  elseif(byte STREQUAL "0a")
+    string(APPEND text "\n")
+  elseif(byte MATCHES "^(f2|f5|ff)$")
+    message(FATAL_ERROR "${INPUT}: the byte 0x${byte} can't be stored in the branding file")
+  else()
+    math(EXPR code "255 - 0x${byte}")
+    string(ASCII ${code} character)
+    string(APPEND text "${character}")
+  endif()
+endwhile()
+file(WRITE ${OUTPUT} "${text}")

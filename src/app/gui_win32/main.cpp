@@ -1,0 +1,16 @@
+// The Windows window program.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "i18n/gnugettext.h"
+#include "platform/windows/win_text.h"
+#include "ui_win32/qk_startup.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  DefaultInstance();  // the translator belongs to this thread
+  std::vector<std::string> arguments;
+  for (int i = 1; i < __argc; ++i) arguments.push_back(Utf8(__wargv[i]));
+  return RunSweepline(arguments, showCommand);
+}

@@ -1,0 +1,143 @@
+// Renders the windows of the Windows program (the main window idle and during a deletion,
+// the about box with each of its tabs), in English and German, to PNG files for the
+// documentation:
+//   sweepline-screenshots.exe OUTPUT_FOLDER
+// The files are named windows-<window>-<language>.png. Reads the branding and catalogs next
+// to the executable and never saves a configuration.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/gui_win32/window_picture.h"
+#include "engine/qk_files.h"
+#include "front/run_progress.h"
+#include "front/run_texts.h"
+#include "i18n/gnugettext.h"
+#include "platform/path_text.h"
+#include "platform/windows/win_text.h"
+#include "system/UtilFuncs.h"
+#include "system/qk_helper.h"
+#include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_main.h"
+#include "ui_win32/qk_language.h"
+#include "ui_win32/qk_startup.h"
+#include "ui_win32/resource_ids.h"
+
+namespace {
+
+struct Sample {
+  const char* path;
+  int64_t size;
+  uint8_t group;
+};
+
+// What a run on an ordinary machine finds.
+const Sample kSamples[] = {
+    {"C:\\Users\\alex\\AppData\\Local\\Temp\\setup-4711.log", 182272, grTemporaryDirectory},
+    {"C:\\Users\\alex\\AppData\\Local\\Temp\\~DF3A21.tmp", 65536, grTemporaryDirectory},
+    {"C:\\Users\\alex\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\data_1",
+     1056768, grChromeCache},
+    {"C:\\Users\\alex\\AppData\\Local\\Mozilla\\Firefox\\Profiles\\k2x9.default\\cache2\\"
+     "entries\\0F3A9C",
+     73728, grFirefoxCache},
+    {"C:\\Users\\alex\\Documents\\report.bak", 24576, grSearchMasks},
+    {"C:\\Windows\\Logs\\CBS\\CbsPersist_20260301.log", 2097152, grSystemLog},
+};
+
+// Lets the windows handle what is waiting (painting above all).
+void Pump() {
+  for (int round = 0; round < 20; ++round) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  }
+}
+
+void Save(HWND window, const std::string& folder, const std::string& name) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const std::string path = JoinPath(folder, name + ".png");
+  if (!SaveWindowPicture(window, path)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
+// The main window as it looks halfway through deleting `list`.
+void SaveDeletion(TFrmMain* main, TQKFileList& list, const std::string& folder,
+                  const std::string& name) {
+  TQKRunProgress progress;
+  const auto start = TQKRunProgress::Clock::now();
+  progress.StartDelete(list, start);
+  const std::string& path = list.Items(list.Count() / 2).Path;
+  progress.ReachedPath(list, path, start + std::chrono::seconds(12));
+  TQKRunView& view = *main;
+  view.SetIdleControls(false);
+  view.SetStatusLabel(TranslateText("Delete Files:"));
+  view.SetStatusValue(path);
+  view.ShowProgress(DeleteProgressText(progress), progress.Permille());
+  Save(main->Handle(), folder, name);
+  view.ShowProgress(std::string(), -1);
+  view.SetStatusLabel(std::string());
+  view.SetStatusValue(std::string());
+  view.SetIdleControls(true);
+}
+
+// The about box with each of its tabs.
+void SaveAboutTabs(const std::string& folder, const std::string& suffix) {
+  HWND about = FrmAboutHandle();
+  HWND tabs = GetDlgItem(about, PageControlMain);
+  ShowWindow(about, SW_SHOW);
+  const char* names[] = {"windows-about", "windows-about-license", "windows-about-update"};
+  for (int tab = 0; tab < 3; ++tab) {
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    NMHDR change{tabs, static_cast<UINT_PTR>(PageControlMain), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(about, WM_NOTIFY, PageControlMain, reinterpret_cast<LPARAM>(&change));
+    Save(about, folder, names[tab] + suffix);
+  }
+  ShowWindow(about, SW_HIDE);
+}
+
+void RenderLanguage(const std::string& code, const std::string& folder, const std::string& title) {
+  SwitchLanguage(code);
+  Helper->BuildTexts();
+  wchar_t temp[MAX_PATH] = L"";
+  GetTempPathW(MAX_PATH, temp);
+  TQKConfig config(JoinPath(Utf8(temp), "sweepline-screenshots.dat"));
+  config.Settings.Language = code;
+  TFrmMain* main = CreateWindows(config, false, title);
+  main->Show(SW_SHOWNORMAL);
+  const std::string suffix = "-" + code;
+  Save(main->Handle(), folder, "windows-main-window" + suffix);
+
+  TQKFileList list(config);
+  for (const Sample& sample : kSamples) {
+    list.Add(sample.path, sample.size, kKindFile, sample.group);
+    list.Items(list.Count() - 1).Ticked = true;
+  }
+  SaveDeletion(main, list, folder, "windows-main-window-progress" + suffix);
+  SaveAboutTabs(folder, suffix);
+  FreeWindows();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  DefaultInstance();
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: sweepline-screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::string folder = Utf8(argv[1]);
+  CreateDirectoryW(argv[1], nullptr);
+  PrepareWindowServices();
+  const std::string title = ReadBranding("Name", "");
+  Helper = std::make_unique<TQKHelper>();
+  for (const char* code : {"en", "de"}) RenderLanguage(code, folder, title);
+  Helper.reset();
+  return 0;
+}

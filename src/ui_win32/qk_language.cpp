@@ -1,0 +1,31 @@
+#include "ui_win32/qk_language.h"
+
+#include <windows.h>
+
+#include "i18n/gnugettext.h"
+#include "platform/windows/win_text.h"
+
+namespace {
+
+class TMessageBoxReporter : public TTranslationProblemReporter {
+ public:
+  void ReportProblem(const std::string& caption, const std::string& text) override {
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONWARNING);
+  }
+};
+
+}  // namespace
+
+void SwitchLanguage(const std::string& code) {
+  DefaultInstance().SetLanguage(code);
+  try {
+    DefaultInstance().TranslateText("File");  // any text: the first lookup opens the catalog
+  } catch (const EGGIOError& error) {
+    MessageBoxW(nullptr, Wide(error.what()).c_str(), L"Sweepline", MB_OK | MB_ICONERROR);
+  }
+}
+
+void ShowTranslationProblemsInMessageBoxes() {
+  static TMessageBoxReporter reporter;
+  DefaultInstance().SetProblemReporter(&reporter);
+}

@@ -1,0 +1,17 @@
+// Showing a window made at start-up modally, the way each of the program's dialogs is shown:
+// its owner is disabled, the dialog is centred on the owner and shown, and a message loop
+// runs until the dialog ends itself with EndModal; then the owner is enabled again, and the
+// dialog is hidden (not destroyed) for the next time. Window thread only.
+#pragma once
+
+#include <windows.h>
+
+// Shows `dialog` modally over its owner and returns the result it ended with (IDCANCEL when
+// the program's message loop ended meanwhile).
+INT_PTR ShowModal(HWND dialog);
+
+// Ends the modal showing of `dialog` with `result`.
+void EndModal(HWND dialog, INT_PTR result);
+
+// Whether `dialog` is being shown modally now.
+bool IsShownModally(HWND dialog);

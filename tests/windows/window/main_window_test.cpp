@@ -1,0 +1,190 @@
+// The main window driven with messages: the drive list, a run on the fixture drive, a
+// cancelled run, the language switch, the about box, a second start and an unattended run of
+// the real program.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "i18n/win32/gnugettext_win32.h"
+#include "platform/path_text.h"
+#include "platform/windows/win_text.h"
+#include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_main.h"
+#include "ui_win32/qk_single_instance.h"
+#include "ui_win32/resource_ids.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+bool Visible(HWND main, int id) {
+  return IsWindowVisible(GetDlgItem(main, id)) != FALSE;
+}
+
+bool Enabled(HWND main, int id) {
+  return IsWindowEnabled(GetDlgItem(main, id)) != FALSE;
+}
+
+bool MenuEnabled(HWND main, int id) {
+  return !(GetMenuState(GetMenu(main), static_cast<UINT>(id), MF_BYCOMMAND) &
+           (MF_DISABLED | MF_GRAYED));
+}
+
+void Click(HWND main, int id) {
+  SendMessageW(GetDlgItem(main, id), BM_CLICK, 0, 0);
+}
+
+void Command(HWND main, int id) {
+  SendMessageW(main, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+// Ticks or unticks the drive list's row `row` as a click on its check box does.
+void TickDrive(HWND main, int row, bool ticked) {
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
+  SendMessageW(GetDlgItem(main, lvDrives), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(&item));
+}
+
+bool Idle(HWND main) {
+  return Visible(main, btnRun) && !Visible(main, bbtnCancel);
+}
+
+}  // namespace
+
+TEST_F(WindowTest, DriveTicksEnableRunAndReachTheConfiguration) {
+  config_->Settings.Drives.Entries[0].Ticked = 0;
+  HWND main = CreateProgramWindows();
+  HWND list = GetDlgItem(main, lvDrives);
+  ASSERT_EQ(ListView_GetItemCount(list), 2);
+  EXPECT_FALSE(Enabled(main, btnRun));
+  EXPECT_FALSE(MenuEnabled(main, miRun));
+
+  TickDrive(main, 1, true);
+  EXPECT_TRUE(Enabled(main, btnRun));
+  EXPECT_TRUE(MenuEnabled(main, miRun));
+  EXPECT_EQ(config_->Settings.Drives.Entries[1].Ticked, 1);
+
+  TickDrive(main, 1, false);
+  EXPECT_FALSE(Enabled(main, btnRun));
+  EXPECT_EQ(config_->Settings.Drives.Entries[1].Ticked, 0);
+}
+
+TEST_F(WindowTest, RunCleansTheTickedDriveAndEndsIdle) {
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  WriteFile(JoinPath(folder_, "sub\\old.bak"));
+  WriteFile(JoinPath(folder_, "keep.txt"));
+  HWND main = CreateProgramWindows();
+
+  Click(main, btnRun);
+  EXPECT_FALSE(Visible(main, btnRun));
+  EXPECT_TRUE(Visible(main, bbtnCancel));
+  EXPECT_FALSE(Enabled(main, btnOptions));
+  EXPECT_FALSE(Enabled(main, bbtnClose));
+  EXPECT_FALSE(Enabled(main, lvDrives));
+  EXPECT_FALSE(MenuEnabled(main, miLanguage));
+  EXPECT_TRUE(MenuEnabled(main, miCancel));
+  EXPECT_TRUE(GetMenuState(GetSystemMenu(main, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+  // The window can't be closed while the run goes on.
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(main));
+
+  ASSERT_TRUE(PumpUntil([&] { return StatusText(main, pnlStatusLabel) == L" Finished"; }));
+  EXPECT_TRUE(Idle(main));
+  EXPECT_TRUE(Enabled(main, btnOptions));
+  EXPECT_FALSE(MenuEnabled(main, miCancel));
+  EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
+  EXPECT_FALSE(Exists(JoinPath(folder_, "sub\\old.bak")));
+  EXPECT_TRUE(Exists(JoinPath(folder_, "keep.txt")));
+}
+
+TEST_F(WindowTest, CancelledSearchDeletesNothing) {
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  HWND main = CreateProgramWindows();
+
+  // Cancel before the window hears of the search's end: the run must end without deleting.
+  Click(main, btnRun);
+  Click(main, bbtnCancel);
+  EXPECT_EQ(StatusText(main, pnlStatusLabel), L" Canceled");
+  ASSERT_TRUE(PumpUntil([&] { return Idle(main); }));
+  Pump(200);
+  EXPECT_EQ(StatusText(main, pnlStatusLabel), L" Canceled");
+  EXPECT_TRUE(Exists(JoinPath(folder_, "junk.tmp")));
+  EXPECT_TRUE(Enabled(main, bbtnClose));
+}
+
+TEST_F(WindowTest, LanguageMenuSwitchesEveryWindowAndBack) {
+  HWND main = CreateProgramWindows();
+  HWND about = FrmAboutHandle();
+  ASSERT_EQ(MenuText(main, miFiles), L"&File");
+
+  Command(main, miGerman);
+  EXPECT_EQ(config_->Settings.Language, "de");
+  EXPECT_EQ(MenuText(main, miFiles), L"&Datei");
+  EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"&Ausführen");
+  EXPECT_EQ(TextOf(GetDlgItem(main, gbRunCleaner)), L"Sweepline ausführen");
+  EXPECT_EQ(MenuText(main, miFrench), L"Französisch");
+  EXPECT_EQ(MenuText(main, miGerman), L"German");  // the language items keep their names
+  EXPECT_TRUE(GetMenuState(GetMenu(main), miGerman, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(GetMenuState(GetMenu(main), miEnglish, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_EQ(LastLanguageOf(about), "de");
+  EXPECT_EQ(TextOf(GetDlgItem(about, LabelWebTitle)), L"Website:");
+  EXPECT_EQ(TextOf(GetDlgItem(about, LabalTitle)), L"Sweepline 0.1.0");  // filled, kept
+
+  Command(main, miEnglish);
+  EXPECT_EQ(config_->Settings.Language, "en");
+  EXPECT_EQ(MenuText(main, miFiles), L"&File");
+  EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"&Run");
+  EXPECT_EQ(TextOf(GetDlgItem(main, gbRunCleaner)), L"Run Sweepline");
+  EXPECT_EQ(MenuText(main, miFrench), L"French");
+  EXPECT_EQ(MenuText(main, miHomepage), L"Help Content\tF1");
+  EXPECT_EQ(TextOf(GetDlgItem(about, LabelWebTitle)), L"Web site:");
+}
+
+TEST_F(WindowTest, AboutBoxShowsTheBrandingValues) {
+  CreateProgramWindows();
+  HWND about = FrmAboutHandle();
+  EXPECT_EQ(TextOf(GetDlgItem(about, LabalTitle)), L"Sweepline 0.1.0");
+  EXPECT_EQ(TextOf(GetDlgItem(about, LabelVersion)), L"0.1.0");
+  const std::wstring notice = TextOf(GetDlgItem(about, LabelCopyright));
+  EXPECT_NE(notice.find(std::to_wstring(CurrentYear()) + L" The Sweepline authors"),
+            std::wstring::npos)
+      << Utf8(notice);
+  const std::wstring license = TextOf(GetDlgItem(about, reComment));
+  EXPECT_EQ(license.rfind(L"License Agreement\r\n", 0), 0u);
+}
+
+TEST_F(WindowTest, SecondStartRaisesTheFirstAndLeavesTheConfigurationAlone) {
+  TQKSingleInstance instance;
+  ASSERT_TRUE(instance.IsFirst());
+  HWND main = CreateProgramWindows();
+  ShowWindow(main, SW_MINIMIZE);
+  Pump(50);
+  ASSERT_TRUE(IsIconic(main));
+
+  const std::string secondConfig = JoinPath(folder_, "second.dat");
+  EXPECT_EQ(RunProgram("sweepline.exe", L"/f \"" + Wide(secondConfig) + L"\""), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsIconic(main); }, 10));
+  EXPECT_EQ(GetForegroundWindow(), main);
+  EXPECT_FALSE(Exists(secondConfig));
+}
+
+TEST_F(WindowTest, UnattendedRunCleansSavesAndEnds) {
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  WriteFile(JoinPath(folder_, "keep.txt"));
+  TQKConfig config(JoinPath(folder_, "autorun.dat"));
+  PrepareConfig(config, false);
+  config.Save();
+  const FILETIME before = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(Wide(config.FileName).c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+  }();
+  Sleep(20);
+
+  EXPECT_EQ(RunProgram("sweepline.exe", L"/f \"" + Wide(config.FileName) + L"\" /autorun"), 0);
+  EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
+  EXPECT_TRUE(Exists(JoinPath(folder_, "keep.txt")));
+  WIN32_FILE_ATTRIBUTE_DATA after{};
+  GetFileAttributesExW(Wide(config.FileName).c_str(), GetFileExInfoStandard, &after);
+  EXPECT_NE(CompareFileTime(&before, &after.ftLastWriteTime), 0);  // saved at the end
+}

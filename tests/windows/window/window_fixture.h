@@ -1,0 +1,53 @@
+// The Win32 windows driven for real under wine: each test makes the program's windows over a
+// configuration that ticks only the fixture drive D: and searches it by the file masks only,
+// in a folder of its own below D:\window-tests, which it removes again.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "config/qk_config.h"
+
+class TFrmMain;
+
+// Handles the waiting messages of this thread until `done` holds, for at most `seconds`.
+// Returns whether `done` held.
+bool PumpUntil(const std::function<bool()>& done, int seconds = 30);
+// Handles the waiting messages for about `milliseconds`.
+void Pump(int milliseconds);
+
+// The text of a window, of the status line's part `part`, of the menu item `id`.
+std::wstring TextOf(HWND window);
+std::wstring StatusText(HWND main, int part);
+std::wstring MenuText(HWND main, int id);
+
+// Runs the program file `program` (a file next to this test's executable) with `arguments`
+// and returns its exit code, or -1 when it had to be stopped after `seconds`. Handles this
+// thread's messages meanwhile.
+int RunProgram(const std::string& program, const std::wstring& arguments, int seconds = 60);
+
+// A file's existence; writing a small file (its folders made).
+bool Exists(const std::string& path);
+void WriteFile(const std::string& path);
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The configuration of a test (at C:\window-tests\system.dat): only D: ticked, only the
+  // file-mask sweep, the review as `review` says, English.
+  static void PrepareConfig(TQKConfig& config, bool review);
+  // Makes the windows over config_ (the main window shown) and returns the main window.
+  HWND CreateProgramWindows(bool autorun = false);
+
+  // The test's own folder on the fixture drive: D:\window-tests\<test name>.
+  std::string folder_;
+  std::unique_ptr<TQKConfig> config_;
+  TFrmMain* main_ = nullptr;
+};
