@@ -23,44 +23,9 @@
 #include "ui_win32/qk_frm_select.h"
 #include "ui_win32/qk_input_query.h"
 #include "ui_win32/qk_mask_list_box.h"
+#include "window/window_fixture.h"
 
 namespace {
-
-// Runs `steps` one after the other, each once the window it names is showing; the last step
-// ends the modal showing. Thread timers run from inside the dialogs' message loops.
-class Script {
- public:
-  using Step = std::pair<std::function<HWND()>, std::function<void()>>;
-
-  explicit Script(std::vector<Step> steps) : steps_(std::move(steps)) {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 20, &Script::Tick);
-  }
-  ~Script() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-  bool Done() const { return next_ == steps_.size(); }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Script* script = current_;
-    if (script == nullptr || script->running_ || script->Done()) return;
-    const Step& step = script->steps_[script->next_];
-    HWND window = step.first();
-    if (window == nullptr || !IsWindowVisible(window)) return;
-    script->running_ = true;
-    ++script->next_;
-    step.second();  // may open a nested modal box: the next step runs inside it
-    script->running_ = false;
-  }
-
-  static inline Script* current_ = nullptr;
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  bool running_ = false;
-  UINT_PTR timer_ = 0;
-};
 
 // The dialogs are made once, as the program makes them at start-up, and reused.
 HWND Owner() {
