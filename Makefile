@@ -64,8 +64,8 @@ test-asan: | deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^fuzz\.'
 
-screenshots: configure
-	scripts/screenshots $(BUILD_DIR)
+screenshots: configure $(WINDOWS_BUILD_DIR)/build.ninja
+	scripts/screenshots $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
 
 pot: configure
 	cmake --build $(BUILD_DIR) --target pot

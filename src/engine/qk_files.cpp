@@ -1,13 +1,22 @@
 #include "engine/qk_files.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 
 namespace {
-constexpr int kGrowthStep = 100;
+
+static_assert(sizeof(TQKRecordFile) <= 56, "a record of a large run must stay small");
+
+// The hash of the path whose folder text is stored at `folder` and whose name is `name`:
+// folder texts are stored once, so their address stands for them.
+uint64_t PathHash(const char* folder, std::string_view name) {
+  return CombineHashes(TextHash(name), reinterpret_cast<uintptr_t>(folder));
 }
+
+}  // namespace
 
 TQKFileList::TQKFileList(const TQKConfig& config) : config_(config) {
   BuildMasks(masks_, config.Settings.Exceptions.FileMasks);
@@ -21,23 +30,42 @@ bool TQKFileList::Accepts(std::string_view path) const {
   return !MatchesAny(masks_, name);
 }
 
-size_t TQKFileList::PathOfIndexHash::operator()(int index) const {
-  return std::hash<std::string>()((*items)[index].Path);
+const char* TQKFileList::FolderText(std::string_view text) {
+  if (lastFolder_ && CountedText(lastFolder_) == text) return lastFolder_;
+  const uint64_t hash = TextHash(text);
+  int64_t found =
+      folderSet_.Find(hash, [&](uint32_t n) { return CountedText(folders_[n]) == text; });
+  if (found < 0) {
+    found = static_cast<int64_t>(folders_.size());
+    folders_.push_back(texts_.StoreCounted(text));
+    folderSet_.Insert(static_cast<uint32_t>(found), hash);
+  }
+  return lastFolder_ = folders_[found];
 }
 
-bool TQKFileList::PathOfIndexEqual::operator()(int a, int b) const {
-  return (*items)[a].Path == (*items)[b].Path;
+uint64_t TQKFileList::PathHashOf(int index) const {
+  const TQKRecordFile& record = Items(index);
+  return PathHash(record.folder_, record.Name());
 }
 
-bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
+bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t group,
                       const EntryInfo& entry, const EntryInfo& folder) {
   if (!Accepts(path)) return false;
-  if (count_ == Capacity()) items_.resize(items_.size() + kGrowthStep);
-  // The new record takes the first free slot; it only counts once its path is new.
-  TQKRecordFile& record = items_[count_];
-  record.Path = path;
-  if (!paths_.insert(count_).second) return false;
-  ++count_;
+  const size_t slash = path.rfind(kPathSeparator);
+  const size_t split = slash == std::string_view::npos ? 0 : slash + 1;
+  const char* folderText = FolderText(path.substr(0, split));
+  const std::string_view name = path.substr(split);
+  const uint64_t hash = PathHash(folderText, name);
+  const auto samePath = [&](uint32_t i) {
+    const TQKRecordFile& other = Items(static_cast<int>(i));
+    return other.folder_ == folderText && other.Name() == name;
+  };
+  if (paths_.Find(hash, samePath) >= 0) return false;
+  if (count_ == Capacity()) blocks_.push_back(std::make_unique<TQKRecordFile[]>(kBlockRecords));
+  TQKRecordFile& record = Items(count_);
+  record.folder_ = folderText;
+  record.name_ = texts_.Store(name);
+  record.nameLength_ = static_cast<uint32_t>(name.size());
   record.Ticked = config_.Settings.DeleteFiles.ConformationDialog == 0;
   record.Deleted = false;
   record.Size = size;
@@ -47,16 +75,20 @@ bool TQKFileList::Add(const std::string& path, int64_t size, uint8_t kind, uint8
   record.Volume = entry.volume;
   record.FileId = entry.fileId;
   record.FolderId = entry.volume == folder.volume ? folder.fileId : 0;
+  paths_.Insert(static_cast<uint32_t>(count_), hash);
+  ++count_;
   return true;
 }
 
 void TQKFileList::Withdraw(int index) {
-  // The set finds an index by the path it holds: take the moving indices out while their
-  // paths are still theirs, and put them back once the records have moved up.
-  for (int i = index; i < count_; ++i) paths_.erase(i);
-  std::move(items_.begin() + index + 1, items_.begin() + count_, items_.begin() + index);
-  items_[--count_] = TQKRecordFile();
-  for (int i = index; i < count_; ++i) paths_.insert(i);
+  // The set knows each record by its number: the withdrawn one leaves it (its name stays in
+  // the arena, unused, until the list goes), the later ones take the number below theirs.
+  paths_.Erase(static_cast<uint32_t>(index), PathHashOf(index));
+  for (int i = index + 1; i < count_; ++i) {
+    paths_.Renumber(static_cast<uint32_t>(i), static_cast<uint32_t>(i - 1), PathHashOf(i));
+    Items(i - 1) = Items(i);
+  }
+  Items(--count_) = TQKRecordFile();
 }
 
 void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
@@ -78,7 +110,7 @@ void TQKFileList::AddDatabaseIfExists(const std::string& path, uint8_t group) {
 void TQKFileList::AddCleanInPlaceIfExists(const std::string& path, uint8_t group) {
   const int before = count_;
   AddIfExists(path, group);
-  if (count_ > before) items_[before].Action = acCleanInPlace;
+  if (count_ > before) Items(before).Action = acCleanInPlace;
 }
 
 void TQKFileList::NoteRunningBrowser(const std::string& browser) {

@@ -1,8 +1,11 @@
 // The found-file list of one cleaning run.
 //
 // Records are appended in the order the sweeps find them; once the search has ended they are
-// never removed or reordered, so an index stays valid for the life of the list. Storage grows in steps of 100
-// records and may move on Add: do not keep a record's address across an Add.
+// never removed or reordered, so an index stays valid for the life of the list. Storage grows
+// in blocks of 100 records that never move: Add leaves every record where it is, while
+// Withdraw (search thread only) moves the records after the withdrawn one up by one place.
+// The paths live in the list (each folder's text once, then each name), so a record's path
+// can be read only while its list lives.
 //
 // No lock: the search thread fills it, then the window thread reads it and changes ticks,
 // then the delete thread sets `Deleted`, then the window thread reads it again. The hand-over
@@ -11,13 +14,15 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "config/qk_config.h"
 #include "engine/Masks.h"
+#include "engine/index_set.h"
 #include "engine/qk_types.h"
+#include "engine/text_arena.h"
 #include "platform/file_system.h"
 
 // A number of entries and their size.
@@ -48,9 +53,9 @@ class TQKFileList {
   TQKFileList& operator=(const TQKFileList&) = delete;
 
   int Count() const { return count_; }
-  int Capacity() const { return static_cast<int>(items_.size()); }
-  TQKRecordFile& Items(int i) { return items_[i]; }
-  const TQKRecordFile& Items(int i) const { return items_[i]; }
+  int Capacity() const { return static_cast<int>(blocks_.size()) * kBlockRecords; }
+  TQKRecordFile& Items(int i) { return blocks_[i / kBlockRecords][i % kBlockRecords]; }
+  const TQKRecordFile& Items(int i) const { return blocks_[i / kBlockRecords][i % kBlockRecords]; }
 
   // True when the bare name of `path` (after its last "/") matches no file exception.
   bool Accepts(std::string_view path) const;
@@ -60,7 +65,7 @@ class TQKFileList {
   // did. The record is ticked exactly when the review dialog is off. `entry` and `folder` are
   // what the search saw of the entry and of the folder holding it; without them (fileId 0)
   // the record is listed but never deleted.
-  bool Add(const std::string& path, int64_t size, uint8_t kind, uint8_t group,
+  bool Add(std::string_view path, int64_t size, uint8_t kind, uint8_t group,
            const EntryInfo& entry = EntryInfo(), const EntryInfo& folder = EntryInfo());
 
   // Takes back the record at `index` (the later ones move up by one). Only for the search
@@ -90,24 +95,25 @@ class TQKFileList {
   void NoteRunningBrowser(const std::string& browser);
 
  private:
+  static constexpr int kBlockRecords = 100;
+
+  // The stored text of the folder part `text` of a path, the same for every record in it.
+  const char* FolderText(std::string_view text);
+  // The hash under which record `index` is in paths_.
+  uint64_t PathHashOf(int index) const;
+
   const TQKConfig& config_;
   TQKArrayMasks masks_;
   int count_ = 0;
-  std::vector<TQKRecordFile> items_;
+  std::vector<std::unique_ptr<TQKRecordFile[]>> blocks_;
   std::vector<std::string> runningBrowsers_;
   TQKRecordTotals needsAdmin_;
 
-  // The indexes of the records, hashed and compared by their paths.
-  struct PathOfIndexHash {
-    const std::vector<TQKRecordFile>* items;
-    size_t operator()(int index) const;
-  };
-  struct PathOfIndexEqual {
-    const std::vector<TQKRecordFile>* items;
-    bool operator()(int a, int b) const;
-  };
-  std::unordered_set<int, PathOfIndexHash, PathOfIndexEqual> paths_{
-      0, PathOfIndexHash{&items_}, PathOfIndexEqual{&items_}};
+  TQKTextArena texts_;                  // the folders' texts and the names
+  std::vector<const char*> folders_;    // each folder text once
+  TQKIndexSet folderSet_;               // folders_ by text
+  const char* lastFolder_ = nullptr;    // the folder of the latest Add (walks add folder by folder)
+  TQKIndexSet paths_;                   // the records by path
 };
 
 // The number and total size of the records of `list` that are `which`.

@@ -38,7 +38,7 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
     if (Terminated()) return;
     TQKRecordFile& record = list.Items(i);
     if (!record.Ticked) continue;
-    OfferCurrentPath(record.Path);
+    OfferCurrentPath(record.Path());
     if (Terminated()) return;
     if (record.Action == acCleanInPlace)
       CleanInPlace(record);
@@ -50,13 +50,13 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
 void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
   // Only the database the search found: not one put in its place since.
   EntryInfo now;
-  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path, now) ||
+  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path(), now) ||
       now.volume != record.Volume || now.fileId != record.FileId) {
     record.Deleted = false;
     record.NotDeleted = ndChanged;
     return;
   }
-  const HistoryCleanResult result = RemoveFirefoxHistory(record.Path);
+  const HistoryCleanResult result = RemoveFirefoxHistory(record.Path());
   record.Deleted = result == HistoryCleanResult::Cleaned;
   record.NotDeleted = result == HistoryCleanResult::Cleaned ? ndNone
                       : result == HistoryCleanResult::InUse ? ndInUse
@@ -80,13 +80,13 @@ TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
 }  // namespace
 
 void TQKThreadDelete::DeleteRecord(TQKRecordFile& record, Method method) {
-  if (remover_->IsInUse(record.Path)) {
+  if (remover_->IsInUse(record.Path())) {
     record.Deleted = false;
     record.NotDeleted = ndInUse;
     return;
   }
   const OsError error =
-      (this->*method)(record.Path, record.Kind == kKindDirectory, SeenOf(record));
+      (this->*method)(record.Path(), record.Kind == kKindDirectory, SeenOf(record));
   record.Deleted = !error.Failed();
   record.NotDeleted = error.Failed() ? ReasonFor(Remover::KindOf(error)) : ndNone;
 }

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/text_arena.h"
 
 using TStringList = std::vector<std::string>;
 
@@ -54,21 +57,37 @@ enum TQKNotDeletedReason : uint8_t {
   ndOther = 6,             // any other failure (gone, not empty, ...)
 };
 
-// One found file or directory.
+// One found file or directory. Its path is kept by the list that holds the record, in two
+// pieces: the text up to and with the last separator (shared by the records of one folder)
+// and the name. A copy of a record reads its path from that list, so only while it lives.
 struct TQKRecordFile {
   bool Ticked = false;   // to be deleted
   bool Deleted = false;  // the removal succeeded
-  int64_t Size = 0;      // bytes; 0 for directories and links
-  std::string Path;      // full path
   uint8_t Kind = kKindFile;
   uint8_t Group = grSearchMasks;
-  uint8_t Action = acRemove;   // a TQKAction
+  uint8_t Action = acRemove;    // a TQKAction
   uint8_t NotDeleted = ndNone;  // a TQKNotDeletedReason, set by the deletion
+  int64_t Size = 0;             // bytes; 0 for directories and links
   // What the search saw: the file system, the entry's number on it and that of the folder
   // holding it (walks never cross mounts, so both lie on Volume). The deletion acts only on
-  // an entry that still is what was seen; FileId 0 (unknown) is never deleted. Kept flat so
-  // that a record stays small.
-  uint32_t Volume = 0;
+  // an entry that still is what was seen; FileId 0 (unknown) is never deleted.
   uint64_t FileId = 0;
   uint64_t FolderId = 0;
+  uint32_t Volume = 0;
+
+  // The full path.
+  std::string Path() const;
+  // The path up to and with its last separator ("" when it has none).
+  std::string_view Folder() const { return folder_ ? CountedText(folder_) : std::string_view(); }
+  // The path after its last separator.
+  std::string_view Name() const { return std::string_view(name_, nameLength_); }
+  // Whether the full path is `path`, byte for byte.
+  bool PathIs(std::string_view path) const;
+
+ private:
+  friend class TQKFileList;
+  // Laid out so that a record takes 56 bytes.
+  uint32_t nameLength_ = 0;
+  const char* folder_ = nullptr;  // counted text (text_arena.h) kept by the list
+  const char* name_ = nullptr;    // kept by the list
 };

@@ -6,12 +6,17 @@ namespace {
 
 constexpr size_t kDigitBytes = 8;
 
-// The eight bytes of `path` from `offset` as one number, the first byte highest; past the
-// end of the path, zero bytes (which sort first, as the path's end does).
-uint64_t DigitAt(std::string_view path, size_t offset) {
+// Byte `i` of the path of `entry`; zero past its end (which sorts first, as the end does).
+uint8_t ByteAt(const TQKPathEntry& entry, size_t i) {
+  if (i < entry.folder.size()) return static_cast<uint8_t>(entry.folder[i]);
+  i -= entry.folder.size();
+  return i < entry.name.size() ? static_cast<uint8_t>(entry.name[i]) : 0;
+}
+
+// The eight bytes of the path of `entry` from `offset` as one number, the first highest.
+uint64_t DigitAt(const TQKPathEntry& entry, size_t offset) {
   uint64_t digit = 0;
-  for (size_t i = offset; i < offset + kDigitBytes; ++i)
-    digit = (digit << 8) | (i < path.size() ? static_cast<uint8_t>(path[i]) : 0);
+  for (size_t i = offset; i < offset + kDigitBytes; ++i) digit = (digit << 8) | ByteAt(entry, i);
   return digit;
 }
 
@@ -21,7 +26,7 @@ void SortRun(std::vector<TQKPathEntry>& entries, size_t first, size_t last, size
     return a.digit < b.digit;
   };
   while (last - first > 1) {
-    for (size_t i = first; i < last; ++i) entries[i].digit = DigitAt(entries[i].path, depth);
+    for (size_t i = first; i < last; ++i) entries[i].digit = DigitAt(entries[i], depth);
     std::sort(entries.begin() + first, entries.begin() + last, byDigit);
     // A digit whose last byte is zero ends its paths there: paths with that digit are equal.
     const auto continues = [](uint64_t digit) { return (digit & 0xFF) != 0; };

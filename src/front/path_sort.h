@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+// A path in two pieces, as the found-file list keeps it: its folder part, then its name.
 struct TQKPathEntry {
-  std::string_view path;  // no zero bytes (paths can't hold them)
-  int index;              // what the caller sorts
+  std::string_view folder;  // no zero bytes in either piece (paths can't hold them)
+  std::string_view name;
+  int index;                // what the caller sorts
   uint64_t digit = 0;     // working space of the sort
 };
 
-// Orders `entries` by their paths' unsigned bytes, shorter before longer on a common prefix.
+// Orders `entries` by their whole paths' unsigned bytes, shorter before longer on a common prefix.
 // Entries with equal paths come in no defined order.
 void SortPathsAscending(std::vector<TQKPathEntry>& entries);

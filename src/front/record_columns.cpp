@@ -37,7 +37,10 @@ void SortByKey(std::vector<int>& order, const TQKFileList& list, bool descending
 void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descending) {
   std::vector<TQKPathEntry> entries;
   entries.reserve(order.size());
-  for (int index : order) entries.push_back({list.Items(index).Path, index});
+  for (int index : order) {
+    const TQKRecordFile& record = list.Items(index);
+    entries.push_back({record.Folder(), record.Name(), index});
+  }
   SortPathsAscending(entries);
   for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
   if (descending) std::reverse(order.begin(), order.end());
@@ -48,7 +51,7 @@ void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descendin
 std::string CellText(const TQKRecordFile& record, TQKColumn column) {
   switch (column) {
     case TQKColumn::Kind: return Helper->RecordKindText(record);
-    case TQKColumn::Path: return record.Path;
+    case TQKColumn::Path: return record.Path();
     case TQKColumn::Group: return Helper->GroupText(record.Group);
     case TQKColumn::Size: return Helper->SizeInKB(record.Size);
     case TQKColumn::Tick: break;
@@ -97,7 +100,7 @@ bool TQKRecordFilter::Accepts(const TQKRecordFile& record) const {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(a) == lower(b);
   };
-  const std::string& path = record.Path;
+  const std::string path = record.Path();
   return Text.empty() ||
          std::search(path.begin(), path.end(), Text.begin(), Text.end(), sameLetter) != path.end();
 }

@@ -33,7 +33,7 @@ void TQKRunProgress::StartDelete(const TQKFileList& list, Clock::time_point now)
 void TQKRunProgress::ReachedPath(const TQKFileList& list, const std::string& path,
                                  Clock::time_point now) {
   int at = cursor_ - 1;
-  while (at >= 0 && !(list.Items(at).Ticked && list.Items(at).Path == path)) --at;
+  while (at >= 0 && !(list.Items(at).Ticked && list.Items(at).PathIs(path))) --at;
   if (at < 0) return;  // not a path of this list: nothing to learn from it
   // Handled now: the record of the previous path and every ticked one between it and this.
   for (int i = std::min(cursor_, list.Count() - 1); i > at; --i) {

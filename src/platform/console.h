@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // While an object lives, Ctrl-C (and on Linux SIGTERM) no longer ends the process: it is
@@ -32,6 +33,11 @@ int StandardErrorWidth();
 
 // Writes all of `text` (UTF-8) to standard error; false when an error or a signal cut it short.
 bool WriteToStandardError(const std::string& text);
+
+// Writes all of `text` to standard output, after what the C library's standard output holds,
+// and as that writes (on Windows a line feed becomes carriage return and line feed); false
+// when an error cut it short.
+bool WriteToStandardOutput(std::string_view text);
 
 // Readies standard output and standard error for UTF-8 text (on Windows the console's code
 // page); nothing to do on Linux. Called once, first thing in main.

@@ -80,7 +80,7 @@ QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
       if (column == TQKColumn::Size) return int(Qt::AlignRight | Qt::AlignVCenter);
       break;
     case Qt::ToolTipRole:  // the whole path, which the column may show shortened
-      return QString::fromStdString(record.Path);
+      return QString::fromStdString(record.Path());
     default: break;
   }
   return QVariant();

@@ -221,7 +221,7 @@ void TFrmSelect::ShowTickedSize(int64_t bytes) {
 
 void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
   if (!isVisible()) return;
-  current_path_ = Rows()->Record(row).Path;
+  current_path_ = Rows()->Record(row).Path();
   if (delta == 0) return;
   ShowTickedSize(ticked_size_ + delta);
   ShowGroups();

@@ -176,7 +176,7 @@ bool TQKFileListView::Notify(const NMHDR* header, LRESULT& result) {
     case LVN_GETINFOTIPW: {
       auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(header));
       if (tip->iItem >= 0 && tip->iItem < RowCount() && tip->cchTextMax > 0)
-        lstrcpynW(tip->pszText, Wide(Record(tip->iItem).Path).c_str(), tip->cchTextMax);
+        lstrcpynW(tip->pszText, Wide(Record(tip->iItem).Path()).c_str(), tip->cchTextMax);
       return true;
     }
     case LVN_COLUMNCLICK:
@@ -246,7 +246,7 @@ bool TQKFileListView::DrawPathCell(NMLVCUSTOMDRAW* draw, LRESULT& result) const 
   SetBkMode(draw->nmcd.hdc, TRANSPARENT);
   cell.left += ScaledPixels(6);
   cell.right -= ScaledPixels(6);
-  std::wstring path = Wide(Record(row).Path);
+  std::wstring path = Wide(Record(row).Path());
   DrawTextW(draw->nmcd.hdc, &path[0], static_cast<int>(path.size()), &cell,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
   result = CDRF_SKIPDEFAULT;

@@ -164,6 +164,11 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       }
       return TRUE;
     }
+    case WM_CTLCOLORSTATIC:
+      // The labels lie on the tab control's page, whose colour shows through them.
+      if (reinterpret_cast<HWND>(lParam) == Item(ImageLeft)) return FALSE;
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) != Item(ImageLeft)) return FALSE;
       SetCursor(LoadCursorW(nullptr, IDC_HAND));

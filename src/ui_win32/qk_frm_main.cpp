@@ -17,6 +17,15 @@
 
 TFrmMain* FrmMain = nullptr;
 
+std::vector<std::pair<int, const std::string*>> TFrmMain::HelpLinks() {
+  return {{miHomepage, &GlobalVars.HelpContectLink},
+          {HowTosTutorialVideos1, &GlobalVars.HelpHowTosTutorialVideosLink},
+          {HomePage1, &GlobalVars.HelpHomePageLink},
+          {MoreFreeTools1, &GlobalVars.HelpMoreFreeToolsLink},
+          {CheckforUpdates1, &GlobalVars.HelpCheckForUpdatesLink},
+          {ContactTechnicalSupport1, &GlobalVars.HelpSupportLink}};
+}
+
 namespace {
 
 // The smallest outer size of the window, and the widths of the status line's parts (in
@@ -115,6 +124,22 @@ INT_PTR TFrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TFrmMain::FormCreate() {
+  ShowBranding();
+  for (int id : {miGerman, miEnglish, miJapanese, miDutch, miTurkish}) TP_Ignore(handle_, id);
+  Localize(false);
+  ApplyLanguage(config_.Settings.Language.substr(0, 2), false);
+
+  SetButtonPictures();
+  FillDrives();
+  UpdateRunEnabled(true);
+  AnchorControls();
+  AddStatusLine();
+  SetFocus(GetDlgItem(handle_, btnRun));  // the window opens with Run as its focused control
+}
+
+// The title in the caption and in the run box ("Run %s"), the branding values, the picture,
+// and the help items that have a link.
+void TFrmMain::ShowBranding() {
   const std::wstring title = Wide(title_);
   SetWindowTextW(handle_, title.c_str());
   HWND group = GetDlgItem(handle_, gbRunCleaner);
@@ -127,32 +152,30 @@ void TFrmMain::FormCreate() {
   GlobalVars = ReadGlobalVars();
   logo_.LoadFromFile(ResourcePath("logo.png"));
   RemoveEmptyHelpLinks();
+}
 
-  for (int id : {miGerman, miEnglish, miJapanese, miDutch, miTurkish}) TP_Ignore(handle_, id);
-  Localize(false);
-  ApplyLanguage(config_.Settings.Language.substr(0, 2), false);
-
-  SetButtonPictures();
-  FillDrives();
-  UpdateRunEnabled(true);
+void TFrmMain::AnchorControls() {
   for (int id : {gbRunCleaner, lvDrives}) anchors_.Add(handle_, id, akAll);
   anchors_.Add(handle_, ImageRight, akTop | akRight);
-  anchors_.Add(handle_, lblAdministrator, akLeft | akRight | akBottom);
   for (int id : {btnRun, bbtnCancel}) anchors_.Add(handle_, id, akLeft | akBottom);
   for (int id : {btnOptions, bbtnClose}) anchors_.Add(handle_, id, akRight | akBottom);
+}
+
+// The status bar with the deletion's bar in its last part. It sits below the template's
+// controls: the window grows by its height.
+void TFrmMain::AddStatusLine() {
   HWND status = GetDlgItem(handle_, sbStatus);
-  CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, status,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(pbDelete)), Instance(), nullptr);
-  SendDlgItemMessageW(handle_, pbDelete, PBM_SETRANGE32, 0, 1000);
-  // The status bar sits below the template's controls: the window grows by its height.
-  RECT bar{}, window{};
-  GetWindowRect(status, &bar);
+  HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, status,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(pbDelete)), Instance(),
+                             nullptr);
+  SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
+  RECT line{}, window{};
+  GetWindowRect(status, &line);
   GetWindowRect(handle_, &window);
   SetWindowPos(handle_, nullptr, 0, 0, window.right - window.left,
-               window.bottom - window.top + (bar.bottom - bar.top),
+               window.bottom - window.top + (line.bottom - line.top),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   LayoutStatus();
-  SetFocus(GetDlgItem(handle_, btnRun));  // the window opens with Run as its focused control
 }
 
 void TFrmMain::SetButtonPictures() {
@@ -169,15 +192,8 @@ void TFrmMain::SetButtonPictures() {
 
 // A help item whose branding link is empty would do nothing: it is not shown.
 void TFrmMain::RemoveEmptyHelpLinks() {
-  const std::pair<int, const std::string*> items[] = {
-      {miHomepage, &GlobalVars.HelpContectLink},
-      {HowTosTutorialVideos1, &GlobalVars.HelpHowTosTutorialVideosLink},
-      {HomePage1, &GlobalVars.HelpHomePageLink},
-      {MoreFreeTools1, &GlobalVars.HelpMoreFreeToolsLink},
-      {CheckforUpdates1, &GlobalVars.HelpCheckForUpdatesLink},
-      {ContactTechnicalSupport1, &GlobalVars.HelpSupportLink}};
-  for (const auto& [id, link] : items)
-    if (link->empty()) DeleteMenu(GetMenu(handle_), id, MF_BYCOMMAND);
+  for (const auto& [id, link] : HelpLinks())
+    if (link->empty()) DeleteMenu(GetMenu(handle_), static_cast<UINT>(id), MF_BYCOMMAND);
 }
 
 void TFrmMain::Localize(bool again) {

@@ -61,6 +61,9 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
 
   // Building the window.
   void FormCreate();
+  void ShowBranding();
+  void AnchorControls();
+  void AddStatusLine();
   void SetButtonPictures();
   void RemoveEmptyHelpLinks();
   void FillDrives();
@@ -91,6 +94,9 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   void btnOptionsClick();
   void bbtnCloseClick();
   void miAboutClick();
+  // The help menu's items with their branding links.
+  static std::vector<std::pair<int, const std::string*>> HelpLinks();
+  // Opens the link of the help item `id` (nothing for any other command).
   void OpenHelpLink(int id);
   void lvDrivesChange(int item);
 

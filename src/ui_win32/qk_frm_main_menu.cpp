@@ -28,17 +28,11 @@ void TFrmMain::OnCommand(int id) {
     case btnOptions:
     case miOptions: return btnOptionsClick();
     case bbtnClose:
-    case miExit:
-    case IDCANCEL: return bbtnCloseClick();  // Esc, like the window's own Close
+    case miExit: return bbtnCloseClick();
     case miAbout: return miAboutClick();
-    case miHomepage:
-    case HowTosTutorialVideos1:
-    case HomePage1:
-    case MoreFreeTools1:
-    case CheckforUpdates1:
-    case ContactTechnicalSupport1: return OpenHelpLink(id);
     default: break;
   }
+  OpenHelpLink(id);
   for (const auto& [item, code] : kLanguageItems)
     if (id == item) ApplyLanguage(code, true);
 }
@@ -52,14 +46,7 @@ void TFrmMain::miAboutClick() {
 }
 
 void TFrmMain::OpenHelpLink(int id) {
-  const std::pair<int, const std::string*> links[] = {
-      {miHomepage, &GlobalVars.HelpContectLink},
-      {HowTosTutorialVideos1, &GlobalVars.HelpHowTosTutorialVideosLink},
-      {HomePage1, &GlobalVars.HelpHomePageLink},
-      {MoreFreeTools1, &GlobalVars.HelpMoreFreeToolsLink},
-      {CheckforUpdates1, &GlobalVars.HelpCheckForUpdatesLink},
-      {ContactTechnicalSupport1, &GlobalVars.HelpSupportLink}};
-  for (const auto& [item, link] : links)
+  for (const auto& [item, link] : HelpLinks())
     if (item == id) OpenDocument(*link);
 }
 

@@ -178,7 +178,7 @@ void ToggleGroup(int row) {
 void lvSelectFilesChange(int row, int64_t delta) {
   TFrmSelectState& select = Select();
   if (!IsShownModally(select.handle)) return;
-  select.currentPath = select.files.Record(row).Path;
+  select.currentPath = select.files.Record(row).Path();
   if (delta == 0) return;
   ShowTickedSize(select.tickedSize + delta);
   ShowGroups();

@@ -5,28 +5,13 @@
 #include <algorithm>
 
 #include "platform/windows/win_text.h"
-
-namespace {
-
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-struct TComRef {
-  T* p = nullptr;
-  ~TComRef() {
-    if (p != nullptr) p->Release();
-  }
-  T** operator&() { return &p; }
-  T* operator->() const { return p; }
-};
-
-}  // namespace
+#include "ui_win32/qk_com_ref.h"
 
 TQKPicture::~TQKPicture() {
   if (bitmap_ != nullptr) DeleteObject(bitmap_);
 }
 
 bool TQKPicture::LoadFromFile(const std::string& path) {
-  const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   TComRef<IWICImagingFactory> factory;
   TComRef<IWICBitmapDecoder> decoder;
   TComRef<IWICBitmapFrameDecode> frame;
@@ -66,7 +51,6 @@ bool TQKPicture::LoadFromFile(const std::string& path) {
       DeleteObject(bitmap);
     }
   }
-  if (SUCCEEDED(initialised)) CoUninitialize();
   return loaded;
 }
 

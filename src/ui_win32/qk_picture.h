@@ -1,5 +1,6 @@
 // Pictures of the windows: PNG files read through the Windows Imaging Component into 32-bit
 // bitmaps with their transparency, drawn scaled to fit, centred, on an owner-drawn control.
+// The thread must have COM (PrepareWindowServices).
 #pragma once
 
 #include <windows.h>

@@ -24,7 +24,6 @@
 #define bbtnCancel 1014
 #define btnOptions 1015
 #define bbtnClose 1016
-#define lblAdministrator 1017
 // The status line: one status bar, its parts in this order.
 #define sbStatus 1020
 #define pnlStatusLabel 0

@@ -83,6 +83,44 @@ TEST(PreviewCommand, CtrlCEndsTheProgramEvenWhileTheSearchIsStuck) {
   EXPECT_EQ(130, run.exitCode) << run.err;
 }
 
+// Output far larger than the program's output buffer comes out whole, in order, as text and
+// as JSON.
+TEST(PreviewCommand, OutputLargerThanTheBufferComesOutWhole) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i)
+    names.push_back(std::string(150, static_cast<char>('a' + i % 26)) + std::to_string(i) + ".tmp");
+  const std::string drive = UserDrive("preview-long", names);
+  std::set<std::string> lines, objects;
+  for (const std::string& name : names) {
+    lines.insert("Search masks\tFile\t0\t" + drive + "/" + name);
+    objects.insert("  {\"path\": \"" + drive + "/" + name +
+                   "\", \"kind\": 0, \"group\": 0, \"groupText\": \"Search masks\", "
+                   "\"size\": 0, \"ticked\": true, \"deleted\": false}");
+  }
+
+  const CliResult text = RunSweeplineCli({"--drive", drive, "preview"});
+  ASSERT_EQ(0, text.exitCode) << text.err;
+  ASSERT_GT(text.out.size(), 2u * 256 * 1024);
+  std::vector<std::string> got = LinesOf(text.out);
+  ASSERT_EQ(names.size() + 1, got.size());
+  EXPECT_EQ("Found: 3000 entries, 0 MB", got.back());
+  got.pop_back();
+  EXPECT_EQ(lines, std::set<std::string>(got.begin(), got.end()));
+
+  const CliResult json = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  ASSERT_EQ(0, json.exitCode) << json.err;
+  const std::string head = "{\"records\": [\n";
+  const std::string tail = "\n], \"count\": 3000, \"totalSize\": 0}\n";
+  ASSERT_EQ(0u, json.out.rfind(head, 0));
+  ASSERT_EQ(json.out.size() - tail.size(), json.out.find(tail));
+  got = LinesOf(json.out.substr(head.size(), json.out.size() - head.size() - tail.size()));
+  for (size_t i = 0; i + 1 < got.size(); ++i) {
+    ASSERT_EQ(',', got[i].back());
+    got[i].pop_back();
+  }
+  EXPECT_EQ(objects, std::set<std::string>(got.begin(), got.end()));
+}
+
 TEST(PreviewCommand, JsonOfNothingFound) {
   const std::string drive = UserDrive("preview-empty", {"keep.txt"});
   const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "preview"});

@@ -24,7 +24,7 @@ TEST(FileList, GrowsInStepsOfAHundred) {
   list.Add("/a/100", 1, kKindFile, grSearchMasks);
   EXPECT_EQ(200, list.Capacity());
   ASSERT_EQ(101, list.Count());
-  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ("/a/" + std::to_string(i), list.Items(i).Path);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ("/a/" + std::to_string(i), list.Items(i).Path());
 }
 
 TEST(FileList, FileExceptionsApplyToTheBareNameOnly) {
@@ -84,7 +84,7 @@ TEST(FileList, SamePathFromTwoSweepsIsRecordedOnce) {
   ASSERT_EQ(253, list.Count());
   EXPECT_EQ(grSearchMasks, list.Items(0).Group);
   EXPECT_EQ(1, list.Items(0).Size);
-  EXPECT_EQ("/t/A.tmp", list.Items(1).Path);
+  EXPECT_EQ("/t/A.tmp", list.Items(1).Path());
 }
 
 // A folder withdrawn during the search takes its path out of the run's paths, and the
@@ -96,7 +96,7 @@ TEST(FileList, WithdrawKeepsThePathsOfTheRunRight) {
     ASSERT_TRUE(list.Add(path, 0, kKindFile, grTemporaryDirectory));
   list.Withdraw(0);
   ASSERT_EQ(2, list.Count());
-  EXPECT_EQ("/t/d/a", list.Items(0).Path);
+  EXPECT_EQ("/t/d/a", list.Items(0).Path());
   EXPECT_FALSE(list.Add("/t/d/a", 0, kKindFile, grSearchMasks));
   EXPECT_FALSE(list.Add("/t/d/b", 0, kKindFile, grSearchMasks));
   EXPECT_TRUE(list.Add("/t/d", 0, kKindFile, grSearchMasks));
@@ -126,8 +126,8 @@ TEST(FileList, AddIfExistsTakesWhatIsThereAsAFile) {
   std::vector<std::string> got;
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
-    EXPECT_EQ(kKindFile, r.Kind) << r.Path;
-    got.push_back(r.Path.substr(dir.size() + 1) + " " + std::to_string(r.Size));
+    EXPECT_EQ(kKindFile, r.Kind) << r.Path();
+    got.push_back(r.Path().substr(dir.size() + 1) + " " + std::to_string(r.Size));
   }
   EXPECT_EQ((std::vector<std::string>{"plain 5", "readonly 1", ".hidden 2", "folder 0",
                                       "link 0", "huge 5368709120"}),

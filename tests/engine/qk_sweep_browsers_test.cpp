@@ -168,7 +168,7 @@ int CountBelow(const SearchOutcome& outcome, const std::vector<std::string>& fol
   int count = 0;
   for (const TQKRecordFile& r : outcome.records)
     for (const std::string& folder : folders)
-      if (r.Path.rfind(folder + "/", 0) == 0) ++count;
+      if (r.Path().rfind(folder + "/", 0) == 0) ++count;
   return count;
 }
 
@@ -236,9 +236,8 @@ TEST_F(BrowserSweep, AFirefoxProfileWhoseLockFileIsHeldIsLeftAlone) {
 
 TEST_F(BrowserSweep, OnlyPlacesIsCleanedInPlace) {
   for (const TQKRecordFile& r : RunSearch(*Config()).records) {
-    const bool places = r.Path.size() >= 14 && r.Path.compare(r.Path.size() - 14, 14,
-                                                              "/places.sqlite") == 0;
-    EXPECT_EQ(places ? acCleanInPlace : acRemove, r.Action) << r.Path;
+    const bool places = r.Name() == "places.sqlite";
+    EXPECT_EQ(places ? acCleanInPlace : acRemove, r.Action) << r.Path();
   }
 }
 

@@ -77,10 +77,10 @@ TEST(FileMaskSweep, RecordsMatchingFilesOfEveryTickedDrive) {
   EXPECT_EQ(10u, records.size());
   for (const TQKRecordFile& r : outcome.records) {
     EXPECT_TRUE(r.Ticked);
-    if (r.Path == drive + "/a.tmp") {
+    if (r.PathIs(drive + "/a.tmp")) {
       EXPECT_EQ(4, r.Size);
     }
-    if (r.Path == drive + "/link.bak") {
+    if (r.PathIs(drive + "/link.bak")) {
       EXPECT_EQ(0, r.Size);
     }
   }

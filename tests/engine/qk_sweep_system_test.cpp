@@ -48,7 +48,7 @@ TEST(TemporaryDirectorySweep, TakesBothFoldersButNotTheDesktopSessionFiles) {
             AsSet(tmp));
   EXPECT_EQ(Lines{"16 F cache-file"}, Below(outcome, "/var/tmp"));
   EXPECT_EQ(5u, outcome.records.size());
-  EXPECT_EQ(outcome.records.back().Path, "/var/tmp/cache-file") << "TMPDIR comes first";
+  EXPECT_EQ(outcome.records.back().Path(), "/var/tmp/cache-file") << "TMPDIR comes first";
 }
 
 // Sets the modification time of `path` (not followed) to `hours` ago.

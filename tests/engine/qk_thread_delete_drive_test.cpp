@@ -64,7 +64,7 @@ TEST_F(DeleteOnDriveTest, FolderIsRemovedOnceItsContentsAreGone) {
     Record(d + "/b", kKindFile);
     Run(mode);
     EXPECT_FALSE(Exists(d));
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(list_->Items(i).Deleted) << list_->Items(i).Path;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(list_->Items(i).Deleted) << list_->Items(i).Path();
   }
 }
 

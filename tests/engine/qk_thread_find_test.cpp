@@ -262,7 +262,7 @@ TEST(SearchThread, ACancelDuringTheMaskSweepSkipsEveryLaterSweep) {
                                                       const std::string&) {
     if (message == WM_CURRENT_PATH) thread.Terminate();
   });
-  for (const TQKRecordFile& r : outcome.records) EXPECT_EQ(grSearchMasks, r.Group) << r.Path;
+  for (const TQKRecordFile& r : outcome.records) EXPECT_EQ(grSearchMasks, r.Group) << r.Path();
   EXPECT_LT(outcome.records.size(), 20u);
   ASSERT_GE(outcome.messages.size(), 3u);
   const auto& m = outcome.messages;

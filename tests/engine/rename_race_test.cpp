@@ -225,8 +225,8 @@ TEST_F(RenameRaceTest, SwappedEntriesAreReportedAsChanged) {
   Delete(dmRemove);
   for (int i = 0; i <= kFilesPerFolder; ++i) {
     const TQKRecordFile& record = list_->Items(i);
-    EXPECT_FALSE(record.Deleted) << record.Path;
-    EXPECT_EQ(ndChanged, record.NotDeleted) << record.Path;
+    EXPECT_FALSE(record.Deleted) << record.Path();
+    EXPECT_EQ(ndChanged, record.NotDeleted) << record.Path();
   }
   EXPECT_EQ(0, VictimFilesTouched(victims));
 }

@@ -10,8 +10,13 @@
 namespace {
 
 std::vector<std::string> Sorted(std::vector<std::string> paths) {
+  // Each path in the two pieces the list keeps: up to its last "/", and the rest.
   std::vector<TQKPathEntry> entries;
-  for (size_t i = 0; i < paths.size(); ++i) entries.push_back({paths[i], static_cast<int>(i)});
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string_view path = paths[i];
+    const size_t split = path.rfind('/') + 1;  // 0 without a "/"
+    entries.push_back({path.substr(0, split), path.substr(split), static_cast<int>(i)});
+  }
   SortPathsAscending(entries);
   std::vector<std::string> result;
   for (const TQKPathEntry& entry : entries) result.push_back(paths[entry.index]);

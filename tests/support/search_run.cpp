@@ -28,7 +28,9 @@ void AddDrive(TQKConfig& config, const std::string& root, bool ticked) {
 }
 
 SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
-  TQKFileList list(config);
+  SearchOutcome outcome;
+  outcome.list = std::make_unique<TQKFileList>(config);
+  TQKFileList& list = *outcome.list;
   PumpingOwner owner;
   {
     TQKThreadFind thread(owner, config, list);
@@ -37,7 +39,6 @@ SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
     thread.Resume();
     owner.PumpUntil(WM_SEARCH_DONE);
   }
-  SearchOutcome outcome;
   outcome.messages = std::move(owner.messages);
   for (int i = 0; i < list.Count(); ++i) outcome.records.push_back(list.Items(i));
   outcome.runningBrowsers = list.RunningBrowsers();
@@ -49,7 +50,7 @@ std::vector<std::string> Describe(const std::vector<TQKRecordFile>& records,
                                   const std::string& root) {
   std::vector<std::string> lines;
   for (const TQKRecordFile& r : records) {
-    std::string path = r.Path;
+    std::string path = r.Path();
     if (!root.empty() && path.compare(0, root.size() + 1, root + "/") == 0)
       path = path.substr(root.size() + 1);
     lines.push_back(std::to_string(r.Group) + (r.Kind == kKindDirectory ? " D " : " F ") + path);

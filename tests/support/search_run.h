@@ -23,6 +23,7 @@ std::unique_ptr<TQKConfig> QuietConfig(const TStringList& searchMasks = {},
 void AddDrive(TQKConfig& config, const std::string& root, bool ticked = true);
 
 struct SearchOutcome {
+  std::unique_ptr<TQKFileList> list;  // holds the records' paths
   std::vector<TQKRecordFile> records;
   std::vector<std::pair<int, std::string>> messages;  // in the order the owner handled them
   std::vector<std::string> runningBrowsers;            // the list's RunningBrowsers

@@ -1,7 +1,5 @@
 // `clean`: searches with the settings in force, then deletes every found entry with the
 // configured method and lists what was deleted.
-#include <cstdio>
-
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
 #include "engine/qk_thread_delete.h"
@@ -25,15 +23,16 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
   return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list) {
+    TextOutput out;
     if (options.json) {
-      WriteJsonDocument(stdout, list, true);
+      WriteJsonDocument(out, list, true);
     } else {
-      WriteRecordLines(stdout, list, RecordSelection::Deleted);
-      WriteSummaryLine(stdout, "Deleted", TotalsOf(list, RecordSelection::Deleted));
-      WriteSummaryLine(stdout, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
-      WriteNotDeletedLines(stdout, list);
-      WriteRunningBrowsers(stdout, list);
-      WriteNeedsAdminLine(stdout, list);
+      WriteRecordLines(out, list, RecordSelection::Deleted);
+      WriteSummaryLine(out, "Deleted", TotalsOf(list, RecordSelection::Deleted));
+      WriteSummaryLine(out, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
+      WriteNotDeletedLines(out, list);
+      WriteRunningBrowsers(out, list);
+      WriteNeedsAdminLine(out, list);
     }
     return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });

@@ -1,6 +1,4 @@
 // `preview`: searches with the settings in force and lists what a cleaning would delete.
-#include <cstdio>
-
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
 
@@ -13,13 +11,14 @@ namespace {
 int RunPreview(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"preview takes no arguments"};
   return RunOnFoundFiles(options, SearchInto, [&](const TQKFileList& list) {
+    TextOutput out;
     if (options.json) {
-      WriteJsonDocument(stdout, list, false);
+      WriteJsonDocument(out, list, false);
     } else {
-      WriteRecordLines(stdout, list, RecordSelection::All);
-      WriteSummaryLine(stdout, "Found", TotalsOf(list, RecordSelection::All));
-      WriteNeedsAdminLine(stdout, list);
-      WriteRunningBrowsers(stdout, list);
+      WriteRecordLines(out, list, RecordSelection::All);
+      WriteSummaryLine(out, "Found", TotalsOf(list, RecordSelection::All));
+      WriteNeedsAdminLine(out, list);
+      WriteRunningBrowsers(out, list);
     }
     return kExitOk;
   });

@@ -9,3 +9,5 @@
 // as Python's "surrogateescape" decodes it, so that every path can be told apart and
 // restored. Control characters are escaped.
 std::string JsonString(std::string_view bytes);
+// What JsonString(bytes) writes between its quotes, appended to `out`.
+void AppendJsonText(std::string& out, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "app/cli/run_output.h"
 
+#include <array>
 #include <string>
 
 #include "app/cli/json_text.h"
@@ -13,6 +14,35 @@ namespace {
 const TQKHelper& Texts() {
   static const TQKHelper helper;
   return helper;
+}
+
+// The texts that the records repeat, built once rather than for every record: the language
+// does not change while the program writes.
+struct RepeatedTexts {
+  std::array<std::string, kGroupCount> groups;
+  std::array<std::string, kGroupCount> jsonGroups;  // as JSON strings
+  std::array<std::string, 2> kinds;                 // file, directory
+  std::string cleanedInPlace;                       // the kind text of such a record
+
+  RepeatedTexts() {
+    for (int g = 0; g < kGroupCount; ++g) {
+      groups[g] = Texts().GroupText(static_cast<uint8_t>(g));
+      jsonGroups[g] = JsonString(groups[g]);
+    }
+    for (uint8_t kind : {kKindFile, kKindDirectory}) kinds[kind] = Texts().KindText(kind);
+    TQKRecordFile record;
+    record.Action = acCleanInPlace;
+    cleanedInPlace = Texts().RecordKindText(record);
+  }
+
+  const std::string& KindOf(const TQKRecordFile& record) const {
+    return record.Action == acCleanInPlace ? cleanedInPlace : kinds[record.Kind & 1];
+  }
+};
+
+const RepeatedTexts& Repeated() {
+  static const RepeatedTexts texts;
+  return texts;
 }
 
 struct ReasonTexts {
@@ -38,78 +68,112 @@ std::string ReasonText(const TQKRecordFile& record) {
   return browser.empty() ? ReasonOf(record).text : browser;
 }
 
+// The record's path as a field of the text output.
+void WritePathField(TextOutput& out, const TQKRecordFile& record) {
+  AppendEscapedField(out.Text(), record.Folder());
+  AppendEscapedField(out.Text(), record.Name());
+}
+
+// The record's path as a JSON string.
+void WriteJsonPath(TextOutput& out, const TQKRecordFile& record) {
+  out << '"';
+  AppendJsonText(out.Text(), record.Folder());
+  AppendJsonText(out.Text(), record.Name());
+  out << '"';
+}
+
+const char* JsonBool(bool value) { return value ? "true" : "false"; }
+
 }  // namespace
 
-void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which) {
+void WriteRecordLines(TextOutput& out, const TQKFileList& list, RecordSelection which) {
+  const RepeatedTexts& texts = Repeated();
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (!IsSelected(r, which)) continue;
-    std::fprintf(out, "%s\t%s\t%lld\t%s\n", Texts().GroupText(r.Group).c_str(),
-                 Texts().RecordKindText(r).c_str(), static_cast<long long>(r.Size),
-                 EscapeField(r.Path).c_str());
+    out << texts.groups[r.Group % kGroupCount] << '\t' << texts.KindOf(r) << '\t' << r.Size
+        << '\t';
+    WritePathField(out, r);
+    out << '\n';
+    out.EndItem();
   }
 }
 
-void WriteSummaryLine(FILE* out, const char* label, const TQKRecordTotals& totals) {
-  std::fprintf(out, "%s: %d entries, %s %s\n", label, totals.count,
-               Texts().SizeInMB(totals.size).c_str(), TranslateText("MB").c_str());
+void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals) {
+  out << label << ": " << totals.count << " entries, " << Texts().SizeInMB(totals.size) << ' '
+      << TranslateText("MB") << '\n';
 }
 
-void WriteNotDeletedLines(FILE* out, const TQKFileList& list) {
+void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list) {
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
-    if (IsSelected(r, RecordSelection::NotDeleted))
-      std::fprintf(out, "%s: %s\n", EscapeField(r.Path).c_str(), ReasonText(r).c_str());
+    if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
+    WritePathField(out, r);
+    out << ": " << ReasonText(r) << '\n';
+    out.EndItem();
   }
 }
 
-void WriteNeedsAdminLine(FILE* out, const TQKFileList& list) {
+void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
-void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion) {
-  std::fputs("{\"records\": [", out);
-  for (int i = 0; i < list.Count(); ++i) {
-    const TQKRecordFile& r = list.Items(i);
-    std::fprintf(out,
-                 "%s\n  {\"path\": %s, \"kind\": %d, \"group\": %d, \"groupText\": %s, "
-                 "\"size\": %lld, \"ticked\": %s, \"deleted\": %s%s}",
-                 i == 0 ? "" : ",", JsonString(r.Path).c_str(), r.Kind, r.Group,
-                 JsonString(Texts().GroupText(r.Group)).c_str(), static_cast<long long>(r.Size),
-                 r.Ticked ? "true" : "false", r.Deleted ? "true" : "false",
-                 r.Action == acCleanInPlace ? ", \"action\": \"clean-in-place\"" : "");
-  }
-  const TQKRecordTotals all = TotalsOf(list, RecordSelection::All);
-  std::fprintf(out, "%s], \"count\": %d, \"totalSize\": %lld", list.Count() ? "\n" : "",
-               all.count, static_cast<long long>(all.size));
-  const std::vector<std::string>& running = list.RunningBrowsers();
-  for (size_t i = 0; i < running.size(); ++i)
-    std::fprintf(out, "%s%s", i ? ", " : ", \"runningBrowsers\": [",
-                 JsonString(running[i]).c_str());
-  if (!running.empty()) std::fputs("]", out);
-  const TQKRecordTotals& left = list.NeedsAdmin();
-  if (left.count > 0)
-    std::fprintf(out, ", \"needsAdmin\": {\"count\": %d, \"size\": %lld}", left.count,
-                 static_cast<long long>(left.size));
-  if (withDeletion) {
-    const TQKRecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
-    std::fprintf(out, ", \"deletedCount\": %d, \"deletedSize\": %lld, \"notDeleted\": [",
-                 deleted.count, static_cast<long long>(deleted.size));
-    const char* separator = "";
-    for (int i = 0; i < list.Count(); ++i) {
-      const TQKRecordFile& r = list.Items(i);
-      if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
-      std::fprintf(out, "%s\n  {\"path\": %s, \"reason\": \"%s\"}", separator,
-                   JsonString(r.Path).c_str(), ReasonOf(r).key);
-      separator = ",";
-    }
-    std::fputs(*separator ? "\n]" : "]", out);
-  }
-  std::fputs("}\n", out);
+namespace {
+
+void WriteJsonRecord(TextOutput& out, const TQKRecordFile& r) {
+  out << "\n  {\"path\": ";
+  WriteJsonPath(out, r);
+  out << ", \"kind\": " << static_cast<int>(r.Kind);
+  out << ", \"group\": " << static_cast<int>(r.Group);
+  out << ", \"groupText\": " << Repeated().jsonGroups[r.Group % kGroupCount];
+  out << ", \"size\": " << r.Size << ", \"ticked\": " << JsonBool(r.Ticked);
+  out << ", \"deleted\": " << JsonBool(r.Deleted);
+  if (r.Action == acCleanInPlace) out << ", \"action\": \"clean-in-place\"";
+  out << '}';
 }
 
-void WriteRunningBrowsers(FILE* out, const TQKFileList& list) {
+void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
+  const TQKRecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
+  out << ", \"deletedCount\": " << deleted.count << ", \"deletedSize\": " << deleted.size
+      << ", \"notDeleted\": [";
+  const char* separator = "";
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& r = list.Items(i);
+    if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
+    out << separator << "\n  {\"path\": ";
+    WriteJsonPath(out, r);
+    out << ", \"reason\": \"" << ReasonOf(r).key << "\"}";
+    out.EndItem();
+    separator = ",";
+  }
+  out << (*separator ? "\n]" : "]");
+}
+
+}  // namespace
+
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion) {
+  out << "{\"records\": [";
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i > 0) out << ',';
+    WriteJsonRecord(out, list.Items(i));
+    out.EndItem();
+  }
+  const TQKRecordTotals all = TotalsOf(list, RecordSelection::All);
+  out << (list.Count() ? "\n" : "") << "], \"count\": " << all.count
+      << ", \"totalSize\": " << all.size;
+  const std::vector<std::string>& running = list.RunningBrowsers();
+  for (size_t i = 0; i < running.size(); ++i)
+    out << (i ? ", " : ", \"runningBrowsers\": [") << JsonString(running[i]);
+  if (!running.empty()) out << ']';
+  const TQKRecordTotals& left = list.NeedsAdmin();
+  if (left.count > 0)
+    out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
+  if (withDeletion) WriteJsonNotDeleted(out, list);
+  out << "}\n";
+}
+
+void WriteRunningBrowsers(TextOutput& out, const TQKFileList& list) {
   for (const std::string& browser : list.RunningBrowsers())
-    std::fprintf(out, "%s\n", Texts().RunningBrowserText(browser).c_str());
+    out << Texts().RunningBrowserText(browser) << '\n';
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
+#include "app/cli/text_output.h"
 #include "engine/qk_files.h"
 
 // The functions below write the texts of the helper services, in the current language, and
@@ -12,20 +12,20 @@
 
 // One line per selected record, in list order, tab-separated: group text, kind text ("File",
 // "Directory"), size in bytes, path (tab, line feed and backslash written as \t, \n, \\).
-void WriteRecordLines(FILE* out, const TQKFileList& list, RecordSelection which);
+void WriteRecordLines(TextOutput& out, const TQKFileList& list, RecordSelection which);
 
 // "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
-void WriteSummaryLine(FILE* out, const char* label, const TQKRecordTotals& totals);
+void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals);
 
 // One line per ticked record that was not deleted, in list order: "<path>: <reason>", the
 // path escaped as above, the reason "in use", "permission denied", "read-only file system",
 // "changed since the search", "refused by a rule", "not reached" after Ctrl-C, "failed", or
 // the browser's own words for a history database that its browser holds.
-void WriteNotDeletedLines(FILE* out, const TQKFileList& list);
+void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list);
 
 // "Needs administrator: <count> entries, <size> MB" when the search left out entries that only
 // an administrator could delete; nothing otherwise.
-void WriteNeedsAdminLine(FILE* out, const TQKFileList& list);
+void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list);
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
@@ -33,8 +33,8 @@ void WriteNeedsAdminLine(FILE* out, const TQKFileList& list);
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete.
 // With `withDeletion`, "deletedCount" and "deletedSize" of the deleted records follow.
-void WriteJsonDocument(FILE* out, const TQKFileList& list, bool withDeletion);
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.
-void WriteRunningBrowsers(FILE* out, const TQKFileList& list);
+void WriteRunningBrowsers(TextOutput& out, const TQKFileList& list);

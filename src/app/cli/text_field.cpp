@@ -4,24 +4,45 @@
 
 #include "platform/path_text.h"
 
-std::string EscapeField(const std::string& text) {
+namespace {
+
+// Whether `byte` stands in a field as it is.
+bool StaysAsItIs(unsigned char byte) {
+  if (byte < 0x20 || byte == 0x7F) return false;
+  return byte != '\\' || kPathSeparator == '\\';
+}
+
+void AppendEscape(std::string& out, unsigned char byte) {
+  if (byte == '\t') {
+    out += "\\t";
+  } else if (byte == '\n') {
+    out += "\\n";
+  } else if (byte == '\\') {
+    out += "\\\\";
+  } else {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+  }
+}
+
+}  // namespace
+
+std::string EscapeField(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      escaped += "\\t";
-    } else if (c == '\n') {
-      escaped += "\\n";
-    } else if (c == '\\' && kPathSeparator != '\\') {
-      escaped += "\\\\";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      escaped += hex;
-    } else {
-      escaped += c;
-    }
-  }
+  AppendEscapedField(escaped, text);
   return escaped;
+}
+
+void AppendEscapedField(std::string& out, std::string_view text) {
+  size_t plain = 0;  // where the bytes that stay as they are begin
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (StaysAsItIs(byte)) continue;
+    out.append(text.data() + plain, i - plain);
+    AppendEscape(out, byte);
+    plain = i + 1;
+  }
+  out.append(text.data() + plain, text.size() - plain);
 }

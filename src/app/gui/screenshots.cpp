@@ -102,7 +102,7 @@ void SaveDeletion(TFrmMain* main, TQKFileList& list, const QString& folder, cons
   TQKRunProgress progress;
   const auto start = TQKRunProgress::Clock::now();
   progress.StartDelete(list, start);
-  const std::string& path = list.Items(list.Count() / 2).Path;
+  const std::string path = list.Items(list.Count() / 2).Path();
   progress.ReachedPath(list, path, start + std::chrono::seconds(12));
   TQKRunView& view = *main;
   view.SetIdleControls(false);

@@ -73,7 +73,7 @@ void SaveDeletion(TFrmMain* main, TQKFileList& list, const std::string& folder,
   TQKRunProgress progress;
   const auto start = TQKRunProgress::Clock::now();
   progress.StartDelete(list, start);
-  const std::string& path = list.Items(list.Count() / 2).Path;
+  const std::string path = list.Items(list.Count() / 2).Path();
   progress.ReachedPath(list, path, start + std::chrono::seconds(12));
   TQKRunView& view = *main;
   view.SetIdleControls(false);

@@ -5,18 +5,9 @@
 #include <vector>
 
 #include "platform/windows/win_text.h"
+#include "ui_win32/qk_com_ref.h"
 
 namespace {
-
-template <typename T>
-struct TComRef {
-  T* p = nullptr;
-  ~TComRef() {
-    if (p != nullptr) p->Release();
-  }
-  T** operator&() { return &p; }
-  T* operator->() const { return p; }
-};
 
 // The window's pixels, top row first, as 32-bit BGRA with the alpha made opaque.
 std::vector<BYTE> WindowPixels(HWND window, int width, int height) {

@@ -1,8 +1,10 @@
-// The console on Linux: SIGINT, the TIOCGWINSZ size and write(2) on standard error.
+// The console on Linux: SIGINT, the TIOCGWINSZ size and write(2) on standard error and output.
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/console.h"
 #include "platform/linux/write_all.h"
@@ -55,6 +57,10 @@ int StandardErrorWidth() {
 }
 
 bool WriteToStandardError(const std::string& text) { return WriteAll(STDERR_FILENO, text); }
+
+bool WriteToStandardOutput(std::string_view text) {
+  return std::fflush(stdout) == 0 && WriteAll(STDOUT_FILENO, text);
+}
 
 void PrepareConsoleText() {}
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "platform/console.h"
 #include "platform/windows/win_text.h"
@@ -70,6 +71,12 @@ bool WriteToStandardError(const std::string& text) {
     done += written;
   }
   return true;
+}
+
+// Through the C library, whose text mode and console code page the rest of the output has.
+bool WriteToStandardOutput(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written;
 }
 
 // Output that goes to a console is shown as UTF-8; output into a pipe or a file is UTF-8

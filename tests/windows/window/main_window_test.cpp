@@ -203,3 +203,15 @@ TEST_F(WindowTest, UnattendedRunCleansSavesAndEnds) {
   GetFileAttributesExW(Wide(config.FileName).c_str(), GetFileExInfoStandard, &after);
   EXPECT_NE(CompareFileTime(&before, &after.ftLastWriteTime), 0);  // saved at the end
 }
+
+TEST_F(WindowTest, ClosingTheProgramWritesANewConfigurationFile) {
+  const std::string fresh = JoinPath(folder_, "fresh.dat");
+  HANDLE process = StartProgram("sweepline.exe", L"/f \"" + Wide(fresh) + L"\"");
+  HWND window = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (window = ProgramWindow(process)) != nullptr; }));
+  EXPECT_EQ(TextOf(window), L"Sweepline");
+  EXPECT_FALSE(Exists(fresh));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(FinishProgram(process), 0);
+  EXPECT_TRUE(Exists(fresh));
+}

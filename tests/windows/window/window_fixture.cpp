@@ -112,25 +112,53 @@ std::wstring MenuText(HWND main, int id) {
   return text;
 }
 
-int RunProgram(const std::string& program, const std::wstring& arguments, int seconds) {
+HANDLE StartProgram(const std::string& program, const std::wstring& arguments) {
   std::wstring command = L"\"" + Wide(ResourcePath(program)) + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
-    return -1;
-  const bool ended = PumpUntil(
-      [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; }, seconds);
+    return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+int FinishProgram(HANDLE process, int seconds) {
+  if (process == nullptr) return -1;
+  const bool ended =
+      PumpUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, seconds);
   DWORD code = static_cast<DWORD>(-1);
   if (ended) {
-    GetExitCodeProcess(process.hProcess, &code);
+    GetExitCodeProcess(process, &code);
   } else {
-    TerminateProcess(process.hProcess, 1);
+    TerminateProcess(process, 1);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  CloseHandle(process);
   return ended ? static_cast<int>(code) : -1;
+}
+
+int RunProgram(const std::string& program, const std::wstring& arguments, int seconds) {
+  return FinishProgram(StartProgram(program, arguments), seconds);
+}
+
+HWND ProgramWindow(HANDLE process) {
+  struct Search {
+    DWORD id;
+    HWND found;
+  } search{GetProcessId(process), nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) {
+        auto* search = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != search->id || !IsWindowVisible(window) || GetMenu(window) == nullptr)
+          return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 bool Exists(const std::string& path) {

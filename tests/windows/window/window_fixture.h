@@ -28,10 +28,16 @@ std::wstring TextOf(HWND window);
 std::wstring StatusText(HWND main, int part);
 std::wstring MenuText(HWND main, int id);
 
-// Runs the program file `program` (a file next to this test's executable) with `arguments`
-// and returns its exit code, or -1 when it had to be stopped after `seconds`. Handles this
-// thread's messages meanwhile.
+// Starts the program file `program` (a file next to this test's executable) with
+// `arguments`; returns its process handle, null when it can't be started.
+HANDLE StartProgram(const std::string& program, const std::wstring& arguments);
+// Waits for `process` to end, handling this thread's messages meanwhile, closes its handle and
+// returns its exit code, or -1 when it had to be stopped after `seconds`.
+int FinishProgram(HANDLE process, int seconds = 60);
+// StartProgram, then FinishProgram.
 int RunProgram(const std::string& program, const std::wstring& arguments, int seconds = 60);
+// The visible main window (the one with a menu) of `process`, or null.
+HWND ProgramWindow(HANDLE process);
 
 // A file's existence; writing a small file (its folders made).
 bool Exists(const std::string& path);
