@@ -6,6 +6,7 @@
 
 #include "front/record_ticks.h"
 #include "platform/windows/win_text.h"
+#include "system/qk_helper.h"
 #include "ui_win32/qk_screen.h"
 
 namespace {
@@ -111,6 +112,32 @@ std::vector<int> TQKFileListView::SetTicks(const std::vector<int>& rows,
 
 void TQKFileListView::RefreshTicks() const { InvalidateRect(list_, nullptr, FALSE); }
 
+// The kind or group texts of the rows shown, in the current language: such a column is as
+// wide as the widest of them. Other columns have no such list.
+std::vector<std::string> TQKFileListView::TextsOfColumn(TQKColumn column) const {
+  std::vector<std::string> texts;
+  if (records_ == nullptr || (column != TQKColumn::Kind && column != TQKColumn::Group))
+    return texts;
+  std::vector<bool> shown(kGroupCount, false);
+  TQKRecordFile kind;
+  for (int index : order_) {
+    const TQKRecordFile& record = records_->Items(index);
+    const size_t key = column == TQKColumn::Group ? record.Group % kGroupCount
+                       : record.Action == acCleanInPlace ? 2
+                                                         : record.Kind & 1;
+    if (shown[key]) continue;
+    shown[key] = true;
+    if (column == TQKColumn::Group) {
+      texts.push_back(Helper->GroupText(record.Group));
+    } else {
+      kind.Kind = record.Kind;
+      kind.Action = record.Action;
+      texts.push_back(Helper->RecordKindText(kind));
+    }
+  }
+  return texts;
+}
+
 std::vector<int> TQKFileListView::SelectedRows() const {
   std::vector<int> rows;
   for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
@@ -149,14 +176,16 @@ void TQKFileListView::FitColumns() const {
     column.pszText = caption;
     column.cchTextMax = 256;
     ListView_GetColumn(list_, i, &column);
-    const int width = std::max(ScaledPixels(columns_[i].width),
-                               ListView_GetStringWidth(list_, caption) + ScaledPixels(28));
+    int width = std::max(ScaledPixels(columns_[i].width),
+                         ListView_GetStringWidth(list_, caption) + ScaledPixels(28));
+    for (const std::string& text : TextsOfColumn(columns_[i].column))
+      width = std::max(width, ListView_GetStringWidth(list_, Wide(text).c_str()) + ScaledPixels(16));
     ListView_SetColumnWidth(list_, i, width);
-    others += width;
+    others += ListView_GetColumnWidth(list_, i);
   }
   if (path >= 0) {
     const int rest = client.right - others - GetSystemMetrics(SM_CXVSCROLL);
-    ListView_SetColumnWidth(list_, path, std::max(ScaledPixels(columns_[path].width), rest));
+    ListView_SetColumnWidth(list_, path, std::max(ScaledPixels(120), rest));
   }
 }
 

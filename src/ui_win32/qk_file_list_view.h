@@ -57,8 +57,8 @@ class TQKFileListView {
   // Makes `row` the only selected row and the current one.
   void SelectOnly(int row) const;
 
-  // Widens the columns whose translated captions don't fit, and gives the path column the
-  // room the others leave.
+  // Widens the columns whose translated captions or whose kind and group texts don't fit,
+  // and gives the path column the room the others leave (it shortens the paths).
   void FitColumns() const;
 
   // Handles a notification of the list view (its WM_NOTIFY); true when it was one of the
@@ -78,6 +78,7 @@ class TQKFileListView {
   void SortAgainIn(bool descending);
   void ShowSortMark(bool descending) const;
   int TickColumn() const;
+  std::vector<std::string> TextsOfColumn(TQKColumn column) const;
 
   HWND list_ = nullptr;
   std::vector<TColumnDesign> columns_;

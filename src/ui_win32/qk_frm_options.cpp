@@ -110,6 +110,12 @@ void SetChecked(int id, bool checked) {
 
 TQKMaskListBox& MaskList(int id) { return Options().masks[id]; }
 
+bool OnPage(int id) {
+  for (const std::vector<int>& page : kPages)
+    if (std::find(page.begin(), page.end(), id) != page.end()) return true;
+  return false;
+}
+
 void ShowPage(int page) {
   Options().page = page;
   for (int other = 0; other < 2; ++other)
@@ -302,6 +308,14 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (found == Options().masks.end()) return FALSE;
       found->second.Draw(*draw);
       return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // The controls on the pages stand on the tab control's body.
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      if (!OnPage(id)) return FALSE;
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
     }
     case WM_CLOSE: EndModal(window, IDCANCEL); return TRUE;
     case WM_DESTROY: Options().handle = nullptr; return FALSE;
