@@ -6,6 +6,7 @@
 #include "platform/windows/win_text.h"
 #include "system/qk_helper.h"
 #include "ui_win32/qk_screen.h"
+#include "ui_win32/qk_text_width.h"
 
 void ShowSize(HWND dialog, int id, int64_t bytes) {
   SetControlText(dialog, id, Helper->SizeInMB(bytes) + " " + TranslateText("MB"));
@@ -17,17 +18,11 @@ void PlaceSizeLabel(HWND dialog, int captionId, int sizeId) {
   RECT place{};
   GetWindowRect(caption, &place);
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
-  const std::wstring text = Wide(ControlText(dialog, captionId));
-  HDC dc = GetDC(caption);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0)));
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(caption, dc);
+  const int width = TextWidth(caption, ControlText(dialog, captionId));
   const int height = place.bottom - place.top;
-  SetWindowPos(caption, nullptr, place.left, place.top, extent.cx, height,
+  SetWindowPos(caption, nullptr, place.left, place.top, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  const int left = place.left + extent.cx + 8 * DpiScalePercent() / 100;
+  const int left = place.left + width + 8 * DpiScalePercent() / 100;
   RECT dialogRect{};
   GetClientRect(dialog, &dialogRect);
   SetWindowPos(size, nullptr, left, place.top, std::max<int>(0, dialogRect.right / 3), height,

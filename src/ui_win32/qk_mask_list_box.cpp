@@ -5,6 +5,7 @@
 #include "engine/Masks.h"
 #include "platform/windows/win_text.h"
 #include "system/qk_helper.h"
+#include "ui_win32/qk_text_width.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ std::string MaskError(const std::string& mask) {
   } catch (const EMaskException& error) {
     return error.what();
   }
-}
-
-int TextWidth(HWND box, const std::string& text) {
-  const std::wstring wide = Wide(text);
-  HDC dc = GetDC(box);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  SelectObject(dc, old);
-  ReleaseDC(box, dc);
-  return extent.cx;
 }
 
 }  // namespace
