@@ -15,6 +15,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 
+#include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/place_names.h"
@@ -132,10 +133,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   clbBrowsers->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Browsers")));
   clbBrowsers->setStatusTip(QString::fromUtf8(
       GG_TEXT_NOOP("Choose browser which you would like to inlcude into the cleaning process.")));
-  for (const char* browser :
-       {GG_TEXT_NOOP("Chrome / Chromium"), GG_TEXT_NOOP("Internet Explorer"),
-        GG_TEXT_NOOP("Mozilla Firefox"), GG_TEXT_NOOP("Opera"), GG_TEXT_NOOP("Safari")}) {
-    auto* item = new QListWidgetItem(QString::fromUtf8(browser), clbBrowsers);
+  for (const TQKBrowserItem& browser : kBrowserItems) {
+    auto* item = new QListWidgetItem(QString::fromUtf8(browser.caption), clbBrowsers);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);
   }
