@@ -252,8 +252,14 @@ void TFrmMain::SetIdleControls(bool idle) {
                            static_cast<QWidget*>(lvDrives)})
     control->setEnabled(idle);
   miCancel->setEnabled(!idle);
-  btnRun->setVisible(idle);
-  bbtnCancel->setVisible(!idle);
+  // Cancel takes Run's place, and the keyboard focus with it when the focus was there or on a
+  // control that is now greyed out; Run takes it back at the end.
+  QPushButton* shown = idle ? btnRun : bbtnCancel;
+  QPushButton* hidden = idle ? bbtnCancel : btnRun;
+  shown->setVisible(true);
+  const QWidget* focus = focusWidget();
+  if (focus == nullptr || focus == hidden || !focus->isEnabled()) shown->setFocus();
+  hidden->setVisible(false);
 }
 
 void TFrmMain::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/place_names.h"
+#include "ui/qk_check_list_box.h"
 #include "ui/qk_mask_list_box.h"
 #include "ui/qk_modal.h"
 
@@ -128,7 +129,7 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   Column(gbDeleteFiles, {rbtnRemove, rbtnMoveToRecycleBin, rbtnShred, cbConformationDialog});
 
   auto* gbBrowsers = Make<QGroupBox>(page, "gbBrowsers", GG_TEXT_NOOP("Browsers"));
-  clbBrowsers = new QListWidget(gbBrowsers);
+  clbBrowsers = new TQKCheckListBox(gbBrowsers);
   clbBrowsers->setObjectName(QStringLiteral("clbBrowsers"));
   clbBrowsers->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Browsers")));
   clbBrowsers->setStatusTip(QString::fromUtf8(

@@ -13,13 +13,13 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QLayout;
 class QRadioButton;
 class QSpinBox;
 class QStatusBar;
 class QTabWidget;
+class TQKCheckListBox;
 class TQKMaskListBox;
 
 class TFrmOptions : public QDialog {
@@ -97,7 +97,7 @@ class TFrmOptions : public QDialog {
   QRadioButton* rbtnMoveToRecycleBin;
   QRadioButton* rbtnShred;
   QCheckBox* cbConformationDialog;
-  QListWidget* clbBrowsers;
+  TQKCheckListBox* clbBrowsers;
   QCheckBox* cbCookies;
   QCheckBox* cbCache;
   QCheckBox* cbHistory;

@@ -9,6 +9,7 @@
 
 #include "front/option_browsers.h"
 #include "i18n/qt/gnugettext_qt.h"
+#include "ui/qk_check_list_box.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_mask_list_box.h"
 
@@ -79,8 +80,8 @@ void TFrmOptions::StoreSettings() {
       });
 }
 
-// A browser that is not installed keeps its item, greyed out, with its tick. Qt's list items
-// don't tell a screen reader that they are greyed: their description says it.
+// A browser that is not installed keeps its item, greyed out, with its tick; a screen reader
+// hears it disabled, and its description says why.
 void TFrmOptions::EnableInstalledBrowsers() {
   for (int row = 0; row < clbBrowsers->count(); ++row) {
     QListWidgetItem* item = clbBrowsers->item(row);

@@ -83,6 +83,28 @@ TEST(PreviewCommand, CtrlCEndsTheProgramEvenWhileTheSearchIsStuck) {
   EXPECT_EQ(130, run.exitCode) << run.err;
 }
 
+// Records of one folder share its text: each line still carries its own folder, escaped,
+// also where two folders' texts have the same length.
+TEST(PreviewCommand, EachRecordCarriesItsOwnEscapedFolder) {
+  const std::string drive =
+      UserDrive("preview-folders",
+                {"t\tab/a.tmp", "t\tab/b.tmp", "t\nab/a.tmp", "t\xffz/\xc3\xa9.tmp", "a.tmp"});
+  const CliResult text = RunSweeplineCli({"--drive", drive, "preview"});
+  ASSERT_EQ(0, text.exitCode) << text.err;
+  const std::vector<std::string> lines = LinesOf(text.out);
+  ASSERT_EQ(6u, lines.size()) << text.out;
+  const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
+  EXPECT_EQ((std::set<std::string>{g0 + "t\\tab/a.tmp", g0 + "t\\tab/b.tmp", g0 + "t\\nab/a.tmp",
+                                   g0 + "t\xffz/\xc3\xa9.tmp", g0 + "a.tmp"}),
+            std::set<std::string>(lines.begin(), lines.end() - 1));
+
+  const CliResult json = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  ASSERT_EQ(0, json.exitCode) << json.err;
+  for (const char* path : {"/t\\tab/a.tmp\"", "/t\\tab/b.tmp\"", "/t\\nab/a.tmp\"",
+                           "/t\\udcffz/\xc3\xa9.tmp\"", "/a.tmp\""})
+    EXPECT_NE(std::string::npos, json.out.find("{\"path\": \"" + drive + path)) << path;
+}
+
 // Output far larger than the program's output buffer comes out whole, in order, as text and
 // as JSON.
 TEST(PreviewCommand, OutputLargerThanTheBufferComesOutWhole) {

@@ -1,12 +1,16 @@
 // Moving to the trash: the trash of the entry's own mount, a record made first, never a copy,
 // never through a link.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include "platform/linux/trash_info.h"
 #include "platform/remover.h"
 #include "support/config_cli_run.h"
+#include "support/platform_fixtures.h"
 #include "support/seen_now_remover.h"
 #include "support/search_fixtures.h"
 #include "support/sandbox.h"
@@ -28,7 +33,8 @@ std::string HomeTrash() { return std::string(std::getenv("XDG_DATA_HOME")) + "/T
 
 // Whether `info` is a trash record for the recorded path `path` with a well-formed date.
 testing::AssertionResult IsRecordFor(const std::string& info, const std::string& path) {
-  const std::string head = "[Trash Info]\nPath=" + EscapeTrashPath(path) + "\nDeletionDate=";
+  const std::string head =
+      std::string(kOwnTrashInfoHead) + "Path=" + EscapeTrashPath(path) + "\nDeletionDate=";
   if (info.compare(0, head.size(), head) != 0)
     return testing::AssertionFailure() << "record is:\n" << info;
   if (!std::regex_match(info.substr(head.size()),
@@ -47,6 +53,7 @@ std::vector<std::string> Names(const std::string& dir) {
     }
     closedir(d);
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -70,6 +77,32 @@ TEST_F(RecycleEntryTest, EntryOnTheHomeMountGoesToTheHomeTrash) {
   EXPECT_EQ("junk", ReadWholeText(HomeTrash() + "/files/home entry.txt"));
   EXPECT_TRUE(IsRecordFor(ReadWholeText(HomeTrash() + "/info/home entry.txt.trashinfo"),
                           folder + "/home entry.txt"));
+}
+
+// A user without a home trash yet (or even without $XDG_DATA_HOME) gets one, for them alone.
+TEST_F(RecycleEntryTest, MissingHomeTrashIsMadeForTheUserAlone) {
+  for (const bool dataFolderExists : {true, false}) {
+    SCOPED_TRACE(dataFolderExists ? "data folder there" : "data folder missing too");
+    const std::string data = MakeFixtureDir("data") + "/share";
+    if (dataFolderExists) MakeDirs(data);
+    ScopedEnv dataHome("XDG_DATA_HOME", data);
+    SeenNowRemover remover;
+    const std::string folder = MakeFixtureDir("on-home-mount");
+    WriteFile(folder + "/f", "junk");
+    ASSERT_FALSE(remover.RecycleEntry(folder + "/f", false).Failed());
+    EXPECT_EQ("junk", ReadWholeText(data + "/Trash/files/f"));
+    EXPECT_TRUE(IsRecordFor(ReadWholeText(data + "/Trash/info/f.trashinfo"), folder + "/f"));
+    std::vector<std::string> made = {"/Trash", "/Trash/files", "/Trash/info"};
+    if (!dataFolderExists) made.push_back("");
+    for (const std::string& part : made) {
+      SCOPED_TRACE(data + part);
+      struct stat st;
+      ASSERT_EQ(0, lstat((data + part).c_str(), &st));
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(0700u, st.st_mode & 07777);
+      EXPECT_EQ(geteuid(), st.st_uid);
+    }
+  }
 }
 
 TEST_F(RecycleEntryTest, EntryOnAnotherDriveGoesToThatDrivesTrash) {
@@ -101,6 +134,62 @@ TEST_F(RecycleEntryTest, OrphanFileInTheTrashIsNotReplaced) {
   EXPECT_EQ("older", ReadWholeText(trash_ + "/files/y"));
   EXPECT_EQ("newer", ReadWholeText(trash_ + "/files/y.2"));
   EXPECT_FALSE(Exists(trash_ + "/info/y.trashinfo"));
+}
+
+// Names whose record "<name>.trashinfo" would be longer than a name may be: each goes under a
+// shortened name of its own, and its record keeps the whole original path.
+TEST_F(RecycleEntryTest, NameTooLongForItsRecordIsShortenedAndUnique) {
+  const std::string first = std::string(244, 'n') + "1.txt";
+  const std::string second = std::string(244, 'n') + "2.txt";
+  WriteFile(drive_ + "/" + first, "one");
+  WriteFile(drive_ + "/" + second, "two");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/" + first, false).Failed());
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/" + second, false).Failed());
+  EXPECT_FALSE(Exists(drive_ + "/" + first));
+  EXPECT_FALSE(Exists(drive_ + "/" + second));
+  const std::string shortFirst = std::string(241, 'n') + ".txt";
+  const std::string shortSecond = std::string(239, 'n') + ".2.txt";
+  EXPECT_EQ("one", ReadWholeText(trash_ + "/files/" + shortFirst));
+  EXPECT_EQ("two", ReadWholeText(trash_ + "/files/" + shortSecond));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/" + shortFirst + ".trashinfo"), first));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/" + shortSecond + ".trashinfo"), second));
+}
+
+// A run that ended between writing a record and moving its entry left the record alone: the
+// next run that uses the trash removes such records of its own, and only those, unless
+// another run of the program is trashing into it at that moment.
+TEST_F(RecycleEntryTest, OwnRecordsLeftWithoutTheirEntryAreRemovedByTheNextRun) {
+  for (const bool otherRunTrashing : {false, true}) {
+    SCOPED_TRACE(otherRunTrashing ? "another run trashing" : "no other run");
+    const std::string drive = MakeFixtureDir("drive");
+    BindMountOnItself(drive);
+    const std::string trash = drive + "/.Trash-" + kUid;
+    const std::string own = TrashInfoText("orphan", std::time(nullptr));
+    WriteFile(trash + "/info/orphan.trashinfo", own);
+    WriteFile(trash + "/info/foreign.trashinfo",
+              "[Trash Info]\nPath=foreign\nDeletionDate=2020-01-01T00:00:00\n");
+    WriteFile(trash + "/info/kept.trashinfo", TrashInfoText("kept", std::time(nullptr)));
+    WriteFile(trash + "/files/kept", "in the trash");
+    WriteFile(decoy_ + "/record", own);
+    MakeSymlink(decoy_ + "/record", trash + "/info/linked.trashinfo");
+    WriteFile(trash + "/info/other user's.trashinfo", own);
+    ASSERT_EQ(0, lchown((trash + "/info/other user's.trashinfo").c_str(), 1000, 1000));
+    const int otherRun = open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_LE(0, otherRun);
+    if (otherRunTrashing) {
+      ASSERT_EQ(0, flock(otherRun, LOCK_SH));
+    }
+
+    WriteFile(drive + "/new", "junk");
+    ASSERT_FALSE(SeenNowRemover().RecycleEntry(drive + "/new", false).Failed());
+    std::vector<std::string> expected = {"foreign.trashinfo", "kept.trashinfo",
+                                         "linked.trashinfo", "new.trashinfo",
+                                         "other user's.trashinfo"};
+    if (otherRunTrashing) expected.insert(expected.begin() + 4, "orphan.trashinfo");
+    EXPECT_EQ(expected, Names(trash + "/info"));
+    EXPECT_EQ(own, ReadWholeText(decoy_ + "/record"));
+    close(otherRun);
+  }
 }
 
 TEST_F(RecycleEntryTest, FolderGoesWithItsContents) {

@@ -103,8 +103,8 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasAName) {
   EXPECT_EQ("", report) << "report";
 }
 
-// The review by keyboard alone: the first row is current, Space ticks it, Enter in the list
-// does not go on, Enter on Next does.
+// The review by keyboard alone: it opens with the focus in the list and the first row
+// current, Space ticks it, Enter in the list does not go on, Enter on Next does.
 TEST_F(Accessibility, ReviewByKeyboardAlone) {
   TestWindows windows(*config_);
   TQKFileList list(*config_);
@@ -112,13 +112,16 @@ TEST_F(Accessibility, ReviewByKeyboardAlone) {
   list.Add(drive_ + "/b.tmp", 10, kKindFile, grSearchMasks);
   bool stillOpenAfterEnterInList = false;
   WhenShown(FrmSelect, [&] {
-    auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
-    QTest::keyClick(view, Qt::Key_Space);
-    QTest::keyClick(view, Qt::Key_Return);
-    stillOpenAfterEnterInList = FrmSelect->isVisible();
-    auto* next = Child<QPushButton>(FrmSelect, "btnNext");
-    next->setFocus();
-    QTest::keyClick(next, Qt::Key_Return);
+    [&] {
+      ASSERT_TRUE(WaitActive(FrmSelect)) << "focus: " << FocusName();
+      ASSERT_EQ(Child<QTreeView>(FrmSelect, "lvSelectFiles"), QApplication::focusWidget());
+      Press(Qt::Key_Space);
+      Press(Qt::Key_Return);
+      stillOpenAfterEnterInList = FrmSelect->isVisible();
+      ASSERT_TRUE(TabTo(Child<QPushButton>(FrmSelect, "btnNext"))) << "focus: " << FocusName();
+      Press(Qt::Key_Return);
+    }();
+    FrmSelect->close();  // when a key did not do its work, so that the test goes on
   });
   EXPECT_TRUE(FrmSelect->ShowFoundFiles(list));
   EXPECT_TRUE(stillOpenAfterEnterInList);
@@ -142,24 +145,37 @@ TEST_F(Accessibility, MainWindowTabOrderFollowsTheWork) {
   EXPECT_EQ(QStringLiteral("&File"), Child<QMenu>(windows.main, "miFiles")->title());
 }
 
-// A browser that is not installed is greyed in the options; a screen reader must hear that
-// it can't be ticked (Qt's list items have no disabled state of their own: the description
-// says it).
+// A browser that is not installed is greyed in the options; a screen reader hears each item
+// with its tick, hears the greyed ones disabled (with the reason as their description), and
+// may toggle only the others.
 TEST_F(Accessibility, GreyedBrowsersReportThemselvesDisabled) {
   TestWindows windows(*config_);
   FrmOptions->show();
   auto* browsers = Child<QListWidget>(FrmOptions, "clbBrowsers");
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(browsers);
   ASSERT_NE(nullptr, list);
+  ASSERT_EQ(browsers->count(), list->childCount());
   int greyed = 0;
   for (int row = 0; row < browsers->count(); ++row) {
-    const bool enabled = browsers->item(row)->flags() & Qt::ItemIsEnabled;
+    QListWidgetItem* browser = browsers->item(row);
+    const bool enabled = browser->flags() & Qt::ItemIsEnabled;
     greyed += enabled ? 0 : 1;
     QAccessibleInterface* item = list->child(row);
     ASSERT_NE(nullptr, item);
     SCOPED_TRACE(item->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(browser->text(), item->text(QAccessible::Name));
+    EXPECT_EQ(row, list->indexOfChild(item));
+    EXPECT_EQ(!enabled, bool(item->state().disabled));
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_EQ(browser->checkState() == Qt::Checked, bool(item->state().checked));
     EXPECT_EQ(enabled ? QString() : QStringLiteral("Not installed: cannot be ticked"),
               item->text(QAccessible::Description));
+    QAccessibleActionInterface* actions = item->actionInterface();
+    ASSERT_NE(nullptr, actions);
+    const Qt::CheckState before = browser->checkState();
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(enabled, browser->checkState() != before);
+    browser->setCheckState(before);
   }
   EXPECT_GT(greyed, 0) << "the sandbox has browsers that are not installed";
   FrmOptions->hide();

@@ -5,17 +5,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTabWidget>
 #include <QTreeView>
 
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
-#include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
-#include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/ui_fixture.h"
 
@@ -101,16 +98,9 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
   }
   view.ShowProgress(std::string(), -1);
   view.SetIdleControls(true);
-  for (QDialog* dialog : {static_cast<QDialog*>(FrmOptions), static_cast<QDialog*>(FrmAbout)}) {
-    dialog->show();
-    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
-      for (int page = 0; page < tabs->count(); ++page) {
-        tabs->setCurrentIndex(page);
-        EXPECT_EQ("", Report(Clipped(dialog))) << NameOf(dialog).toStdString() << " page " << page;
-      }
-    }
-    dialog->hide();
-  }
+  ForEachTabbedDialogPage([](QDialog* dialog, int page) {
+    EXPECT_EQ("", Report(Clipped(dialog))) << NameOf(dialog).toStdString() << " page " << page;
+  });
 
   TQKFileList list(*config);
   list.Add(drive + "/Profiles/abc.default-release/cookies.sqlite", 70000, kKindFile,
@@ -132,10 +122,7 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
   EXPECT_EQ("", report) << "report";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, Layouts,
-                         testing::Values("nl", "fr", "de", "ja", "tr", "en"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, Layouts, testing::ValuesIn(kProgramLanguages),
+                         LanguageParamName);
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +23,8 @@
 #include "support/sandbox.h"
 #include "system/qk_helper.h"
 #include "ui/options_fixture.h"
+#include "ui/qk_frm_about.h"
+#include "ui/qk_frm_options.h"
 #include "ui/qk_startup.h"
 
 namespace sweepline::test {
@@ -155,6 +159,10 @@ MessageBoxAnswerer::MessageBoxAnswerer() {
   poll_.start(5);
 }
 
+std::string LanguageParamName(const testing::TestParamInfo<const char*>& info) {
+  return info.param;
+}
+
 std::string InstallRealCatalog(const std::string& language) {
   const std::string code = language + "_ZZ";
   const std::string folder = DefaultInstance().CatalogFolder() + "/" + code + "/LC_MESSAGES";
@@ -180,6 +188,56 @@ TestWindows::TestWindows(TQKConfig& config, TFrmMain* own)
     : main(own == nullptr ? CreateWindows(config, false) : CreateDialogs(own, config)) {}
 
 TestWindows::~TestWindows() { FreeWindows(); }
+
+std::string FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return "(nothing)";
+  return (focus->window()->objectName() + QLatin1Char('/') + focus->objectName() +
+          QLatin1Char(' ') + QLatin1String(focus->metaObject()->className()))
+      .toStdString();
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(nullptr, focus) << "no control has the keyboard focus";
+  QTest::keyClick(focus, key, modifiers);
+}
+
+void PressAccessKey(const QString& text) {
+  const QKeySequence access = QKeySequence::mnemonic(text);
+  ASSERT_FALSE(access.isEmpty()) << text.toStdString() << " has no access key";
+  Press(access[0].key(), access[0].keyboardModifiers());
+}
+
+bool TabTo(QWidget* target) {
+  constexpr int kMostControls = 40;
+  for (int i = 0; i < kMostControls && QApplication::focusWidget() != target; ++i) {
+    Press(Qt::Key_Tab);
+    if (testing::Test::HasFatalFailure()) return false;
+  }
+  return QApplication::focusWidget() == target;
+}
+
+bool WaitActive(QWidget* window) {
+  return WaitUntil([window] {
+    QWidget* focus = QApplication::focusWidget();
+    return QApplication::activeWindow() == window && focus != nullptr &&
+           focus->window() == window;
+  });
+}
+
+void ForEachTabbedDialogPage(const std::function<void(QDialog* dialog, int page)>& visit) {
+  for (QDialog* dialog : {static_cast<QDialog*>(FrmOptions), static_cast<QDialog*>(FrmAbout)}) {
+    dialog->show();
+    for (QTabWidget* tabs : dialog->findChildren<QTabWidget*>()) {
+      for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        visit(dialog, page);
+      }
+    }
+    dialog->hide();
+  }
+}
 
 void ClickCheckBox(QAbstractItemView* view, int row, int column) {
   const QModelIndex index = view->model()->index(row, column);

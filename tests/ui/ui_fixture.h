@@ -16,6 +16,7 @@
 #include "support/search_fixtures.h"
 
 class QAbstractItemView;
+class QDialog;
 class QHeaderView;
 class TFrmMain;
 
@@ -53,6 +54,10 @@ T* Child(QObject* parent, const char* name) {
   return child;
 }
 
+// The languages of the program's own catalogs (po/), and their names as test parameters.
+inline constexpr const char* kProgramLanguages[] = {"nl", "fr", "de", "ja", "tr", "en"};
+std::string LanguageParamName(const testing::TestParamInfo<const char*>& info);
+
 // Installs the program's own catalog of `language` (from po/) under a code of its own
 // ("de_ZZ"), so that none of the test catalogs stands in for it; returns that code.
 std::string InstallRealCatalog(const std::string& language);
@@ -73,6 +78,22 @@ class TestWindows {
   ~TestWindows();
   TFrmMain* main;
 };
+
+// The keyboard as a user has it: keys go to the focused control of the active window.
+// The focused control as "<window>/<object> <class>" ("(nothing)"), for messages.
+std::string FocusName();
+// Presses `key` on the focused control (fails the test when no control has the focus).
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses the access key of `text`: Alt and the letter after its "&".
+void PressAccessKey(const QString& text);
+// Presses Tab until `target` has the focus; false when it does not get it.
+bool TabTo(QWidget* target);
+// Waits until `window` is the active window with the focus on one of its controls.
+bool WaitActive(QWidget* window);
+
+// Shows the options dialog and then the about box, brings each page of their tabs to the
+// front in turn, calls `visit(dialog, page)` for each, and hides the dialog again.
+void ForEachTabbedDialogPage(const std::function<void(QDialog* dialog, int page)>& visit);
 
 // Clicks the check box of `row` (in `column`) of a list, as a user does.
 void ClickCheckBox(QAbstractItemView* view, int row, int column = 0);

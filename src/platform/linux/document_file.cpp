@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/linux/make_folders.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/linux/write_all.h"
 #include "platform/path_text.h"
@@ -43,14 +44,6 @@ bool FinalTarget(std::string path, std::string& target, std::string& problem) {
   }
   problem = path + ": too many links";
   return false;
-}
-
-bool MakeFolders(const std::string& folder) {
-  struct stat info;
-  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  const std::string parent = FolderOfPath(folder);
-  if (parent != folder && !MakeFolders(parent)) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 // The prefix and suffix of the temporary files that saves of `name` make beside it.

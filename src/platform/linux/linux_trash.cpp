@@ -1,22 +1,30 @@
 #include "platform/linux/linux_trash.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 
+#include "platform/linux/make_folders.h"
 #include "platform/linux/mount_point.h"
 #include "platform/linux/no_follow_walk.h"
 #include "platform/linux/trash_info.h"
 #include "platform/linux/write_all.h"
+#include "platform/path_text.h"
 
 namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int kMaxNameAttempts = 1000;
+constexpr char kInfoSuffix[] = ".trashinfo";
+constexpr size_t kInfoSuffixLength = sizeof kInfoSuffix - 1;
 
 OsError Fail(int code, const char* operation, const std::string& path) {
   errno = code;
@@ -75,6 +83,56 @@ int RenameNoReplace(int fromDir, const std::string& from, int toDir, const std::
   return renameat(fromDir, from.c_str(), toDir, to.c_str());
 }
 
+// The mount of `path`, or of the nearest folder above it that exists.
+bool MountIdOfNearest(std::string path, uint64_t& mountId) {
+  for (;;) {
+    UniqueFd folder(open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (folder.Valid()) return MountIdOf(folder.Get(), mountId);
+    if (errno != ENOENT) return false;
+    const std::string parent = FolderOfPath(path);
+    if (parent == path) return false;
+    path = parent;
+  }
+}
+
+// The longest name that the folder `dir` takes.
+size_t NameMax(int dir) {
+  const long max = fpathconf(dir, _PC_NAME_MAX);
+  return max > 0 ? static_cast<size_t>(max) : NAME_MAX;
+}
+
+// Whether the entry `name` of info/ is a record that this program wrote: a file of this user
+// that begins as its records do.
+bool IsOwnRecord(int info, const std::string& name) {
+  UniqueFd record(openat(info, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!record.Valid() || fstat(record.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != geteuid())
+    return false;
+  std::string head(kOwnTrashInfoHead.size(), '\0');
+  return pread(record.Get(), head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+         head == kOwnTrashInfoHead;
+}
+
+// Removes the records of this program in info/ (listed through `listed`, a readable handle
+// of it) whose entry is not in files/.
+void RemoveOwnOrphanRecords(int listed, int files, int info) {
+  DIR* listing = fdopendir(dup(listed));
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= kInfoSuffixLength ||
+        name.compare(name.size() - kInfoSuffixLength, kInfoSuffixLength, kInfoSuffix) != 0)
+      continue;
+    const std::string trashName = name.substr(0, name.size() - kInfoSuffixLength);
+    struct stat st;
+    if (fstatat(files, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+      continue;
+    if (IsOwnRecord(info, name)) unlinkat(info, name.c_str(), 0);
+  }
+  closedir(listing);
+}
+
 }  // namespace
 
 Trash::Trash(std::string homeDataDir) : homeDataDir_(std::move(homeDataDir)) {}
@@ -89,7 +147,8 @@ OsError Trash::MoveToTrash(int parent, const std::string& name, const std::strin
       TrashInfoText(RecordedPath(path, folder->topDir), std::time(nullptr));
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     bool taken = false;
-    error = TryName(parent, name, path, *folder, TrashName(name, attempt), infoText, taken);
+    error = TryName(parent, name, path, *folder, TrashName(name, attempt, folder->maxName),
+                    infoText, taken);
     if (!taken) return error;
   }
   return Fail(EEXIST, "trash", path);
@@ -98,7 +157,7 @@ OsError Trash::MoveToTrash(int parent, const std::string& name, const std::strin
 OsError Trash::TryName(int parent, const std::string& name, const std::string& path,
                        const Folder& folder, const std::string& trashName,
                        const std::string& infoText, bool& taken) {
-  const std::string infoName = trashName + ".trashinfo";
+  const std::string infoName = trashName + kInfoSuffix;
   UniqueFd info(openat(folder.info.Get(), infoName.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!info.Valid()) {
@@ -122,14 +181,29 @@ const Trash::Folder* Trash::FolderFor(uint64_t mountId, OsError& error) {
   error = OpenHomeTrash(mountId, folder);
   if (error.Failed()) error = OpenDriveTrash(mountId, folder);
   if (error.Failed()) return nullptr;
+  TakeIntoUse(folder);
   return &folders_.emplace(mountId, std::move(folder)).first->second;
+}
+
+void Trash::TakeIntoUse(Folder& folder) {
+  const size_t infoMax = NameMax(folder.info.Get());
+  folder.maxName = std::min(NameMax(folder.files.Get()),
+                            infoMax > kInfoSuffixLength ? infoMax - kInfoSuffixLength : 1);
+  folder.lock = UniqueFd(openat(folder.info.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.lock.Valid()) return;
+  if (flock(folder.lock.Get(), LOCK_EX | LOCK_NB) == 0)
+    RemoveOwnOrphanRecords(folder.lock.Get(), folder.files.Get(), folder.info.Get());
+  flock(folder.lock.Get(), LOCK_SH);
 }
 
 OsError Trash::OpenHomeTrash(uint64_t mountId, Folder& folder) {
   if (homeDataDir_.empty()) return Fail(ENOENT, "trash", homeDataDir_);
   // The user's own folder: links on the way to it are the user's choice and are followed.
-  UniqueFd data(open(homeDataDir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   uint64_t dataMount = 0;
+  if (!MountIdOfNearest(homeDataDir_, dataMount)) return OsError::FromErrno("open", homeDataDir_);
+  if (dataMount != mountId) return Fail(EXDEV, "trash", homeDataDir_);
+  if (!MakeFolders(homeDataDir_)) return OsError::FromErrno("mkdir", homeDataDir_);
+  UniqueFd data(open(homeDataDir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!data.Valid() || !MountIdOf(data.Get(), dataMount))
     return OsError::FromErrno("open", homeDataDir_);
   if (dataMount != mountId) return Fail(EXDEV, "trash", homeDataDir_);

@@ -3,11 +3,15 @@
 //
 // The trash is always the one of the mount the entry lies on: the home trash when it lies
 // there; else topdir/.Trash/<uid> when topdir/.Trash is a real folder with the sticky bit;
-// else topdir/.Trash-<uid>, made with mode 0700 (topdir: the mount point). Trash folders are
+// else topdir/.Trash-<uid>, made with mode 0700 (topdir: the mount point). The home trash,
+// and $XDG_DATA_HOME that holds it, are made with mode 0700 when missing. Trash folders are
 // opened without following links and must belong to this user. The .trashinfo record is
-// made first, exclusively (a name that is taken gets the next free one), then the entry is
-// renamed from its folder handle into files/. An entry that cannot be renamed stays where it
-// is and its record is removed: nothing is ever copied across file systems.
+// made first, exclusively (a name that is taken gets the next free one; a name too long for
+// its record is shortened), then the entry is renamed from its folder handle into files/. An
+// entry that cannot be renamed stays where it is and its record is removed: nothing is ever
+// copied across file systems. A run that ended between the two steps left a record without
+// its entry: when a trash is first used, such records of this program's own (never another
+// program's) are removed, while no other run of the program is trashing into it.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +24,7 @@
 class Trash {
  public:
   // `homeDataDir`: the folder that holds the home trash "Trash" ($XDG_DATA_HOME); "" for no
-  // home trash. The home trash is made when the folder exists and it is missing.
+  // home trash.
   explicit Trash(std::string homeDataDir);
 
   // Moves the entry `name` of the folder handle `parent` (whose path is `path`, used for the
@@ -31,6 +35,8 @@ class Trash {
   struct Folder {
     UniqueFd files;
     UniqueFd info;
+    UniqueFd lock;         // info/ opened for reading, locked shared while this run trashes
+    size_t maxName = 0;    // the longest name that fits files/, and with ".trashinfo" info/
     std::string topDir;  // the mount point for a drive's trash; "" for the home trash
   };
 
@@ -38,6 +44,9 @@ class Trash {
   const Folder* FolderFor(uint64_t mountId, OsError& error);
   OsError OpenHomeTrash(uint64_t mountId, Folder& folder);
   OsError OpenDriveTrash(uint64_t mountId, Folder& folder);
+  // Takes the trash `folder` into use: its name limit, its lock, and its own orphan records
+  // removed when no other run of this program holds the lock.
+  static void TakeIntoUse(Folder& folder);
   // Moves the entry under `trashName`: writes its record, then renames it. Sets `taken` when
   // that name is in use in the trash, so the next one is to be tried.
   OsError TryName(int parent, const std::string& name, const std::string& path,

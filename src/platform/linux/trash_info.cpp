@@ -9,6 +9,9 @@ bool KeptAsIs(unsigned char c) {
          (c != '\0' && std::strchr("/-_.!~*'()", c) != nullptr);
 }
 
+// A byte that continues a UTF-8 character begun before it.
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
 
 std::string EscapeTrashPath(std::string_view path) {
@@ -32,12 +35,21 @@ std::string TrashInfoText(std::string_view path, std::time_t when) {
   localtime_r(&when, &local);
   char date[32];
   std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-  return "[Trash Info]\nPath=" + EscapeTrashPath(path) + "\nDeletionDate=" + date + "\n";
+  return std::string(kOwnTrashInfoHead) + "Path=" + EscapeTrashPath(path) +
+         "\nDeletionDate=" + date + "\n";
 }
 
-std::string TrashName(const std::string& name, int attempt) {
-  if (attempt <= 1) return name;
+std::string TrashName(const std::string& name, int attempt, size_t maxLength) {
   const size_t dot = name.rfind('.');
-  const size_t split = (dot == std::string::npos || dot == 0) ? name.size() : dot;
-  return name.substr(0, split) + "." + std::to_string(attempt) + name.substr(split);
+  size_t split = (dot == std::string::npos || dot == 0) ? name.size() : dot;
+  if (name.size() - split > maxLength / 2) split = name.size();
+  const std::string tail =
+      (attempt > 1 ? "." + std::to_string(attempt) : std::string()) + name.substr(split);
+  std::string stem = name.substr(0, split);
+  if (stem.size() + tail.size() > maxLength) {
+    size_t keep = maxLength > tail.size() ? maxLength - tail.size() : 0;
+    while (keep > 0 && IsUtf8Continuation(stem[keep])) --keep;
+    stem.resize(keep);
+  }
+  return stem + tail;
 }

@@ -135,7 +135,7 @@ TEST_F(WindowTest, LanguageMenuSwitchesEveryWindowAndBack) {
   Command(main, miGerman);
   EXPECT_EQ(config_->Settings.Language, "de");
   EXPECT_EQ(MenuText(main, miFiles), L"&Datei");
-  EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"&Ausführen");
+  EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"Aus&führen");
   EXPECT_EQ(TextOf(GetDlgItem(main, gbRunCleaner)), L"Sweepline ausführen");
   EXPECT_EQ(MenuText(main, miFrench), L"Französisch");
   EXPECT_EQ(MenuText(main, miGerman), L"German");  // the language items keep their names
