@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -141,6 +142,25 @@ TEST(PreviewCommand, OutputLargerThanTheBufferComesOutWhole) {
     got[i].pop_back();
   }
   EXPECT_EQ(objects, std::set<std::string>(got.begin(), got.end()));
+}
+
+// A drive served by a program that never answers, ticked by itself, is asked whether it is
+// ready, like a network drive, and skipped when it does not answer.
+TEST(PreviewCommand, ADeadUserSpaceDriveTickedByItselfIsSkipped) {
+  const std::string drive = MakeFixtureDir("dead-fuse-drive");
+  SilentFuseMount fuse(drive);
+  ASSERT_TRUE(fuse.mounted());
+  auto run = std::async(std::launch::async,
+                        [&] { return RunSweeplineCli({"--drive", drive, "preview"}); });
+  if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    fuse.Abort();  // frees the program, so the test ends
+    run.wait();
+    FAIL() << "the search waited on the drive";
+  }
+  const CliResult result = run.get();
+  fuse.Abort();
+  EXPECT_EQ(0, result.exitCode) << result.err;
+  EXPECT_EQ("Found: 0 entries, 0 MB\n", result.out);
 }
 
 TEST(PreviewCommand, JsonOfNothingFound) {
