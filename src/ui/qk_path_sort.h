@@ -1,18 +1,19 @@
 // Sorting many paths in byte order, fast: a most-significant-first radix sort on eight-byte
 // digits, so that the long prefixes that paths share are compared once per group instead of
-// once per comparison. Any thread (it touches only `entries`).
+// once per comparison. Paths of one folder whose pieces share the folder's text skip that
+// text at once. Any thread (it touches only `entries`).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
 // A path in two pieces, as the found-file list keeps it: its folder part, then its name.
+// Entries whose folder views start at the same address with the same length are taken to
+// hold the same folder text (the list stores each folder's text once).
 struct TQKPathEntry {
   std::string_view folder;  // no zero bytes in either piece (paths can't hold them)
   std::string_view name;
   int index;                // what the caller sorts
-  uint64_t digit = 0;     // working space of the sort
 };
 
 // Orders `entries` by their whole paths' unsigned bytes, shorter before longer on a common prefix.

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "ui/qk_path_sort.h"
 
@@ -46,6 +48,56 @@ TEST(PathSort, Cases) {
   }
 }
 
+// Paths kept as the list keeps them: each folder's text stored once and shared by every entry
+// in it, wherever its entries stand. Splits at the last "/" or "\\".
+std::vector<std::string> SortedSharingFolders(const std::vector<std::string>& paths) {
+  std::map<std::string, int> folders;  // its keys never move: the entries point into them
+  std::vector<TQKPathEntry> entries;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string_view path = paths[i];
+    const size_t split = path.find_last_of("/\\") + 1;
+    const std::string& folder = folders.emplace(path.substr(0, split), 0).first->first;
+    entries.push_back({folder, path.substr(split), static_cast<int>(i)});
+  }
+  SortPathsAscending(entries);
+  std::vector<std::string> result;
+  for (const TQKPathEntry& entry : entries) result.push_back(paths[entry.index]);
+  return result;
+}
+
+TEST(PathSort, FoldersSharedByTheirEntries) {
+  const struct {
+    const char* name;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"names that are prefixes of each other",
+       {"/d/ab", "/d/a", "/d/abc", "/d/abcdefghijk", "/d/abcdefgh", "/d/", "/d/abcdefghi"}},
+      {"a file beside a folder of the same name and its neighbours",
+       {"/d/sub/x", "/d/sub", "/d/sub-x", "/d/sub.x", "/d/sub x", "/d/sub0", "/d/sub/a/b",
+        "/d/subz"}},
+      {"bytes below the separator sort before the folder's contents",
+       {"/top/folder/inner/f", "/top/folder!", "/top/folder-", "/top/folder/f", "/top/folder.",
+        "/top/folder", "/top/folder/inner"}},
+      {"upper case before lower case, in folders and names",
+       {"/Data/b", "/data/a", "/data/B", "/DATA/c", "/data/b/C", "/data/b/c"}},
+      {"one folder in runs apart",
+       {"/var/tmp/long-folder-name/z", "/var/tmp/other/a", "/var/tmp/long-folder-name/a",
+        "/var/tmp/long-folder-name/m/n", "/var/tmp/long-folder-name/b", "/var/tmp/other/z",
+        "/var/tmp/long-folder-name/a"}},
+      {"folders only one entry apart in length",
+       {"/abcdefg/x", "/abcdefgh/x", "/abcdefg/", "/abcdefgh/", "/abcdefghx"}},
+      {"windows separators after the upper-case letters, before the lower-case ones",
+       {"C:\\Temp\\a.tmp", "C:\\Temp\\Z\\b", "C:\\TempZ", "C:\\Temp_", "C:\\Tempa",
+        "C:\\Temp\\sub\\c", "C:\\Temp\\sub", "C:\\Temp\\sub.txt", "C:\\Temp\\a.tmp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> expected = c.paths;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, SortedSharingFolders(c.paths));
+  }
+}
+
 TEST(PathSort, ManyPathsWithLongSharedPrefixes) {
   std::mt19937 random(7);
   std::vector<std::string> paths;
@@ -59,6 +111,7 @@ TEST(PathSort, ManyPathsWithLongSharedPrefixes) {
   std::vector<std::string> expected = paths;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, Sorted(paths));
+  EXPECT_EQ(expected, SortedSharingFolders(paths));
 }
 
 }  // namespace
