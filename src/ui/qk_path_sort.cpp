@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
 constexpr size_t kDigitBytes = 8;
-
-// What the sort moves: the digit at the current depth and the entry it belongs to.
-struct TKeyed {
-  uint64_t digit;
-  uint32_t entry;
-};
 
 // Eight bytes from `bytes` as one number, the first highest.
 uint64_t Load(const char* bytes) {
@@ -42,60 +37,128 @@ uint64_t DigitAt(const TQKPathEntry& entry, size_t offset) {
   return digit;
 }
 
-// Where the paths of keys[first, last) may first differ, given that they agree on their first
-// `depth` bytes: past the folder text when they all share one.
-size_t SharedDepth(const std::vector<TQKPathEntry>& entries, const std::vector<TKeyed>& keys,
-                   size_t first, size_t last, size_t depth) {
-  const std::string_view folder = entries[keys[first].entry].folder;
-  if (depth >= folder.size()) return depth;
-  for (size_t i = first + 1; i < last; ++i) {
-    const std::string_view other = entries[keys[i].entry].folder;
-    if (other.data() != folder.data() || other.size() != folder.size()) return depth;
-  }
-  return folder.size();
-}
+// A digit whose last byte is zero ends its paths there: paths with that digit are equal.
+bool Continues(uint64_t digit) { return (digit & 0xFF) != 0; }
 
-// Sorts keys[first, last), whose paths agree on their first `depth` bytes.
-void SortRun(const std::vector<TQKPathEntry>& entries, std::vector<TKeyed>& keys, size_t first,
-             size_t last, size_t depth) {
-  // A digit whose last byte is zero ends its paths there: paths with that digit are equal.
-  const auto continues = [](uint64_t digit) { return (digit & 0xFF) != 0; };
-  if (last - first < 2) return;
-  depth = SharedDepth(entries, keys, first, last, depth);
-  while (last - first > 1) {
-    uint64_t low = UINT64_MAX, high = 0;
-    for (size_t i = first; i < last; ++i) {
-      const uint64_t digit = DigitAt(entries[keys[i].entry], depth);
-      keys[i].digit = digit;
-      low = std::min(low, digit);
-      high = std::max(high, digit);
+// What the sort moves: one entry, or all the entries of one folder while the digits lie
+// within the folder's text (where they are the same for all of them).
+struct TItem {
+  uint64_t digit;
+  uint32_t id;  // an entry's index, or a folder's number
+  bool folder;
+};
+
+// The radix sort, over the folders first and over their entries once their names count.
+class TPathSorter {
+ public:
+  explicit TPathSorter(const std::vector<TQKPathEntry>& entries) : entries_(entries) {
+    GroupByFolder();
+  }
+
+  // The indexes of the entries in the order of their paths.
+  std::vector<uint32_t> Order() {
+    std::vector<TItem> items(folders_.size());
+    for (uint32_t f = 0; f < items.size(); ++f) items[f] = {0, f, true};
+    order_.reserve(entries_.size());
+    Sort(items, 0);
+    return std::move(order_);
+  }
+
+ private:
+  // Numbers the folders by text and lists each one's entries together.
+  void GroupByFolder() {
+    std::unordered_map<std::string_view, uint32_t> numbers;
+    std::vector<uint32_t> folderOf(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const std::string_view folder = entries_[i].folder;
+      const bool asBefore = i > 0 && folder.data() == entries_[i - 1].folder.data() &&
+                            folder.size() == entries_[i - 1].folder.size();
+      if (!asBefore) {
+        const auto found = numbers.emplace(folder, static_cast<uint32_t>(folders_.size()));
+        if (found.second) folders_.push_back(folder);
+        folderOf[i] = found.first->second;
+      } else {
+        folderOf[i] = folderOf[i - 1];
+      }
     }
-    if (low == high) {  // one shared digit: go deeper here
-      if (!continues(low)) return;
-      depth += kDigitBytes;
-      continue;
+    firstMember_.assign(folders_.size() + 1, 0);
+    for (uint32_t f : folderOf) ++firstMember_[f + 1];
+    for (size_t f = 0; f < folders_.size(); ++f) firstMember_[f + 1] += firstMember_[f];
+    members_.resize(entries_.size());
+    std::vector<uint32_t> next(firstMember_.begin(), firstMember_.end() - 1);
+    for (uint32_t i = 0; i < folderOf.size(); ++i) members_[next[folderOf[i]]++] = i;
+  }
+
+  // Replaces the folders whose text ends before depth + 8 by their entries.
+  void OpenFolders(std::vector<TItem>& items, size_t depth) const {
+    const auto ends = [&](const TItem& item) {
+      return item.folder && folders_[item.id].size() < depth + kDigitBytes;
+    };
+    if (std::none_of(items.begin(), items.end(), ends)) return;
+    std::vector<TItem> opened;
+    for (const TItem& item : items) {
+      if (!ends(item)) {
+        opened.push_back(item);
+        continue;
+      }
+      for (uint32_t m = firstMember_[item.id]; m < firstMember_[item.id + 1]; ++m)
+        opened.push_back({0, members_[m], false});
     }
-    std::sort(keys.begin() + first, keys.begin() + last,
-              [](const TKeyed& a, const TKeyed& b) { return a.digit < b.digit; });
-    size_t run = first;
-    for (size_t i = first + 1; i <= last; ++i) {
-      if (i < last && keys[i].digit == keys[run].digit) continue;
-      if (i - run > 1 && continues(keys[run].digit))
-        SortRun(entries, keys, run, i, depth + kDigitBytes);
+    items.swap(opened);
+  }
+
+  uint64_t DigitOf(const TItem& item, size_t depth) const {
+    return item.folder ? Load(folders_[item.id].data() + depth)
+                       : DigitAt(entries_[item.id], depth);
+  }
+
+  // Sorts `items`, whose paths agree on their first `depth` bytes, onto the end of order_.
+  void Sort(std::vector<TItem>& items, size_t depth) {
+    while (true) {
+      if (items.size() == 1 && items[0].folder)  // one folder alone: straight to its names
+        depth = std::max(depth, folders_[items[0].id].size());
+      OpenFolders(items, depth);
+      uint64_t low = UINT64_MAX, high = 0;
+      for (TItem& item : items) {
+        item.digit = DigitOf(item, depth);
+        low = std::min(low, item.digit);
+        high = std::max(high, item.digit);
+      }
+      if (items.size() > 1 && low == high && Continues(low)) {  // one shared digit: deeper
+        depth += kDigitBytes;
+        continue;
+      }
+      break;
+    }
+    if (items.size() > 1)
+      std::sort(items.begin(), items.end(),
+                [](const TItem& a, const TItem& b) { return a.digit < b.digit; });
+    for (size_t run = 0, i = 1; i <= items.size(); ++i) {
+      if (i < items.size() && items[i].digit == items[run].digit) continue;
+      const bool one = i - run == 1 && !items[run].folder;
+      if (one || !Continues(items[run].digit)) {  // settled: single entries or equal paths
+        for (size_t k = run; k < i; ++k) order_.push_back(items[k].id);
+      } else {
+        std::vector<TItem> sub(items.begin() + run, items.begin() + i);
+        Sort(sub, depth + kDigitBytes);
+      }
       run = i;
     }
-    return;
   }
-}
+
+  const std::vector<TQKPathEntry>& entries_;
+  std::vector<std::string_view> folders_;  // each folder's text once
+  std::vector<uint32_t> members_;          // entry indexes, each folder's together
+  std::vector<uint32_t> firstMember_;      // folder f's: members_[firstMember_[f], [f + 1])
+  std::vector<uint32_t> order_;            // the result so far
+};
 
 }  // namespace
 
 void SortPathsAscending(std::vector<TQKPathEntry>& entries) {
-  std::vector<TKeyed> keys(entries.size());
-  for (size_t i = 0; i < keys.size(); ++i) keys[i].entry = static_cast<uint32_t>(i);
-  SortRun(entries, keys, 0, keys.size(), 0);
+  const std::vector<uint32_t> order = TPathSorter(entries).Order();
   std::vector<TQKPathEntry> sorted;
   sorted.reserve(entries.size());
-  for (const TKeyed& key : keys) sorted.push_back(entries[key.entry]);
+  for (uint32_t i : order) sorted.push_back(entries[i]);
   entries = std::move(sorted);
 }
