@@ -11,13 +11,21 @@
 
 namespace {
 
-std::vector<std::string> Sorted(std::vector<std::string> paths) {
-  // Each path in the two pieces the list keeps: up to its last "/", and the rest.
+// How the entries hold their folders: each its own copy of the text, or each folder's text
+// stored once and shared by all its entries wherever they stand, as the list keeps them.
+enum class Folders { Apart, Shared };
+
+std::vector<std::string> Sorted(const std::vector<std::string>& paths,
+                                Folders folders = Folders::Apart) {
+  // Each path in the two pieces the list keeps: up to its last separator, and the rest.
+  std::map<std::string, int> stored;  // its keys never move: shared entries point into them
   std::vector<TQKPathEntry> entries;
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string_view path = paths[i];
-    const size_t split = path.rfind('/') + 1;  // 0 without a "/"
-    entries.push_back({path.substr(0, split), path.substr(split), static_cast<int>(i)});
+    const size_t split = path.find_last_of("/\\") + 1;  // 0 without a separator
+    std::string_view folder = path.substr(0, split);
+    if (folders == Folders::Shared) folder = stored.emplace(folder, 0).first->first;
+    entries.push_back({folder, path.substr(split), static_cast<int>(i)});
   }
   SortPathsAscending(entries);
   std::vector<std::string> result;
@@ -46,23 +54,6 @@ TEST(PathSort, Cases) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, Sorted(c.paths));
   }
-}
-
-// Paths kept as the list keeps them: each folder's text stored once and shared by every entry
-// in it, wherever its entries stand. Splits at the last "/" or "\\".
-std::vector<std::string> SortedSharingFolders(const std::vector<std::string>& paths) {
-  std::map<std::string, int> folders;  // its keys never move: the entries point into them
-  std::vector<TQKPathEntry> entries;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const std::string_view path = paths[i];
-    const size_t split = path.find_last_of("/\\") + 1;
-    const std::string& folder = folders.emplace(path.substr(0, split), 0).first->first;
-    entries.push_back({folder, path.substr(split), static_cast<int>(i)});
-  }
-  SortPathsAscending(entries);
-  std::vector<std::string> result;
-  for (const TQKPathEntry& entry : entries) result.push_back(paths[entry.index]);
-  return result;
 }
 
 TEST(PathSort, FoldersSharedByTheirEntries) {
@@ -94,7 +85,8 @@ TEST(PathSort, FoldersSharedByTheirEntries) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> expected = c.paths;
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(expected, SortedSharingFolders(c.paths));
+    for (const Folders folders : {Folders::Apart, Folders::Shared})
+      EXPECT_EQ(expected, Sorted(c.paths, folders));
   }
 }
 
@@ -111,7 +103,7 @@ TEST(PathSort, ManyPathsWithLongSharedPrefixes) {
   std::vector<std::string> expected = paths;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, Sorted(paths));
-  EXPECT_EQ(expected, SortedSharingFolders(paths));
+  EXPECT_EQ(expected, Sorted(paths, Folders::Shared));
 }
 
 }  // namespace
