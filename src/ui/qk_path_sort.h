@@ -1,15 +1,15 @@
 // Sorting many paths in byte order, fast: a most-significant-first radix sort on eight-byte
 // digits, so that the long prefixes that paths share are compared once per group instead of
-// once per comparison. Paths of one folder whose pieces share the folder's text skip that
-// text at once. Any thread (it touches only `entries`).
+// once per comparison. The entries of one folder go through the digits of the folder's text
+// as one item, so a folder's text is read once however many entries it holds (quickest when
+// they share its text and stand together, as the found-file list gives them). Any thread (it
+// touches only `entries`).
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 // A path in two pieces, as the found-file list keeps it: its folder part, then its name.
-// Entries whose folder views start at the same address with the same length are taken to
-// hold the same folder text (the list stores each folder's text once).
 struct TQKPathEntry {
   std::string_view folder;  // no zero bytes in either piece (paths can't hold them)
   std::string_view name;

@@ -56,7 +56,7 @@ TEST(PathSort, Cases) {
   }
 }
 
-TEST(PathSort, FoldersSharedByTheirEntries) {
+TEST(PathSort, WhereFoldersAndNamesMeet) {
   const struct {
     const char* name;
     std::vector<std::string> paths;
