@@ -1,7 +1,7 @@
 // Sorting many paths in byte order, fast: a most-significant-first radix sort on eight-byte
 // digits, so that the long prefixes that paths share are compared once per group instead of
 // once per comparison. The entries of one folder go through the digits of the folder's text
-// as one item, so a folder's text is read once however many entries it holds (quickest when
+// as one item, so those digits are read once however many entries it holds (quickest when
 // they share its text and stand together, as the found-file list gives them). Any thread (it
 // touches only `entries`).
 #pragma once
