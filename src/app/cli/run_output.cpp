@@ -131,6 +131,10 @@ void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
+void WriteNotSearchedLine(TextOutput& out, int folders) {
+  if (folders > 0) out << "Not searched: " << folders << " folders\n";
+}
+
 namespace {
 
 // The record's path as a JSON string, with `paths` made for JSON.
@@ -172,7 +176,8 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 
 }  // namespace
 
-void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion) {
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
+                       int notSearched) {
   out << "{\"records\": [";
   PathEscaper paths(AppendJsonText);
   for (int i = 0; i < list.Count(); ++i) {
@@ -190,6 +195,7 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeleti
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
+  if (notSearched > 0) out << ", \"notSearched\": " << notSearched;
   if (withDeletion) WriteJsonNotDeleted(out, list);
   out << "}\n";
 }
