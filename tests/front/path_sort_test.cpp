@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/qk_path_sort.h"
+#include "front/path_sort.h"
 
 namespace {
 
