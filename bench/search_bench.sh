@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # The search benchmark: the file-mask sweep of `sweepline-cli preview` (only FileSearchMasks
-# on) side by side with find, fdfind -j1 and bench/baseline_walk.c, all with the 43 default
-# masks and the two default directory exceptions, on the tree of bench/search_setup.sh, warm
-# cache, C locale. Prints files per second and the ratios.
+# on) side by side with find, fdfind -j1, fdfind -j8 and bench/baseline_walk.c, all with the
+# 43 default masks and the two default directory exceptions, on the tree of
+# bench/search_setup.sh, C locale. Warm cache first (hyperfine: files per second and the
+# ratios), then cold cache: interleaved rounds with the page cache dropped before every run
+# (medians, spread and ratios). The image is attached to a loop device with direct I/O, so
+# that a cold run reads from the image file's disk as a drive would be read, not from the
+# page cache of the image file. Installs fd-find when it is missing.
 #
-#   bench/search_bench.sh [BUILD_DIR] [RUNS]
+#   bench/search_bench.sh [BUILD_DIR] [RUNS] [COLD_ROUNDS]
 set -euo pipefail
 
 source "$(dirname "$0")/bench_env.sh"
+cold_rounds=${3:-${SWEEPLINE_BENCH_COLD_ROUNDS:-5}}
+export SWEEPLINE_BENCH_COLD_ROUNDS=$cold_rounds
 bench_enter 10 "$@"
+
+command -v fdfind > /dev/null || apt-get install -y fd-find > /dev/null
 
 export LC_ALL=C
 mnt=$dir/mnt
 mkdir -p "$mnt"
-mount -o loop "$dir/search-tree.img" "$mnt"
-trap 'umount "$mnt"' EXIT
+loop=$(losetup --direct-io=on --find --show "$dir/search-tree.img")
+mount "$loop" "$mnt"
+trap 'umount "$mnt"; losetup -d "$loop"' EXIT
 root=$mnt/tree
 masks=$here/search_masks.txt
 config=$dir/masks-only.dat
@@ -23,11 +32,12 @@ python3 "$here/search_commands.py" config "$masks" "$mnt" > "$config"
 cli="$build/bin/sweepline-cli --config $config --drive $mnt preview"
 find_cmd="find $root $(python3 "$here/search_commands.py" find "$masks")"
 fd_cmd="fdfind -j1 $(python3 "$here/search_commands.py" fd "$masks") $root"
+fd8_cmd="fdfind -j8 $(python3 "$here/search_commands.py" fd "$masks") $root"
 baseline="$build/bin/baseline_walk $root $masks"
 
-# All four must find the same files (the command's last line is its summary).
+# All must find the same files (the command's last line is its summary).
 expected=$(sed -n 's/.*matching \([0-9]*\).*/\1/p' "$dir/search-tree.counts")
-for name in cli find_cmd fd_cmd baseline; do
+for name in cli find_cmd fd_cmd fd8_cmd baseline; do
   found=$(bash -c "${!name}" | wc -l)
   [ "$name" = cli ] && found=$((found - 1))
   echo "$name finds $found files (expected $expected)"
@@ -35,5 +45,9 @@ for name in cli find_cmd fd_cmd baseline; do
 done
 
 hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench.json" \
-  -n sweepline "$cli" -n find "$find_cmd" -n "fdfind -j1" "$fd_cmd" -n baseline "$baseline"
+  -n sweepline "$cli" -n find "$find_cmd" -n "fdfind -j1" "$fd_cmd" -n "fdfind -j8" "$fd8_cmd" \
+  -n baseline "$baseline"
 python3 "$here/search_commands.py" report "$dir/search-bench.json" "$dir/search-tree.counts"
+
+python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against baseline,fd-j8 \
+  "sweepline=$cli" "baseline=$baseline" "fd-j1=$fd_cmd" "fd-j8=$fd8_cmd" "find=$find_cmd"

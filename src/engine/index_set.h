@@ -39,6 +39,10 @@ class TQKIndexSet {
     }
   }
 
+  // Starts loading the first slot that Find(hash) reads, so that other work can go on while
+  // it comes in (a large set misses the cache on most lookups).
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[HomeOf(HighOf(hash))]); }
+
   // Stores `number` (not yet stored) with `hash`.
   void Insert(uint32_t number, uint64_t hash);
   // Takes out `number`, stored with `hash`.

@@ -50,12 +50,13 @@ uint64_t TQKFileList::PathHashOf(int index) const {
 
 bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t group,
                       const EntryInfo& entry, const EntryInfo& folder) {
-  if (!Accepts(path)) return false;
   const size_t slash = path.rfind(kPathSeparator);
   const size_t split = slash == std::string_view::npos ? 0 : slash + 1;
-  const char* folderText = FolderText(path.substr(0, split));
   const std::string_view name = path.substr(split);
+  const char* folderText = FolderText(path.substr(0, split));
   const uint64_t hash = PathHash(folderText, name);
+  paths_.Prefetch(hash);  // the file exceptions are tested while the set's slot comes in
+  if (MatchesAny(masks_, name)) return false;  // Accepts(path)
   const auto samePath = [&](uint32_t i) {
     const TQKRecordFile& other = Items(static_cast<int>(i));
     return other.folder_ == folderText && other.Name() == name;

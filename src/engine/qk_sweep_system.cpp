@@ -93,8 +93,7 @@ void TQKThreadFind::CollectUninstallFolders(const char* pattern) {
       // The folder itself goes too: the delete thread empties it first, then removes it.
       std::string path = JoinPath(windows, std::string(name));
       list_.Add(path, 0, kKindDirectory, grOldUpdateFiles, info, reader->Info());
-      path += kPathSeparator;
-      Walk(*folder, path, CollectRules(grOldUpdateFiles), false);
+      WalkReader(*folder, path, CollectRules(grOldUpdateFiles));
     }
     if (Terminated()) break;
   }

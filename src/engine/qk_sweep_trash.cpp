@@ -62,8 +62,7 @@ void TQKThreadFind::CollectTrashFolder(DirectoryReader& folder, const std::strin
   if (!IsPathAllowed(path, false)) return;
   const std::vector<const char*>& parts = TrashRules().binParts;
   if (parts.empty()) {
-    std::string walkPath = path + kPathSeparator;
-    Walk(folder, walkPath, CollectRules(grRecycleBin), true);
+    WalkReader(folder, path, CollectRules(grRecycleBin));
     return;
   }
   std::unique_ptr<DirectoryReader> part;
@@ -74,7 +73,6 @@ void TQKThreadFind::CollectTrashFolder(DirectoryReader& folder, const std::strin
     if (folder.OpenChild(name, part, info) != OpenResult::Opened ||
         !IsPathAllowed(partPath, false))
       continue;
-    std::string walkPath = partPath + kPathSeparator;
-    Walk(*part, walkPath, CollectRules(grRecycleBin), true);
+    WalkReader(*part, partPath, CollectRules(grRecycleBin));
   }
 }

@@ -7,6 +7,7 @@
 // never entered nor recorded. Each location is first judged by IsPathAllowed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class TQKThreadFind : public TQKThread {
   // The three groups of sweeps in order, each started only while the thread is not
   // terminated. Called by the thread body.
   void Search();
+
+  // How many folders the walks could not search for a reason other than a rule: they could
+  // not be opened or read, vanished, or could not be proved to be the folder seen before.
+  // Read it once the search has ended.
+  int NotSearched() const { return notSearched_.load(std::memory_order_relaxed); }
 
   // Whether `path` may be swept: it is not empty, some drive is configured, no component of
   // it is a directory exception and, with `checkDrive`, the drive holding it is a ticked
@@ -111,13 +117,14 @@ class TQKThreadFind : public TQKThread {
   static const BrowserLayout kChromiumLayout;
   static const BrowserLayout kSafariLayout;
 
-  // The walk (qk_tree_walk.cpp). `path` is the folder's path ending in "/" and is restored
-  // before each call returns. Walk, WalkInto and RecordFile return whether an entry stayed
-  // because it changed after rules.keepChangedAfter; a folder holding one is not recorded.
+  // The walk (qk_tree_walk.cpp): everything below `dir` as `rules` say, the folder opened
+  // by the walk or, for WalkReader, already open as `reader` at `path`.
+  class TreeWalk;
   void WalkFrom(const std::string& dir, const WalkRules& rules);
-  bool Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules, bool top);
-  bool WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
-                const WalkRules& rules);
+  void WalkReader(DirectoryReader& reader, const std::string& path, const WalkRules& rules);
+  // Records the file `name` of `dir`, whose path ending in "/" is `path` (restored by the
+  // caller). Returns whether the entry stayed because it changed after
+  // rules.keepChangedAfter; a folder holding one is not recorded.
   bool RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
   static bool IsYoung(const EntryInfo& info, const WalkRules& rules);
@@ -161,6 +168,7 @@ class TQKThreadFind : public TQKThread {
   TQKArrayMasks searchMasks_;
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
+  std::atomic<int> notSearched_{0};
 };
 
 // Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),

@@ -1,66 +1,160 @@
 // The directory walk under every sweep that goes into subfolders. It is the hot path of the
 // file-mask sweep: one path buffer per walk, a lookup only for entries that will be recorded
 // (or whose owner decides), and the current folder offered to the owner only when it asks.
+//
+// The walk keeps its own stack of folders, so no depth of folders can exhaust the thread's
+// stack, and holds only so many of them open: the folders between the walk's root and the
+// deepest held ones let go of their descriptors and are taken up again, proved to be the same
+// folders, on the way back.
 #include "engine/qk_thread_find.h"
+
+#include <vector>
 
 #include "platform/path_text.h"
 
+class TQKThreadFind::TreeWalk {
+ public:
+  TreeWalk(TQKThreadFind& thread, const WalkRules& rules)
+      : thread_(thread), rules_(rules), budget_(FileSystem::Default().HeldFolderBudget()) {}
+
+  void Run(DirectoryReader& root, const std::string& dir);
+
+ private:
+  // One folder being walked.
+  struct Frame {
+    std::unique_ptr<DirectoryReader> owned;  // null for the root, which the caller holds
+    DirectoryReader* reader;
+    size_t base;       // the length of the walk's path up to this folder's closing "/"
+    int record;        // the folder's own record, or -1
+    bool young;        // the folder itself changed after rules.keepChangedAfter
+    bool keptYoung;    // something in it stays because it is young
+    bool lost = false; // let go of and not to be taken up again: the rest is not searched
+  };
+
+  void HandleEntry(std::string_view name, EntryType type);
+  bool Enter(std::string_view name);
+  void Leave(bool resumeParent);
+  void SpareDescriptors();
+  bool IsSuspended(size_t frame) const { return frame > 0 && frame < firstHeld_; }
+
+  TQKThreadFind& thread_;
+  const WalkRules& rules_;
+  const size_t budget_;      // folders held open at most
+  std::vector<Frame> frames_;
+  size_t firstHeld_ = 1;     // frames 1 .. firstHeld_-1 are suspended; the root is always held
+  std::string path_;
+};
+
 void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
   auto reader = FileSystem::Default().OpenDirectory(dir);
-  if (!reader) return;
-  std::string path = dir;
-  if (path.back() != kPathSeparator) path += kPathSeparator;
-  path.reserve(4096);
-  Walk(*reader, path, rules, true);
+  if (reader) WalkReader(*reader, dir, rules);
 }
 
-bool TQKThreadFind::Walk(DirectoryReader& dir, std::string& path, const WalkRules& rules,
-                         bool top) {
-  const size_t base = path.size();
-  bool keptYoung = false;
-  std::string_view name;
-  EntryType type;
-  while (dir.Next(name, type)) {
-    if (!(top && rules.keepAtTop && MatchesAny(*rules.keepAtTop, name))) {
-      if (type == EntryType::Directory)
-        keptYoung |= WalkInto(dir, name, path, rules);
-      else
-        keptYoung |= RecordFile(dir, name, type, path, rules);
-      path.resize(base);
+void TQKThreadFind::WalkReader(DirectoryReader& dir, const std::string& path,
+                               const WalkRules& rules) {
+  TreeWalk(*this, rules).Run(dir, path);
+}
+
+void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir) {
+  path_ = dir;
+  if (path_.back() != kPathSeparator) path_ += kPathSeparator;
+  path_.reserve(4096);
+  frames_.push_back(Frame{nullptr, &root, path_.size(), -1, false, false});
+  while (!frames_.empty()) {
+    std::string_view name;
+    EntryType type;
+    const Frame& top = frames_.back();
+    if (!top.lost && top.reader->Next(name, type)) {
+      const size_t depth = frames_.size();
+      HandleEntry(name, type);
+      if (frames_.size() > depth) continue;  // entered: its entries come first
+    } else {
+      if (top.reader->ReadFailed()) ++thread_.notSearched_;
+      Leave(true);
+      if (frames_.empty()) break;
     }
-    if (Terminated()) break;
+    path_.resize(frames_.back().base);
+    if (thread_.Terminated()) {
+      while (!frames_.empty()) Leave(false);
+    }
   }
-  return keptYoung;
+}
+
+void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type) {
+  if (frames_.size() == 1 && rules_.keepAtTop && MatchesAny(*rules_.keepAtTop, name)) return;
+  if (type == EntryType::Directory) {
+    Enter(name);
+  } else {
+    Frame& frame = frames_.back();
+    frame.keptYoung |= thread_.RecordFile(*frame.reader, name, type, path_, rules_);
+  }
+}
+
+// Records the subfolder `name` where the rules say so and, when it can be read, pushes it.
+bool TQKThreadFind::TreeWalk::Enter(std::string_view name) {
+  if (MatchesAny(thread_.directoryExceptions_, name)) return false;
+  DirectoryReader& dir = *frames_.back().reader;
+  std::unique_ptr<DirectoryReader> child;
+  EntryInfo info;
+  const OpenResult opened = dir.OpenChild(name.data(), child, info);
+  if (opened == OpenResult::MountPoint) return false;
+  if (opened == OpenResult::NotDirectory) {
+    ++thread_.notSearched_;  // listed as a folder, gone or replaced since
+    return false;
+  }
+  if (rules_.skipOtherUsers && info.otherUser) return false;
+  path_.append(name);
+  int record = -1;
+  if (rules_.recordDirectories) {
+    TQKFileList& list = thread_.list_;
+    if (!dir.MayRemove(info))
+      list.NoteNeedsAdmin(0);
+    else if (list.Add(path_, 0, kKindDirectory, rules_.group, info, dir.Info()))
+      record = list.Count() - 1;
+  }
+  thread_.OfferCurrentPath(path_);
+  if (!child) {  // unreadable: nothing below it can be recorded
+    ++thread_.notSearched_;
+    return false;
+  }
+  path_.push_back(kPathSeparator);
+  DirectoryReader* reader = child.get();
+  frames_.push_back(
+      Frame{std::move(child), reader, path_.size(), record, IsYoung(info, rules_), false});
+  SpareDescriptors();
+  return true;
+}
+
+// Ends the deepest folder. A folder goes only with everything in it: one that keeps a young
+// entry withdraws its record, and so do the folders above it.
+void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
+  const size_t last = frames_.size() - 1;
+  Frame& frame = frames_[last];
+  const bool kept = frame.keptYoung || frame.young;
+  if (kept && frame.record >= 0) thread_.list_.Withdraw(frame.record);
+  if (last > 0) {
+    Frame& parent = frames_[last - 1];
+    parent.keptYoung |= kept;
+    if (IsSuspended(last - 1) && resumeParent) {
+      // A folder that cannot be proved to be the one that was let go of is searched no
+      // further, and neither are those above it that wait to be taken up through it.
+      if (frame.lost || !parent.reader->Resume(*frame.reader)) {
+        parent.lost = true;
+        ++thread_.notSearched_;
+      }
+      firstHeld_ = last - 1;
+    }
+  }
+  frames_.pop_back();
+}
+
+void TQKThreadFind::TreeWalk::SpareDescriptors() {
+  const size_t held = frames_.size() - firstHeld_ + 1;
+  if (held > budget_ && firstHeld_ + 1 < frames_.size()) frames_[firstHeld_++].reader->Suspend();
 }
 
 bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
   return rules.keepChangedAfter != 0 && info.modified > rules.keepChangedAfter;
-}
-
-bool TQKThreadFind::WalkInto(DirectoryReader& dir, std::string_view name, std::string& path,
-                             const WalkRules& rules) {
-  if (MatchesAny(directoryExceptions_, name)) return false;
-  std::unique_ptr<DirectoryReader> child;
-  EntryInfo info;
-  const OpenResult opened = dir.OpenChild(name.data(), child, info);
-  if (opened == OpenResult::MountPoint || opened == OpenResult::NotDirectory) return false;
-  if (rules.skipOtherUsers && info.otherUser) return false;
-  path.append(name);
-  const int record = list_.Count();
-  bool recorded = false;
-  if (rules.recordDirectories) {
-    if (dir.MayRemove(info))
-      recorded = list_.Add(path, 0, kKindDirectory, rules.group, info, dir.Info());
-    else
-      list_.NoteNeedsAdmin(0);
-  }
-  OfferCurrentPath(path);
-  if (!child) return false;  // unreadable: nothing below it can be recorded
-  path.push_back(kPathSeparator);
-  const bool keptYoung = Walk(*child, path, rules, false) || IsYoung(info, rules);
-  // A folder goes only with everything in it.
-  if (keptYoung && recorded) list_.Withdraw(record);
-  return keptYoung;
 }
 
 bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,

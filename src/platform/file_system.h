@@ -4,8 +4,13 @@
 // Entries are taken as they are (a symbolic link is a link, never what it points to), and a
 // walk never crosses into another mount: opening a subdirectory tells it apart when it is a
 // mount point, even a bind mount of the same file system.
+//
+// A deep walk need not hold a descriptor per level: a reader can let go of its folder
+// (Suspend) and take it up again through a subfolder (Resume), the folder proved to be the
+// same one by its identity.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +70,19 @@ class DirectoryReader {
   // Attributes of this directory itself.
   virtual const EntryInfo& Info() const = 0;
 
+  // Whether the last Next ended because reading the directory failed, not at its end.
+  virtual bool ReadFailed() const { return false; }
+
+  // Lets go of the open directory: the entries Next has not given yet are read now and kept,
+  // and Next goes on giving them. Until Resume succeeds only Next, ReadFailed and Info may be
+  // used. A reader that holds nothing worth sparing keeps its directory open.
+  virtual void Suspend() {}
+
+  // Takes the directory up again after Suspend through `child`, an open subdirectory of it
+  // that this reader opened. False when the directory holding `child` is no longer this
+  // directory (moved away, replaced) or cannot be opened; the reader then stays suspended.
+  virtual bool Resume(DirectoryReader& /*child*/) { return true; }
+
   // Whether the process may remove the entry of this directory whose attributes are `entry`:
   // the directory is writable to it and, when sticky, the entry or the directory is its own.
   virtual bool MayRemove(const EntryInfo& /*entry*/) const { return true; }
@@ -85,4 +103,8 @@ class FileSystem {
   // Attributes of what is at the absolute `path`, its last component not followed. False
   // when nothing is there or it cannot be looked up.
   virtual bool Lookup(const std::string& path, EntryInfo& info) = 0;
+
+  // How many directories one walk may hold open at a time, given the process's limit of
+  // open files.
+  virtual size_t HeldFolderBudget() const { return 256; }
 };

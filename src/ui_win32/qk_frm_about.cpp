@@ -15,6 +15,7 @@
 #include "system/globals.h"
 #include "ui_win32/qk_modal.h"
 #include "ui_win32/qk_picture.h"
+#include "ui_win32/qk_screen.h"
 #include "ui_win32/resource_ids.h"
 
 namespace {
@@ -177,7 +178,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       FillRect(draw->hDC, &draw->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      About().logo.Draw(draw->hDC, draw->rcItem, GetDeviceCaps(draw->hDC, LOGPIXELSX) / 96.0);
+      About().logo.Draw(draw->hDC, draw->rcItem, DpiScalePercent(window) / 100.0);
       return TRUE;
     }
     case WM_DESTROY:

@@ -100,12 +100,22 @@ INT_PTR TFrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (draw->CtlID != ImageRight) return FALSE;
       FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_BTNFACE));
-      logo_.Draw(draw->hDC, draw->rcItem, GetDeviceCaps(draw->hDC, LOGPIXELSX) / 96.0);
+      logo_.Draw(draw->hDC, draw->rcItem, DpiScalePercent(handle_) / 100.0);
       return TRUE;
     }
     case WM_SIZE:
       OnSize();
       return TRUE;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(handle_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetButtonPictures();
+      SetDrivePictures();
+      LayoutStatus();
+      return TRUE;
+    }
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
       limits->ptMinTrackSize = {kMinimumWidth, kMinimumHeight};
@@ -179,7 +189,9 @@ void TFrmMain::AddStatusLine() {
 }
 
 void TFrmMain::SetButtonPictures() {
-  const int size = kButtonPicture * DpiScalePercent() / 100;
+  for (HICON picture : button_pictures_) DestroyIcon(picture);
+  button_pictures_.clear();
+  const int size = kButtonPicture * DpiScalePercent(handle_) / 100;
   const std::pair<int, int> pictures[] = {
       {btnRun, IDI_RUN}, {bbtnCancel, IDI_CANCEL}, {btnOptions, IDI_OPTIONS}, {bbtnClose, IDI_CLOSE}};
   for (const auto& [button, picture] : pictures) {
@@ -209,15 +221,7 @@ void TFrmMain::Localize(bool again) {
 void TFrmMain::FillDrives() {
   HWND list = GetDlgItem(handle_, lvDrives);
   ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_DOUBLEBUFFER);
-  const int size = kDrivePicture * DpiScalePercent() / 100;
-  drive_pictures_ = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 3, 0);
-  for (int picture : {IDI_DRIVE_FIXED, IDI_DRIVE_REMOTE, IDI_DRIVE_REMOVABLE}) {
-    auto* icon = static_cast<HICON>(
-        LoadImageW(Instance(), MAKEINTRESOURCEW(picture), IMAGE_ICON, size, size, 0));
-    ImageList_AddIcon(drive_pictures_, icon);
-    DestroyIcon(icon);
-  }
-  ListView_SetImageList(list, drive_pictures_, LVSIL_NORMAL);
+  SetDrivePictures();
   const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
   const auto& entries = config_.Settings.Drives.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -231,6 +235,21 @@ void TFrmMain::FillDrives() {
     const int row = ListView_InsertItem(list, &item);
     ListView_SetCheckState(list, row, entries[i].Ticked ? TRUE : FALSE);
   }
+}
+
+// The drive list's pictures at the window's scale: fixed, other, removable.
+void TFrmMain::SetDrivePictures() {
+  const int size = kDrivePicture * DpiScalePercent(handle_) / 100;
+  HIMAGELIST pictures = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 3, 0);
+  for (int picture : {IDI_DRIVE_FIXED, IDI_DRIVE_REMOTE, IDI_DRIVE_REMOVABLE}) {
+    auto* icon = static_cast<HICON>(
+        LoadImageW(Instance(), MAKEINTRESOURCEW(picture), IMAGE_ICON, size, size, 0));
+    ImageList_AddIcon(pictures, icon);
+    DestroyIcon(icon);
+  }
+  ListView_SetImageList(GetDlgItem(handle_, lvDrives), pictures, LVSIL_NORMAL);
+  if (drive_pictures_ != nullptr) ImageList_Destroy(drive_pictures_);
+  drive_pictures_ = pictures;
 }
 
 std::wstring TFrmMain::DriveCaption(int entry) const {
@@ -308,7 +327,7 @@ void TFrmMain::OnSize() {
 void TFrmMain::LayoutStatus() {
   HWND status = GetDlgItem(handle_, sbStatus);
   if (status == nullptr) return;
-  const int scale = DpiScalePercent();
+  const int scale = DpiScalePercent(handle_);
   HDC dc = GetDC(status);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status, WM_GETFONT, 0, 0)));
   const auto widthOf = [&](const std::wstring& text) {

@@ -67,6 +67,7 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   void SetButtonPictures();
   void RemoveEmptyHelpLinks();
   void FillDrives();
+  void SetDrivePictures();
   std::wstring DriveCaption(int entry) const;
   void RetranslateDrives();
   void LayoutStatus();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -83,6 +84,28 @@ TEST(PreviewCommand, CtrlCEndsTheProgramEvenWhileTheSearchIsStuck) {
   EXPECT_EQ(130, run.exitCode) << run.err;
 }
 
+// Records of one folder share its text: each line still carries its own folder, escaped,
+// also where two folders' texts have the same length.
+TEST(PreviewCommand, EachRecordCarriesItsOwnEscapedFolder) {
+  const std::string drive =
+      UserDrive("preview-folders",
+                {"t\tab/a.tmp", "t\tab/b.tmp", "t\nab/a.tmp", "t\xffz/\xc3\xa9.tmp", "a.tmp"});
+  const CliResult text = RunSweeplineCli({"--drive", drive, "preview"});
+  ASSERT_EQ(0, text.exitCode) << text.err;
+  const std::vector<std::string> lines = LinesOf(text.out);
+  ASSERT_EQ(6u, lines.size()) << text.out;
+  const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
+  EXPECT_EQ((std::set<std::string>{g0 + "t\\tab/a.tmp", g0 + "t\\tab/b.tmp", g0 + "t\\nab/a.tmp",
+                                   g0 + "t\xffz/\xc3\xa9.tmp", g0 + "a.tmp"}),
+            std::set<std::string>(lines.begin(), lines.end() - 1));
+
+  const CliResult json = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  ASSERT_EQ(0, json.exitCode) << json.err;
+  for (const char* path : {"/t\\tab/a.tmp\"", "/t\\tab/b.tmp\"", "/t\\nab/a.tmp\"",
+                           "/t\\udcffz/\xc3\xa9.tmp\"", "/a.tmp\""})
+    EXPECT_NE(std::string::npos, json.out.find("{\"path\": \"" + drive + path)) << path;
+}
+
 // Output far larger than the program's output buffer comes out whole, in order, as text and
 // as JSON.
 TEST(PreviewCommand, OutputLargerThanTheBufferComesOutWhole) {
@@ -121,11 +144,50 @@ TEST(PreviewCommand, OutputLargerThanTheBufferComesOutWhole) {
   EXPECT_EQ(objects, std::set<std::string>(got.begin(), got.end()));
 }
 
+// A drive served by a program that never answers, ticked by itself, is asked whether it is
+// ready, like a network drive, and skipped when it does not answer.
+TEST(PreviewCommand, ADeadUserSpaceDriveTickedByItselfIsSkipped) {
+  const std::string drive = MakeFixtureDir("dead-fuse-drive");
+  SilentFuseMount fuse(drive);
+  ASSERT_TRUE(fuse.mounted());
+  auto run = std::async(std::launch::async,
+                        [&] { return RunSweeplineCli({"--drive", drive, "preview"}); });
+  if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    fuse.Abort();  // frees the program, so the test ends
+    run.wait();
+    FAIL() << "the search waited on the drive";
+  }
+  const CliResult result = run.get();
+  fuse.Abort();
+  EXPECT_EQ(0, result.exitCode) << result.err;
+  EXPECT_EQ("Found: 0 entries, 0 MB\n", result.out);
+}
+
 TEST(PreviewCommand, JsonOfNothingFound) {
   const std::string drive = UserDrive("preview-empty", {"keep.txt"});
   const CliResult run = RunSweeplineCli({"--json", "--drive", drive, "preview"});
   EXPECT_EQ(0, run.exitCode);
   EXPECT_EQ("{\"records\": [], \"count\": 0, \"totalSize\": 0}\n", run.out);
+}
+
+// A folder the user may not read is not searched: the output says how many there were.
+TEST(PreviewCommand, CountsTheFoldersItCouldNotSearch) {
+  const std::string drive = UserDrive("preview-closed", {"mine.tmp", "closed/hidden.tmp"});
+  SetOwner(drive + "/closed", 0);
+  chmod((drive + "/closed").c_str(), 0700);
+  const std::string outputs = RunAsUser(kOrdinaryUid, [&] {
+    // Each run keeps its output in a folder of its own in the sandbox: let the user make one.
+    if (seteuid(0) != 0 || chmod(SandboxRoot().c_str(), 01777) != 0 || seteuid(kOrdinaryUid))
+      return std::string("cannot open the sandbox");
+    const CliResult text = RunSweeplineCli({"--drive", drive, "preview"});
+    const CliResult json = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+    return std::to_string(text.exitCode) + " " + std::to_string(json.exitCode) + "\n" +
+           text.out + json.out;
+  });
+  const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
+  EXPECT_EQ(0u, outputs.find("0 0\n" + g0 + "mine.tmp\nFound: 1 entries, 0 MB\n"
+                             "Not searched: 1 folders\n{")) << outputs;
+  EXPECT_NE(std::string::npos, outputs.find(", \"notSearched\": 1}\n")) << outputs;
 }
 
 TEST(PreviewCommand, RefusesWhatItCannotDo) {

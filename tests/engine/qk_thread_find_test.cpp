@@ -191,10 +191,10 @@ TEST(SearchThread, CollectTreeRecordsAnUnreadableFolderWithoutItsContents) {
     p.thread.CollectTree(drive + "/tree", grRecycleBin);
     std::string out;
     for (const std::string& line : AsSet(p.Records(drive + "/tree"))) out += line + ";";
-    return out;
+    return out + std::to_string(p.thread.NotSearched()) + " not searched";
   };
-  EXPECT_EQ("18 D mine;18 D private;18 F mine/x;", RunAsUser(kOrdinaryUid, walk));
-  EXPECT_EQ("18 D mine;18 D private;18 F mine/x;18 F private/secret;", walk());
+  EXPECT_EQ("18 D mine;18 D private;18 F mine/x;1 not searched", RunAsUser(kOrdinaryUid, walk));
+  EXPECT_EQ("18 D mine;18 D private;18 F mine/x;18 F private/secret;0 not searched", walk());
 }
 
 TEST(SearchThread, CollectPatternTakesFittingFilesOfOneFolder) {

@@ -54,6 +54,8 @@ TEST(DriveClassification, SortsMountsIntoFixedRemovableRemoteOrNone) {
       {"cifs", "/mnt/smb", false, DriveKind::Remote},
       {"smb3", "/mnt/smb3", false, DriveKind::Remote},
       {"fuse.sshfs", "/home/u/remote", false, DriveKind::Remote},
+      {"fuse", "/home/u/served", false, DriveKind::Remote},
+      {"fuse.unknown-tool", "/home/u/served", false, DriveKind::Remote},
       {"9p", "/mnt/host", false, DriveKind::Remote},
       {"ceph", "/mnt/ceph", false, DriveKind::Remote},
       {"nfs4", "/media/u/nas", false, DriveKind::Remote},

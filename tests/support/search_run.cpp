@@ -38,6 +38,7 @@ SearchOutcome RunSearch(const TQKConfig& config, const MessageHook& hook) {
       owner.onMessage = [&](int message, const std::string& path) { hook(thread, message, path); };
     thread.Resume();
     owner.PumpUntil(WM_SEARCH_DONE);
+    outcome.notSearched = thread.NotSearched();
   }
   outcome.messages = std::move(owner.messages);
   for (int i = 0; i < list.Count(); ++i) outcome.records.push_back(list.Items(i));

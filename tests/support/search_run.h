@@ -28,6 +28,7 @@ struct SearchOutcome {
   std::vector<std::pair<int, std::string>> messages;  // in the order the owner handled them
   std::vector<std::string> runningBrowsers;            // the list's RunningBrowsers
   TQKRecordTotals needsAdmin;                     // the list's NeedsAdmin
+  int notSearched = 0;                            // the thread's NotSearched
 };
 
 // Called in the owner's thread for each message, with the thread (to cancel it, say).

@@ -14,19 +14,27 @@
 // every record is ticked.
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
 
+// What a search tells besides its records.
+struct SearchReport {
+  int notSearched = 0;  // folders that could not be searched for a reason other than a rule
+};
+
 // Fills `list` with what a search with `config` finds, handling the search thread's messages
-// through `owner`. Throws EMaskException for an invalid search mask or directory exception
-// before searching. Returns false when Ctrl-C cut the search short.
-bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner);
+// through `owner`, and `report` with what else it tells. Throws EMaskException for an invalid
+// search mask or directory exception before searching. Returns false when Ctrl-C cut the
+// search short.
+bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner,
+                SearchReport& report);
 
 // What a command does with the run's found-file list: the search, and for `clean` the
 // deletion after it. Returns false when Ctrl-C cut it short.
 using FoundFilesWork = std::function<bool(const TQKConfig& config, TQKFileList& list,
-                                          CliOwner& owner)>;
+                                          CliOwner& owner, SearchReport& report)>;
 
 // Runs `work` on a fresh found-file list with the unattended configuration, then `report` on
-// the list (after Ctrl-C too, with what was done until then). Returns the exit code: what
+// the list and what the search told (after Ctrl-C too, with what was done until then). Returns the exit code: what
 // `report` returned, 130 after Ctrl-C, or 2 when a configured mask is invalid (its error's
 // text goes to standard error and nothing is reported). Main thread only.
 int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
-                    const std::function<int(const TQKFileList& list)>& report);
+                    const std::function<int(const TQKFileList& list,
+                                            const SearchReport& search)>& report);

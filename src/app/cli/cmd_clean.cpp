@@ -8,8 +8,9 @@ namespace {
 
 // Searches, then deletes what was found; a search cut short by Ctrl-C deletes nothing.
 // Returns false when Ctrl-C cut the run short.
-bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner) {
-  if (!SearchInto(config, list, owner)) return false;
+bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner,
+                     SearchReport& report) {
+  if (!SearchInto(config, list, owner, report)) return false;
   TQKThreadDelete thread(owner, config, list);
   return owner.Run(thread, WM_DELETE_DONE);
 }
@@ -22,10 +23,11 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 // was done until then), or 2 with the mask error's text when a configured mask is invalid.
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
-  return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list) {
+  return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list,
+                                                          const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, true);
+      WriteJsonDocument(out, list, true, search.notSearched);
     } else {
       WriteRecordLines(out, list, RecordSelection::Deleted);
       WriteSummaryLine(out, "Deleted", TotalsOf(list, RecordSelection::Deleted));
@@ -33,6 +35,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteNotDeletedLines(out, list);
       WriteRunningBrowsers(out, list);
       WriteNeedsAdminLine(out, list);
+      WriteNotSearchedLine(out, search.notSearched);
     }
     return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });

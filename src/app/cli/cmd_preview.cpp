@@ -10,14 +10,16 @@ namespace {
 // text when a configured mask is invalid.
 int RunPreview(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"preview takes no arguments"};
-  return RunOnFoundFiles(options, SearchInto, [&](const TQKFileList& list) {
+  return RunOnFoundFiles(options, SearchInto, [&](const TQKFileList& list,
+                                                       const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, false);
+      WriteJsonDocument(out, list, false, search.notSearched);
     } else {
       WriteRecordLines(out, list, RecordSelection::All);
       WriteSummaryLine(out, "Found", TotalsOf(list, RecordSelection::All));
       WriteNeedsAdminLine(out, list);
+      WriteNotSearchedLine(out, search.notSearched);
       WriteRunningBrowsers(out, list);
     }
     return kExitOk;

@@ -68,19 +68,29 @@ std::string ReasonText(const TQKRecordFile& record) {
   return browser.empty() ? ReasonOf(record).text : browser;
 }
 
-// The record's path as a field of the text output.
-void WritePathField(TextOutput& out, const TQKRecordFile& record) {
-  AppendEscapedField(out.Text(), record.Folder());
-  AppendEscapedField(out.Text(), record.Name());
-}
+// Escapes the records' paths. Records come folder by folder and share their folder's stored
+// text, so a folder is escaped once for all of its records in a row.
+class PathEscaper {
+ public:
+  using Escape = void (*)(std::string& out, std::string_view text);
+  explicit PathEscaper(Escape escape) : escape_(escape) {}
 
-// The record's path as a JSON string.
-void WriteJsonPath(TextOutput& out, const TQKRecordFile& record) {
-  out << '"';
-  AppendJsonText(out.Text(), record.Folder());
-  AppendJsonText(out.Text(), record.Name());
-  out << '"';
-}
+  void Write(TextOutput& out, const TQKRecordFile& record) {
+    const std::string_view folder = record.Folder();
+    if (folder.data() != folder_.data() || folder.size() != folder_.size()) {
+      folder_ = folder;
+      escapedFolder_.clear();
+      escape_(escapedFolder_, folder);
+    }
+    out << escapedFolder_;
+    escape_(out.Text(), record.Name());
+  }
+
+ private:
+  Escape escape_;
+  std::string_view folder_;
+  std::string escapedFolder_;
+};
 
 const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
@@ -88,12 +98,13 @@ const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
 void WriteRecordLines(TextOutput& out, const TQKFileList& list, RecordSelection which) {
   const RepeatedTexts& texts = Repeated();
+  PathEscaper paths(AppendEscapedField);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (!IsSelected(r, which)) continue;
     out << texts.groups[r.Group % kGroupCount] << '\t' << texts.KindOf(r) << '\t' << r.Size
         << '\t';
-    WritePathField(out, r);
+    paths.Write(out, r);
     out << '\n';
     out.EndItem();
   }
@@ -105,10 +116,11 @@ void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals&
 }
 
 void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list) {
+  PathEscaper paths(AppendEscapedField);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
-    WritePathField(out, r);
+    paths.Write(out, r);
     out << ": " << ReasonText(r) << '\n';
     out.EndItem();
   }
@@ -119,11 +131,22 @@ void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
+void WriteNotSearchedLine(TextOutput& out, int folders) {
+  if (folders > 0) out << "Not searched: " << folders << " folders\n";
+}
+
 namespace {
 
-void WriteJsonRecord(TextOutput& out, const TQKRecordFile& r) {
+// The record's path as a JSON string, with `paths` made for JSON.
+void WriteJsonPath(TextOutput& out, PathEscaper& paths, const TQKRecordFile& r) {
+  out << '"';
+  paths.Write(out, r);
+  out << '"';
+}
+
+void WriteJsonRecord(TextOutput& out, PathEscaper& paths, const TQKRecordFile& r) {
   out << "\n  {\"path\": ";
-  WriteJsonPath(out, r);
+  WriteJsonPath(out, paths, r);
   out << ", \"kind\": " << static_cast<int>(r.Kind);
   out << ", \"group\": " << static_cast<int>(r.Group);
   out << ", \"groupText\": " << Repeated().jsonGroups[r.Group % kGroupCount];
@@ -138,11 +161,12 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
   out << ", \"deletedCount\": " << deleted.count << ", \"deletedSize\": " << deleted.size
       << ", \"notDeleted\": [";
   const char* separator = "";
+  PathEscaper paths(AppendJsonText);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
     out << separator << "\n  {\"path\": ";
-    WriteJsonPath(out, r);
+    WriteJsonPath(out, paths, r);
     out << ", \"reason\": \"" << ReasonOf(r).key << "\"}";
     out.EndItem();
     separator = ",";
@@ -152,11 +176,13 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 
 }  // namespace
 
-void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion) {
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
+                       int notSearched) {
   out << "{\"records\": [";
+  PathEscaper paths(AppendJsonText);
   for (int i = 0; i < list.Count(); ++i) {
     if (i > 0) out << ',';
-    WriteJsonRecord(out, list.Items(i));
+    WriteJsonRecord(out, paths, list.Items(i));
     out.EndItem();
   }
   const TQKRecordTotals all = TotalsOf(list, RecordSelection::All);
@@ -169,6 +195,7 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeleti
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
+  if (notSearched > 0) out << ", \"notSearched\": " << notSearched;
   if (withDeletion) WriteJsonNotDeleted(out, list);
   out << "}\n";
 }

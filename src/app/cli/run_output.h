@@ -27,13 +27,19 @@ void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list);
 // an administrator could delete; nothing otherwise.
 void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list);
 
+// "Not searched: <folders> folders" when the search could not search some folders for a
+// reason other than a rule; nothing otherwise.
+void WriteNotSearchedLine(TextOutput& out, int folders);
+
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
-// "needsAdmin": {"count", "size"} when it left out what only an administrator could delete.
-// With `withDeletion`, "deletedCount" and "deletedSize" of the deleted records follow.
-void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion);
+// "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
+// "notSearched": <notSearched> when that is above 0. With `withDeletion`, "deletedCount" and
+// "deletedSize" of the deleted records follow.
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
+                       int notSearched);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.

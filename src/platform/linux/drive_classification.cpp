@@ -36,6 +36,11 @@ bool IsNetworkFileSystem(const std::string& type) {
                         "fuse.smbnetfs", "fuse.davfs2"});
 }
 
+// A file system served by a program (FUSE), which may have died or hang like a server.
+bool IsUserSpaceFileSystem(const std::string& type) {
+  return type == "fuse" || type.compare(0, 5, "fuse.") == 0;
+}
+
 bool IsBelowMediaFolder(const std::string& mountPoint) {
   for (const char* media : {"/media", "/run/media"})
     if (mountPoint != media && PathIsAtOrBelow(mountPoint, media)) return true;
@@ -47,7 +52,8 @@ bool IsBelowMediaFolder(const std::string& mountPoint) {
 std::optional<DriveKind> ClassifyMount(const MountRecord& mount,
                                        const RemovableDeviceTest& onRemovable) {
   if (IsPseudoFileSystem(mount.fsType) || IsReadOnlyMedia(mount.fsType)) return std::nullopt;
-  if (IsNetworkFileSystem(mount.fsType)) return DriveKind::Remote;
+  if (IsNetworkFileSystem(mount.fsType) || IsUserSpaceFileSystem(mount.fsType))
+    return DriveKind::Remote;
   if (IsBelowMediaFolder(mount.mountPoint) || onRemovable(mount)) return DriveKind::Removable;
   return DriveKind::Fixed;
 }

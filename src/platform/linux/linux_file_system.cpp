@@ -1,27 +1,31 @@
-// The file system on Linux: getdents64 over directory descriptors, statx with links never
-// followed, and the mount id of statx to tell mount points apart. The mount points known to
-// the mount table when a walk starts are passed over by their path, before anything touches
-// them: a mount whose server never answers (a user's sshfs) cannot hang the walk.
+// The file system on Linux: getdents64 over directory descriptors and statx with links never
+// followed. The mount points known to the mount table when a walk starts are passed over by
+// their path, before anything touches them: a mount whose server never answers (a user's
+// sshfs) cannot hang the walk. A folder that turns out to be the root of a mount once opened
+// (one mounted since) is passed over too.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "platform/file_system.h"
-#include "platform/linux/mount_info.h"
+#include "platform/linux/mount_names.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 
 namespace {
 
 constexpr unsigned kStatMask =
-    STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MTIME | STATX_MNT_ID;
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MTIME;
 constexpr int kStatFlags = AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
@@ -52,51 +56,86 @@ EntryInfo InfoOf(const struct statx& sx, const Caller& caller) {
   return info;
 }
 
-// Tells mounts apart: the mount id where the kernel gives it (bind mounts of one file system
-// differ there), else the device.
-uint64_t MountKeyOf(const struct statx& sx) {
-  if (sx.stx_mask & STATX_MNT_ID) return sx.stx_mnt_id;
-  return (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+bool StatOpened(int fd, struct statx& sx) {
+  return statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kStatMask, &sx) == 0;
 }
 
-// The mount points of the mount table, as absolute paths.
-using MountPoints = std::set<std::string>;
-
-std::shared_ptr<const MountPoints> ReadMountPoints() {
-  auto points = std::make_shared<MountPoints>();
-  for (const MountRecord& mount : ReadMountTable()) points->insert(mount.mountPoint);
-  return points;
+// Whether the folder of `sx`, found in a folder on the device `parentVolume`, is the root of
+// a mount. Where the kernel does not mark mount roots, a change of device tells (a bind mount
+// of the same file system then goes unnoticed; those of the mount table never get here). A
+// btrfs subvolume has a device of its own without being a mount, so the mark comes first.
+bool IsMountRoot(const struct statx& sx, uint32_t parentVolume) {
+  if (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+    return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  return static_cast<uint32_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)) != parentVolume;
 }
+
+// The mount points of the mount table, shared by the readers of one walk.
+struct Mounts {
+  std::shared_ptr<const MountNames> names;
+  const MountNames::Node* node = nullptr;  // this folder's node; null: no mount below it
+};
+
+Mounts ReadMounts(const std::string& path) {
+  Mounts mounts;
+  mounts.names = std::make_shared<const MountNames>(ReadMountTable());
+  mounts.node = mounts.names->Find(path);
+  return mounts;
+}
+
+// The entries of a directory that were read before its descriptor was let go.
+class KeptEntries {
+ public:
+  void Add(std::string_view name, EntryType type) {
+    names_.append(name);
+    names_.push_back('\0');
+    types_.push_back(type);
+  }
+  bool Next(std::string_view& name, EntryType& type) {
+    if (index_ >= types_.size()) return false;
+    const char* n = names_.data() + offset_;
+    name = std::string_view(n, std::strlen(n));
+    type = types_[index_++];
+    offset_ += name.size() + 1;
+    return true;
+  }
+
+ private:
+  std::string names_;  // each name followed by NUL
+  std::vector<EntryType> types_;
+  size_t index_ = 0;
+  size_t offset_ = 0;
+};
 
 class LinuxDirectoryReader final : public DirectoryReader {
  public:
-  LinuxDirectoryReader(int fd, const struct statx& sx, const Caller& caller, std::string path,
-                       std::shared_ptr<const MountPoints> mountPoints)
-      : fd_(fd),
+  LinuxDirectoryReader(UniqueFd fd, const struct statx& sx, const Caller& caller, Mounts mounts)
+      : fd_(std::move(fd)),
         caller_(caller),
         info_(InfoOf(sx, caller)),
-        mountKey_(MountKeyOf(sx)),
-        path_(std::move(path)),
-        mountPoints_(std::move(mountPoints)),
+        mounts_(std::move(mounts)),
         writable_(caller.euid == 0 ||
-                  faccessat(fd, "", W_OK | X_OK, AT_EMPTY_PATH | AT_EACCESS) == 0) {}
-  ~LinuxDirectoryReader() override { close(fd_); }
+                  faccessat(fd_.Get(), "", W_OK | X_OK, AT_EMPTY_PATH | AT_EACCESS) == 0),
+        buffer_(new char[kBufferSize]) {}
 
   bool Next(std::string_view& name, EntryType& type) override {
+    if (kept_) return kept_->Next(name, type);
     for (;;) {
       if (pos_ >= used_ && !Refill()) return false;
-      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_ + pos_);
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
       pos_ += entry->d_reclen;
       const char* n = entry->d_name;
       if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
       name = std::string_view(n, std::strlen(n));
-      return TypeOfEntry(*entry, type);
+      type = TypeOfEntry(*entry);
+      return true;
     }
   }
 
   bool Stat(const char* name, EntryInfo& info) override {
     struct statx sx;
-    if (IsMountPoint(name) || statx(fd_, name, kStatFlags, kStatMask, &sx) != 0) return false;
+    if (IsMountPoint(name) || statx(fd_.Get(), name, kStatFlags, kStatMask, &sx) != 0)
+      return false;
     info = InfoOf(sx, caller_);
     return true;
   }
@@ -104,19 +143,14 @@ class LinuxDirectoryReader final : public DirectoryReader {
   OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
                        EntryInfo& info) override {
     if (IsMountPoint(name)) return OpenResult::MountPoint;
+    UniqueFd fd(openat(fd_.Get(), name, kOpenFlags));
+    if (!fd.Valid()) return ClassifyUnopened(name, info);
     struct statx sx;
-    const int fd = openat(fd_, name, kOpenFlags);
-    if (fd < 0) return ClassifyUnopened(name, info);
-    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kStatMask, &sx) != 0) {
-      close(fd);
-      return OpenResult::NotDirectory;
-    }
-    if (MountKeyOf(sx) != mountKey_) {
-      close(fd);
-      return OpenResult::MountPoint;
-    }
+    if (!StatOpened(fd.Get(), sx)) return OpenResult::NotDirectory;
+    if (IsMountRoot(sx, info_.volume)) return OpenResult::MountPoint;
     info = InfoOf(sx, caller_);
-    child = std::make_unique<LinuxDirectoryReader>(fd, sx, caller_, ChildPath(name), mountPoints_);
+    Mounts mounts{mounts_.names, MountNames::Child(mounts_.node, name)};
+    child = std::make_unique<LinuxDirectoryReader>(std::move(fd), sx, caller_, std::move(mounts));
     return OpenResult::Opened;
   }
 
@@ -127,81 +161,98 @@ class LinuxDirectoryReader final : public DirectoryReader {
     return writable_ && (!info_.sticky || !entry.otherUser || !info_.otherUser);
   }
 
+  bool ReadFailed() const override { return failed_; }
+
+  void Suspend() override {
+    if (kept_) return;
+    auto kept = std::make_unique<KeptEntries>();
+    std::string_view name;
+    EntryType type;
+    while (Next(name, type)) kept->Add(name, type);
+    kept_ = std::move(kept);
+    buffer_.reset();
+    fd_.Reset();
+  }
+
+  bool Resume(DirectoryReader& child) override {
+    if (fd_.Valid()) return true;
+    const auto& below = static_cast<const LinuxDirectoryReader&>(child);
+    if (!below.fd_.Valid()) return false;
+    // ".." of an open folder is the folder that holds it now, wherever it was moved to.
+    UniqueFd fd(openat(below.fd_.Get(), "..", kOpenFlags));
+    struct statx sx;
+    if (!fd.Valid() || !StatOpened(fd.Get(), sx)) return false;
+    const EntryInfo now = InfoOf(sx, caller_);
+    if (now.volume != info_.volume || now.fileId != info_.fileId) return false;
+    fd_ = std::move(fd);
+    return true;
+  }
+
  private:
   static constexpr size_t kBufferSize = 32 * 1024;
 
   bool Refill() {
     if (ended_) return false;
-    const ssize_t got = getdents64(fd_, buffer_, sizeof buffer_);
+    const ssize_t got = getdents64(fd_.Get(), buffer_.get(), kBufferSize);
     ended_ = got <= 0;
+    failed_ = got < 0;
     used_ = ended_ ? 0 : static_cast<size_t>(got);
     pos_ = 0;
     return !ended_;
   }
 
-  std::string ChildPath(const char* name) const {
-    return path_ == "/" ? path_ + name : path_ + "/" + name;
-  }
-
   bool IsMountPoint(const char* name) const {
-    return !mountPoints_->empty() && mountPoints_->count(ChildPath(name)) != 0;
+    return MountNames::IsMountPoint(mounts_.node, name);
   }
 
-  bool TypeOfEntry(const struct dirent64& entry, EntryType& type) {
+  EntryType TypeOfEntry(const struct dirent64& entry) {
     // A mount point is a folder, and is not to be looked at.
-    if (IsMountPoint(entry.d_name)) {
-      type = EntryType::Directory;
-      return true;
-    }
+    if (IsMountPoint(entry.d_name)) return EntryType::Directory;
     switch (entry.d_type) {
-      case DT_REG: type = EntryType::File; return true;
-      case DT_DIR: type = EntryType::Directory; return true;
-      case DT_LNK: type = EntryType::Link; return true;
+      case DT_REG: return EntryType::File;
+      case DT_DIR: return EntryType::Directory;
+      case DT_LNK: return EntryType::Link;
       case DT_UNKNOWN: break;
-      default: type = EntryType::Special; return true;
+      default: return EntryType::Special;
     }
     EntryInfo info;
     // An entry that vanished since the directory was read counts as special: never recorded.
-    type = Stat(entry.d_name, info) ? info.type : EntryType::Special;
-    return true;
+    return Stat(entry.d_name, info) ? info.type : EntryType::Special;
   }
 
   // Why `name` could not be opened as a directory of this mount.
   OpenResult ClassifyUnopened(const char* name, EntryInfo& info) {
     struct statx sx;
-    if (statx(fd_, name, kStatFlags, kStatMask, &sx) != 0 || !S_ISDIR(sx.stx_mode))
+    if (statx(fd_.Get(), name, kStatFlags, kStatMask, &sx) != 0 || !S_ISDIR(sx.stx_mode))
       return OpenResult::NotDirectory;
-    if (MountKeyOf(sx) != mountKey_) return OpenResult::MountPoint;
+    if (IsMountRoot(sx, info_.volume)) return OpenResult::MountPoint;
     info = InfoOf(sx, caller_);
     return OpenResult::Unreadable;
   }
 
-  const int fd_;
+  UniqueFd fd_;
   const Caller caller_;
   const EntryInfo info_;
-  const uint64_t mountKey_;
-  const std::string path_;  // this folder's path as it was opened
-  const std::shared_ptr<const MountPoints> mountPoints_;
+  const Mounts mounts_;
   const bool writable_;  // entries may be added and removed here by the caller
+  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<KeptEntries> kept_;  // after Suspend: what Next still gives
   bool ended_ = false;
+  bool failed_ = false;
   size_t used_ = 0;
   size_t pos_ = 0;
-  alignas(struct dirent64) char buffer_[kBufferSize];
 };
 
 class LinuxFileSystem final : public FileSystem {
  public:
   std::unique_ptr<DirectoryReader> OpenDirectory(const std::string& path) override {
     // A trailing "/" would make the last component follow a link.
-    const int fd = open(WithoutTrailingSeparator(path).c_str(), kOpenFlags);
-    if (fd < 0) return nullptr;
+    const std::string folder = WithoutTrailingSeparator(path);
+    UniqueFd fd(open(folder.c_str(), kOpenFlags));
     struct statx sx;
-    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kStatMask, &sx) != 0) {
-      close(fd);
-      return nullptr;
-    }
-    return std::make_unique<LinuxDirectoryReader>(fd, sx, CurrentCaller(),
-                                                  WithoutTrailingSeparator(path), ReadMountPoints());
+    if (!fd.Valid() || !StatOpened(fd.Get(), sx)) return nullptr;
+    return std::make_unique<LinuxDirectoryReader>(std::move(fd), sx, CurrentCaller(),
+                                                  ReadMounts(folder));
   }
 
   bool Lookup(const std::string& path, EntryInfo& info) override {
@@ -210,6 +261,13 @@ class LinuxFileSystem final : public FileSystem {
       return false;
     info = InfoOf(sx, CurrentCaller());
     return true;
+  }
+
+  // A quarter of the open-file limit, so that the rest of the program keeps its share.
+  size_t HeldFolderBudget() const override {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 16;
+    return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 4, 256);
   }
 
  private:
