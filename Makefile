@@ -8,7 +8,8 @@ WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench windows
+.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench windows \
+  windows-installer
 
 all: build
 
@@ -45,6 +46,11 @@ $(WINDOWS_BUILD_DIR)/build.ninja: | deps
 
 windows: $(WINDOWS_BUILD_DIR)/build.ninja
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# The Windows installer and the portable archive beside it (NSIS):
+# $(WINDOWS_BUILD_DIR)/Sweepline-<version>-setup.exe and Sweepline-<version>-portable.zip.
+windows-installer: $(WINDOWS_BUILD_DIR)/build.ninja
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS) --target windows-installer
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of its own (the fuzz target has its own sanitizer build and is left out here).

@@ -1,6 +1,7 @@
 #include "config/qk_config.h"
 
 #include "i18n/gnugettext.h"
+#include "platform/config_location.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
 #include "system/qk_browsers.h"
@@ -80,5 +81,9 @@ void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
 }
 
 std::string DefaultConfigFileName() {
-  return JoinPath(JoinPath(TQKPaths::AppDataDir(), "sweepline"), "system.dat");
+  const std::string besideProgram = ConfigFolderBesideProgram();
+  const std::string folder = besideProgram.empty()
+                                 ? JoinPath(TQKPaths::AppDataDir(), UserConfigFolderName())
+                                 : besideProgram;
+  return JoinPath(folder, "system.dat");
 }

@@ -107,6 +107,7 @@ class TQKConfig {
   void Save() const;
 };
 
-// The default configuration file: $XDG_CONFIG_HOME/sweepline/system.dat (~/.config when the
-// variable is not set); "" when the user has no such folder.
+// The default configuration file. On Linux $XDG_CONFIG_HOME/sweepline/system.dat (~/.config
+// when the variable is not set); "" when the user has no such folder. On Windows system.dat
+// beside the executable, or %APPDATA%\Sweepline\system.dat when the user may not write there.
 std::string DefaultConfigFileName();

@@ -6,3 +6,13 @@
 const char* TrashPlaceName();
 // The system's log files: "System logs".
 const char* SystemLogPlaceName();
+
+// The options' texts that name these places: the delete method that moves entries to the
+// Trash and its hint, and the hints of emptying the Trash and of the system-log sweep.
+struct OptionPlaceTexts {
+  const char* moveToTrash;
+  const char* moveToTrashHint;
+  const char* emptyTrashHint;
+  const char* systemLogHint;
+};
+const OptionPlaceTexts& PlaceTextsOfOptions();

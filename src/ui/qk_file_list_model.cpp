@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "front/record_ticks.h"
+
 TQKFileListModel::TQKFileListModel(std::vector<TQKColumn> columns, const QStringList& captions,
                                    QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)), captions_(captions) {}
@@ -44,22 +46,11 @@ void TQKFileListModel::Sort(int column, bool descending) {
 
 int TQKFileListModel::SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
                                int64_t& delta) {
-  delta = 0;
-  int last = -1;
-  int first = rowCount();
-  int highest = -1;
-  for (int row : rows) {
-    TQKRecordFile& record = Record(row);
-    const bool ticked = tick(record.Ticked);
-    if (ticked == record.Ticked) continue;
-    record.Ticked = ticked;
-    delta += ticked ? record.Size : -record.Size;
-    last = row;
-    first = std::min(first, row);
-    highest = std::max(highest, row);
-  }
-  if (last >= 0) NotifyTicks(first, highest);
-  return last;
+  const std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
+  if (changed.empty()) return -1;
+  NotifyTicks(*std::min_element(changed.begin(), changed.end()),
+              *std::max_element(changed.begin(), changed.end()));
+  return changed.back();
 }
 
 void TQKFileListModel::NotifyTicks(int first, int last) {
@@ -81,7 +72,7 @@ QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
   const TQKColumn column = columns_[index.column()];
   const TQKRecordFile& record = Record(index.row());
   switch (role) {
-    case Qt::DisplayRole: return CellText(record, column);
+    case Qt::DisplayRole: return QString::fromStdString(CellText(record, column));
     case Qt::CheckStateRole:
       if (column == TQKColumn::Tick) return record.Ticked ? Qt::Checked : Qt::Unchecked;
       break;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/qk_files.h"
-#include "ui/qk_record_columns.h"
+#include "front/record_columns.h"
 
 class TQKFileListModel : public QAbstractTableModel {
   Q_OBJECT

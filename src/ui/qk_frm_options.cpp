@@ -15,6 +15,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 
+#include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/place_names.h"
@@ -116,8 +117,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
       gbDeleteFiles, "rbtnRemove", GG_TEXT_NOOP("Normally remove"),
       GG_TEXT_NOOP("Removes files (recovery tool might be able to recover deleted files)."));
   rbtnMoveToRecycleBin =
-      Make<QRadioButton>(gbDeleteFiles, "rbtnMoveToRecycleBin", GG_TEXT_NOOP("Move to the Trash"),
-                         GG_TEXT_NOOP("Moves deleted files to the Trash, from where they can be restored."));
+      Make<QRadioButton>(gbDeleteFiles, "rbtnMoveToRecycleBin", PlaceTextsOfOptions().moveToTrash,
+                         PlaceTextsOfOptions().moveToTrashHint);
   rbtnShred = Make<QRadioButton>(gbDeleteFiles, "rbtnShred", GG_TEXT_NOOP("Shred"),
                                  GG_TEXT_NOOP("Overwrites files with random data and erases "
                                               "them to make sure that the files are "
@@ -133,10 +134,8 @@ QWidget* TFrmOptions::BuildGeneralTab() {
   clbBrowsers->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Browsers")));
   clbBrowsers->setStatusTip(QString::fromUtf8(
       GG_TEXT_NOOP("Choose browser which you would like to inlcude into the cleaning process.")));
-  for (const char* browser :
-       {GG_TEXT_NOOP("Chrome / Chromium"), GG_TEXT_NOOP("Internet Explorer"),
-        GG_TEXT_NOOP("Mozilla Firefox"), GG_TEXT_NOOP("Opera"), GG_TEXT_NOOP("Safari")}) {
-    auto* item = new QListWidgetItem(QString::fromUtf8(browser), clbBrowsers);
+  for (const TQKBrowserItem& browser : kBrowserItems) {
+    auto* item = new QListWidgetItem(QString::fromUtf8(browser.caption), clbBrowsers);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);
   }
@@ -162,12 +161,12 @@ QWidget* TFrmOptions::BuildGeneralTab() {
       gbAdditionalOptions, "cbRecentDocuments", GG_TEXT_NOOP("Recently used documents"),
       GG_TEXT_NOOP("Removes the list from recently used documents."));
   cbRecycleBin = Make<QCheckBox>(gbAdditionalOptions, "cbRecycleBin", TrashPlaceName(),
-                                 GG_TEXT_NOOP("Empties the Trash."));
+                                 PlaceTextsOfOptions().emptyTrashHint);
   cbOldUpdates =
       Make<QCheckBox>(gbAdditionalOptions, "cbOldUpdates", GG_TEXT_NOOP("Old Update files"),
                       GG_TEXT_NOOP("Removes unused old system update files."));
   cbSystemLog = Make<QCheckBox>(gbAdditionalOptions, "cbSystemLog", SystemLogPlaceName(),
-                                GG_TEXT_NOOP("Removes old, rotated system logs."));
+                                PlaceTextsOfOptions().systemLogHint);
   Column(gbAdditionalOptions, {cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments,
                                cbRecycleBin, cbOldUpdates, cbSystemLog});
 

@@ -7,27 +7,13 @@
 
 #include <algorithm>
 
+#include "front/option_browsers.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "ui/qk_check_list_box.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_mask_list_box.h"
 
 namespace {
-
-// The items of the browser check list, in their order, with their setting and whether the
-// browser is installed.
-struct TBrowserItem {
-  TQKFlag TQKBrowserFlags::*setting;
-  bool TQKInstalledBrowsers::*installed;
-};
-
-constexpr TBrowserItem kBrowserItems[] = {
-    {&TQKBrowserFlags::Chrome, &TQKInstalledBrowsers::Chrome},
-    {&TQKBrowserFlags::InternetExplorer, &TQKInstalledBrowsers::InternetExplorer},
-    {&TQKBrowserFlags::Firefox, &TQKInstalledBrowsers::Firefox},
-    {&TQKBrowserFlags::Opera, &TQKInstalledBrowsers::Opera},
-    {&TQKBrowserFlags::Safari, &TQKInstalledBrowsers::Safari},
-};
 
 void LoadMasks(TQKMaskListBox* listBox, const TStringList& masks) {
   listBox->clear();

@@ -175,13 +175,9 @@ void TFrmSelect::lvGroupsChange(QTreeWidgetItem* item) {
 // before.
 void TFrmSelect::ApplyFilters() {
   if (list_ == nullptr) return;
-  const int group = cbGroupFilter->currentData().toInt();
-  const QString text = edNameFilter->text();
-  Rows()->Fill(*list_, [&](const TQKRecordFile& record) {
-    return (group < 0 || record.Group == group) &&
-           (text.isEmpty() ||
-            QString::fromStdString(record.Path()).contains(text, Qt::CaseInsensitive));
-  });
+  const TQKRecordFilter filter{cbGroupFilter->currentData().toInt(),
+                               edNameFilter->text().toStdString()};
+  Rows()->Fill(*list_, [&](const TQKRecordFile& record) { return filter.Accepts(record); });
   Rows()->Sort(SortColumn(), !SortDescending());
 }
 

@@ -1,5 +1,6 @@
 // Renders the windows of the Windows program (the main window idle and during a deletion,
-// the about box with each of its tabs), in English and German, to PNG files for the
+// the found-files and deleted-files dialogs, the options with both tabs, the about box with
+// each of its tabs), in English and German, to PNG files for the
 // documentation:
 //   sweepline-screenshots.exe OUTPUT_FOLDER
 // The files are named windows-<window>-<language>.png. Reads the branding and catalogs next
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/gui_win32/window_picture.h"
@@ -20,7 +22,12 @@
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
+#include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_deleted.h"
+#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/qk_frm_options.h"
+#include "ui_win32/qk_frm_select.h"
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/qk_language.h"
 #include "ui_win32/qk_startup.h"
@@ -102,6 +109,56 @@ void SaveAboutTabs(const std::string& folder, const std::string& suffix) {
   ShowWindow(about, SW_HIDE);
 }
 
+// The dialogs are modal: `whileShown` runs from a timer once the dialog `handle` names is
+// showing, and ends it.
+std::function<HWND()> shownHandle;
+std::function<void(HWND)> whileShown;
+
+void CALLBACK RunWhileShown(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = shownHandle ? shownHandle() : nullptr;
+  if (dialog == nullptr || !IsWindowVisible(dialog)) return;
+  KillTimer(nullptr, timer);
+  shownHandle = nullptr;
+  whileShown(dialog);
+}
+
+void WhenShown(std::function<HWND()> handle, std::function<void(HWND)> action) {
+  shownHandle = std::move(handle);
+  whileShown = std::move(action);
+  SetTimer(nullptr, 0, 50, &RunWhileShown);
+}
+
+void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+// The review with some entries ticked, the report of those, and the options with each tab.
+void SaveDialogs(TQKFileList& list, const std::string& folder, const std::string& suffix) {
+  for (int i = 0; i < list.Count(); ++i) list.Items(i).Ticked = i % 3 != 1;
+  WhenShown(FrmSelectHandle, [&](HWND dialog) {
+    Save(dialog, folder, "windows-found-files" + suffix);
+    Click(dialog, btnNext);
+  });
+  ShowFoundFiles(list, dmRemove);
+  for (int i = 0; i < list.Count(); ++i) list.Items(i).Deleted = list.Items(i).Ticked;
+  WhenShown(FrmDeletedHandle, [&](HWND dialog) {
+    Save(dialog, folder, "windows-deleted-files" + suffix);
+    Click(dialog, bbtnClose);
+  });
+  ShowDeletedFiles(list, false, dmRemove);
+  WhenShown(FrmOptionsHandle, [&](HWND dialog) {
+    Save(dialog, folder, "windows-options-general" + suffix);
+    HWND tabs = GetDlgItem(dialog, pgcOptions);
+    SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
+    NMHDR change{tabs, static_cast<UINT_PTR>(pgcOptions), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(dialog, WM_NOTIFY, pgcOptions, reinterpret_cast<LPARAM>(&change));
+    Save(dialog, folder, "windows-options-advanced" + suffix);
+    SendMessageW(tabs, TCM_SETCURSEL, 0, 0);
+    change.code = TCN_SELCHANGE;
+    SendMessageW(dialog, WM_NOTIFY, pgcOptions, reinterpret_cast<LPARAM>(&change));
+    Click(dialog, bbtnCancel);
+  });
+  ShowFrmOptions();
+}
+
 void RenderLanguage(const std::string& code, const std::string& folder, const std::string& title) {
   SwitchLanguage(code);
   Helper->BuildTexts();
@@ -120,6 +177,7 @@ void RenderLanguage(const std::string& code, const std::string& folder, const st
     list.Items(list.Count() - 1).Ticked = true;
   }
   SaveDeletion(main, list, folder, "windows-main-window-progress" + suffix);
+  SaveDialogs(list, folder, suffix);
   SaveAboutTabs(folder, suffix);
   FreeWindows();
 }

@@ -7,7 +7,9 @@
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
+#include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/qk_single_instance.h"
 #include "ui_win32/resource_ids.h"
@@ -74,6 +76,17 @@ TEST_F(WindowTest, RunCleansTheTickedDriveAndEndsIdle) {
   WriteFile(JoinPath(folder_, "sub\\old.bak"));
   WriteFile(JoinPath(folder_, "keep.txt"));
   HWND main = CreateProgramWindows();
+  std::vector<std::string> reported;
+  Script closeReport({{FrmDeletedHandle, [&] {
+                         HWND report = FrmDeletedHandle();
+                         HWND list = GetDlgItem(report, lvDeletedFiles);
+                         for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+                           wchar_t path[512] = L"";
+                           ListView_GetItemText(list, row, 1, path, 512);
+                           reported.push_back(Utf8(path));
+                         }
+                         SendMessageW(GetDlgItem(report, bbtnClose), BM_CLICK, 0, 0);
+                       }}});
 
   Click(main, btnRun);
   EXPECT_FALSE(Visible(main, btnRun));
@@ -95,6 +108,8 @@ TEST_F(WindowTest, RunCleansTheTickedDriveAndEndsIdle) {
   EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
   EXPECT_FALSE(Exists(JoinPath(folder_, "sub\\old.bak")));
   EXPECT_TRUE(Exists(JoinPath(folder_, "keep.txt")));
+  EXPECT_EQ(reported, (std::vector<std::string>{JoinPath(folder_, "junk.tmp"),
+                                                JoinPath(folder_, "sub\\old.bak")}));
 }
 
 TEST_F(WindowTest, CancelledSearchDeletesNothing) {

@@ -44,6 +44,28 @@ void MakeFolders(const std::string& folder) {
 
 }  // namespace
 
+Script* Script::current_ = nullptr;
+
+Script::Script(std::vector<Step> steps) : steps_(std::move(steps)) {
+  current_ = this;
+  timer_ = SetTimer(nullptr, 0, 20, &Script::Tick);
+}
+
+Script::~Script() {
+  KillTimer(nullptr, timer_);
+  current_ = nullptr;
+}
+
+void CALLBACK Script::Tick(HWND, UINT, UINT_PTR, DWORD) {
+  Script* script = current_;
+  if (script == nullptr || script->Done()) return;
+  const Step& step = script->steps_[script->next_];
+  HWND window = step.first();
+  if (window == nullptr || !IsWindowVisible(window)) return;
+  ++script->next_;
+  step.second();  // a modal box it opens runs the next steps in its own message loop
+}
+
 void Pump(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   do {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,26 @@ HWND ProgramWindow(HANDLE process);
 // A file's existence; writing a small file (its folders made).
 bool Exists(const std::string& path);
 void WriteFile(const std::string& path);
+
+// Runs `steps` one after the other, each once the window it names is showing, from a timer
+// of this thread (so also inside a modal dialog's message loop); a step may open a nested
+// modal box, in which the next step runs. Done once every step has run.
+class Script {
+ public:
+  using Step = std::pair<std::function<HWND()>, std::function<void()>>;
+
+  explicit Script(std::vector<Step> steps);
+  ~Script();
+  bool Done() const { return next_ == steps_.size(); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+
+  static Script* current_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  UINT_PTR timer_ = 0;
+};
 
 class WindowTest : public ::testing::Test {
  protected:

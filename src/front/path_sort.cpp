@@ -1,4 +1,4 @@
-#include "ui/qk_path_sort.h"
+#include "front/path_sort.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "ui/qk_path_sort.h"
+#include "front/path_sort.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "ui/qk_record_columns.h"
+#include "front/record_columns.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
 
+#include "front/path_sort.h"
 #include "system/qk_helper.h"
-#include "ui/qk_path_sort.h"
 
 namespace {
 
@@ -48,15 +48,15 @@ void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descendin
 
 }  // namespace
 
-QString CellText(const TQKRecordFile& record, TQKColumn column) {
+std::string CellText(const TQKRecordFile& record, TQKColumn column) {
   switch (column) {
-    case TQKColumn::Kind: return QString::fromStdString(Helper->RecordKindText(record));
-    case TQKColumn::Path: return QString::fromStdString(record.Path());
-    case TQKColumn::Group: return QString::fromStdString(Helper->GroupText(record.Group));
-    case TQKColumn::Size: return QString::fromStdString(Helper->SizeInKB(record.Size));
+    case TQKColumn::Kind: return Helper->RecordKindText(record);
+    case TQKColumn::Path: return record.Path();
+    case TQKColumn::Group: return Helper->GroupText(record.Group);
+    case TQKColumn::Size: return Helper->SizeInKB(record.Size);
     case TQKColumn::Tick: break;
   }
-  return QString();
+  return std::string();
 }
 
 // Sizes order by value: the KB text rounds the size, and rounding never reverses an order,
@@ -92,4 +92,15 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
       SortByKey<int64_t>(order, list, descending, [](const TQKRecordFile& r) { return r.Size; });
       break;
   }
+}
+
+bool TQKRecordFilter::Accepts(const TQKRecordFile& record) const {
+  if (Group >= 0 && record.Group != Group) return false;
+  const auto sameLetter = [](char a, char b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(a) == lower(b);
+  };
+  const std::string path = record.Path();
+  return Text.empty() ||
+         std::search(path.begin(), path.end(), Text.begin(), Text.end(), sameLetter) != path.end();
 }

@@ -1,0 +1,29 @@
+// The columns of the found-files and deleted-files lists: what each shows of a record, how
+// two records compare in it, and which records the review's filters let through. Shared by
+// both window programs; window thread only (the texts are those of the current language).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/qk_files.h"
+
+enum class TQKColumn { Tick, Kind, Path, Group, Size };
+
+// The cell text of `record` in `column` ("" for the tick column), in the current language.
+std::string CellText(const TQKRecordFile& record, TQKColumn column);
+
+// Orders `order` (indexes of records of `list`) by `column` as the lists sort: ascending, or
+// descending when `descending`. Texts order by their unsigned bytes (case-sensitive), sizes
+// by the value of their KB text, ticks ticked first; records that compare equal come in no
+// defined order. Takes the display texts of the current language.
+void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn column,
+                 bool descending);
+
+// The review's filters: one group (or every group), and a text the path must contain.
+struct TQKRecordFilter {
+  int Group = -1;    // -1: every group
+  std::string Text;  // "": every path; else contained, ASCII letters without regard to case
+
+  bool Accepts(const TQKRecordFile& record) const;
+};

@@ -1,0 +1,8 @@
+// The deleted-files dialog, beyond what the main window uses of it (qk_frm_dialogs.h): what
+// the tests and the pictures of the documentation look at. Window thread only.
+#pragma once
+
+#include <windows.h>
+
+// The dialog, or null before CreateFrmDeleted.
+HWND FrmDeletedHandle();

@@ -1,0 +1,405 @@
+// The options dialog: every setting but the drives and the language, on two pages of a tab
+// control. The controls are the working copy: each showing loads them from the settings,
+// "&Default" loads them from the factory defaults, and only "&OK" writes them back into the
+// settings (the configuration file is written when the program ends). Hints show in the
+// dialog's status bar only. One window made at start-up, reused.
+#include "ui_win32/qk_frm_options.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "front/option_browsers.h"
+#include "i18n/gnugettext.h"
+#include "i18n/win32/gnugettext_win32.h"
+#include "platform/place_names.h"
+#include "platform/windows/win_text.h"
+#include "ui_win32/qk_dialog_ids.h"
+#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/qk_input_query.h"
+#include "ui_win32/qk_mask_list_box.h"
+#include "ui_win32/qk_modal.h"
+
+namespace {
+
+constexpr int kMaxMinimumAgeHours = 24 * 365;
+
+// The controls of each page, in the order of the tabs.
+const std::vector<int> kPages[] = {
+    {gbDeleteFiles, rbtnRemove, rbtnMoveToRecycleBin, rbtnShred, cbConformationDialog,
+     gbBrowsers, clbBrowsers, cbCookies, cbCache, cbHistory, gbAdditionalOptions,
+     cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments, cbRecycleBin, cbOldUpdates,
+     cbSystemLog},
+    {gbAdvancedUsers, lblAdvancedUsers1, lbAdvancedUsers2, gbFileSearchMasks,
+     lbFileSearchMasks, btnAddFileSearchMask, btnRemoveFileSearchMask, gbFileExceptions,
+     lbFileExceptions, btnAddFileExceptions, btnRemoveFileExceptions, gbDirectoryExceptions,
+     lbDirectoryExceptions, btnAddDirectoryExceptions, btnRemoveDirectoryExceptions,
+     lblTemporaryMinimumAge, seTemporaryMinimumAge, udTemporaryMinimumAge}};
+
+// The hint of each control that has one (English catalog keys).
+const std::map<int, const char*> kHints = {
+    {rbtnRemove, GG_TEXT_NOOP("Removes files (recovery tool might be able to recover deleted files).")},
+    {rbtnMoveToRecycleBin, PlaceTextsOfOptions().moveToTrashHint},
+    {rbtnShred, GG_TEXT_NOOP("Overwrites files with random data and erases them to make sure "
+                             "that the files are permanently gone.")},
+    {cbConformationDialog, GG_TEXT_NOOP("Displays a delete conformation dialog.")},
+    {clbBrowsers,
+     GG_TEXT_NOOP("Choose browser which you would like to inlcude into the cleaning process.")},
+    {cbCookies, GG_TEXT_NOOP("Removes the browser cookies.")},
+    {cbCache, GG_TEXT_NOOP("Removes the browser cache.")},
+    {cbHistory, GG_TEXT_NOOP("Removes the browser history.")},
+    {cbFileSearchMasks, GG_TEXT_NOOP("Deletes all files which fit to one of the file search masks.")},
+    {cbTemporaryDirectory, GG_TEXT_NOOP("Empties the temporary directory.")},
+    {cbRecentDocuments, GG_TEXT_NOOP("Removes the list from recently used documents.")},
+    {cbRecycleBin, PlaceTextsOfOptions().emptyTrashHint},
+    {cbOldUpdates, GG_TEXT_NOOP("Removes unused old system update files.")},
+    {cbSystemLog, PlaceTextsOfOptions().systemLogHint},
+    {lbFileSearchMasks, GG_TEXT_NOOP("Every file which fits one off this mask will be deleted.")},
+    {lbFileExceptions,
+     GG_TEXT_NOOP("Every file which fits one off this exception masks won't be deleted.")},
+    {lbDirectoryExceptions, GG_TEXT_NOOP("Every directory with its content which fits one off "
+                                         "this exception masks won't be deleted.")},
+    {lblTemporaryMinimumAge, GG_TEXT_NOOP("Entries of the temporary folders that changed more "
+                                          "recently are kept; 0 takes them all.")},
+    {seTemporaryMinimumAge, GG_TEXT_NOOP("Entries of the temporary folders that changed more "
+                                         "recently are kept; 0 takes them all.")},
+    {btnDefault, GG_TEXT_NOOP("Resets settings to default values.")}};
+
+// Each "Add" button: its list, and the title and prompt of its input box.
+struct TMaskAdder {
+  int button;
+  int list;
+  const char* title;
+  const char* prompt;
+};
+// TRANSLATORS: titles and prompts of the boxes that ask for a mask
+const TMaskAdder kAdders[] = {
+    {btnAddFileSearchMask, lbFileSearchMasks, GG_TEXT_NOOP("File search mask"),
+     GG_TEXT_NOOP("Assign file search mask (e.g. *.tmp).")},
+    {btnAddFileExceptions, lbFileExceptions, GG_TEXT_NOOP("File exception"),
+     GG_TEXT_NOOP("Assign a file exception (e.g. system.bak).")},
+    {btnAddDirectoryExceptions, lbDirectoryExceptions, GG_TEXT_NOOP("Directory exception"),
+     GG_TEXT_NOOP("Assign a directory exception (e.g. My Documents).")}};
+// Each "Remove" button and its list.
+const std::pair<int, int> kRemovers[] = {{btnRemoveFileSearchMask, lbFileSearchMasks},
+                                         {btnRemoveFileExceptions, lbFileExceptions},
+                                         {btnRemoveDirectoryExceptions, lbDirectoryExceptions}};
+
+struct TFrmOptionsState {
+  HWND handle = nullptr;
+  TQKConfig* config = nullptr;
+  int page = 0;
+  bool loading = false;  // ticks of greyed browsers change only while loading
+  std::map<int, TQKMaskListBox> masks;
+};
+
+TFrmOptionsState& Options() {
+  static TFrmOptionsState options;
+  return options;
+}
+
+HWND Item(int id) { return GetDlgItem(Options().handle, id); }
+
+bool Checked(int id) { return IsDlgButtonChecked(Options().handle, id) == BST_CHECKED; }
+
+void SetChecked(int id, bool checked) {
+  CheckDlgButton(Options().handle, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+TQKMaskListBox& MaskList(int id) { return Options().masks[id]; }
+
+bool OnPage(int id) {
+  for (const std::vector<int>& page : kPages)
+    if (std::find(page.begin(), page.end(), id) != page.end()) return true;
+  return false;
+}
+
+void ShowPage(int page) {
+  Options().page = page;
+  for (int other = 0; other < 2; ++other)
+    for (int id : kPages[other]) ShowWindow(Item(id), other == page ? SW_SHOW : SW_HIDE);
+}
+
+void ShowHintInStatusBar(const std::string& hint) {
+  const std::wstring text = L"  " + Wide(hint);
+  SendMessageW(Item(sbOptions), SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The hint of the control under the mouse: for a mask list, the error of an invalid mask
+// under it, else the list's hint.
+void HintFor(HWND control) {
+  const int id = GetDlgCtrlID(control);
+  const auto found = Options().masks.find(id);
+  if (found != Options().masks.end() && found->second.Handle() == control) {
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(control, &point);
+    const std::string error = found->second.ErrorAt(point);
+    if (!error.empty()) {
+      ShowHintInStatusBar(error);
+      return;
+    }
+  }
+  const auto hint = kHints.find(id);
+  ShowHintInStatusBar(hint != kHints.end() ? TranslateText(hint->second) : std::string());
+}
+
+bool BrowserTicked(int row) {
+  return ListView_GetCheckState(Item(clbBrowsers), row) != 0;
+}
+
+void SetUpBrowsers() {
+  HWND list = Item(clbBrowsers);
+  ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  RECT client{};
+  GetClientRect(list, &client);
+  column.cx = client.right;
+  ListView_InsertColumn(list, 0, &column);
+  for (int row = 0; row < 5; ++row) {
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    std::wstring caption = TranslateWide(kBrowserItems[row].caption);
+    item.pszText = &caption[0];
+    ListView_InsertItem(list, &item);
+  }
+}
+
+void TranslateBrowsers() {
+  for (int row = 0; row < 5; ++row) {
+    std::wstring caption = TranslateWide(kBrowserItems[row].caption);
+    ListView_SetItemText(Item(clbBrowsers), row, 0, &caption[0]);
+  }
+}
+
+bool BrowserInstalled(int row) {
+  return Options().config->InstalledBrowsers.*kBrowserItems[row].installed;
+}
+
+// "Recycle Bin" is greyed out exactly while found files go to the recycle bin; its tick
+// stays what it is.
+void rbtnRemoveClick() { EnableWindow(Item(cbRecycleBin), TRUE); }
+void rbtnMoveToRecycleBinClick() { EnableWindow(Item(cbRecycleBin), FALSE); }
+void rbtnShredClick() { EnableWindow(Item(cbRecycleBin), TRUE); }
+
+// The check boxes and their flags in `rec`, in the order the settings are loaded.
+template <typename Record, typename Visit>
+void ForEachCheckBox(Record& rec, Visit visit) {
+  visit(cbConformationDialog, rec.DeleteFiles.ConformationDialog);
+  visit(cbCookies, rec.Browsers.Options.Cookies);
+  visit(cbCache, rec.Browsers.Options.Cache);
+  visit(cbHistory, rec.Browsers.Options.History);
+  visit(cbFileSearchMasks, rec.AdditionalOptions.FileSearchMasks);
+  visit(cbTemporaryDirectory, rec.AdditionalOptions.TemporaryDirectory);
+  visit(cbRecentDocuments, rec.AdditionalOptions.RecentDocuments);
+  visit(cbRecycleBin, rec.AdditionalOptions.RecycleBin);
+  visit(cbOldUpdates, rec.AdditionalOptions.OldUpdateFiles);
+  visit(cbSystemLog, rec.AdditionalOptions.SystemLog);
+}
+
+void LoadMasks(int id, const TStringList& masks) {
+  TQKMaskListBox& list = MaskList(id);
+  list.Clear();
+  for (const std::string& mask : masks) list.InsertSorted(mask);
+}
+
+void btnAddMaskClick(const TMaskAdder& adder) {
+  AddMask(InputQuery(Options().handle, adder.title, adder.prompt), adder.list);
+}
+
+void bbtnOKClick() {
+  StoreSettings();
+  EndModal(Options().handle, IDOK);
+}
+
+void OnCommand(WPARAM wParam) {
+  const int id = LOWORD(wParam);
+  switch (id) {
+    case bbtnOK: bbtnOKClick(); return;
+    case IDOK: bbtnOKClick(); return;  // Enter: OK is the default button
+    case bbtnCancel:
+    case IDCANCEL: EndModal(Options().handle, IDCANCEL); return;
+    case btnDefault: LoadSettings(Options().config->Defaults); return;
+    case rbtnRemove: rbtnRemoveClick(); return;
+    case rbtnMoveToRecycleBin: rbtnMoveToRecycleBinClick(); return;
+    case rbtnShred: rbtnShredClick(); return;
+    default: break;
+  }
+  for (const TMaskAdder& adder : kAdders)
+    if (id == adder.button) btnAddMaskClick(adder);
+  for (const auto& [button, list] : kRemovers)
+    if (id == button) RemoveSelectedMasks(list);
+}
+
+// A browser that is not installed keeps its tick, greyed out: the user can't change it.
+bool OnNotify(const NMHDR* header, LRESULT& result) {
+  if (header->idFrom == pgcOptions && header->code == TCN_SELCHANGE) {
+    ShowPage(TabCtrl_GetCurSel(header->hwndFrom));
+    return true;
+  }
+  if (header->idFrom != clbBrowsers) return false;
+  if (header->code == LVN_ITEMCHANGING) {
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+    const bool tickChange =
+        (change->uChanged & LVIF_STATE) &&
+        ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) != 0;
+    result = tickChange && !Options().loading && change->iItem >= 0 &&
+             !BrowserInstalled(change->iItem);
+    return true;
+  }
+  if (header->code == NM_CUSTOMDRAW) {
+    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(header));
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+      result = CDRF_NOTIFYITEMDRAW;
+    } else {
+      if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+          !BrowserInstalled(static_cast<int>(draw->nmcd.dwItemSpec)))
+        draw->clrText = GetSysColor(COLOR_GRAYTEXT);
+      result = CDRF_DODEFAULT;
+    }
+    return true;
+  }
+  return false;
+}
+
+void FormCreate(HWND dialog) {
+  TFrmOptionsState& options = Options();
+  options.handle = dialog;
+  options.masks.clear();  // a dialog made again starts afresh
+  for (int id : {lbFileSearchMasks, lbFileExceptions, lbDirectoryExceptions})
+    MaskList(id).Attach(GetDlgItem(dialog, id));
+  const char* tabs[] = {GG_TEXT_NOOP("General"), GG_TEXT_NOOP("Advanced")};
+  for (int tab = 0; tab < 2; ++tab) {
+    std::wstring caption = Wide(tabs[tab]);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = &caption[0];
+    TabCtrl_InsertItem(Item(pgcOptions), tab, &item);
+  }
+  SetWindowTextW(Item(rbtnMoveToRecycleBin), Wide(PlaceTextsOfOptions().moveToTrash).c_str());
+  SetWindowTextW(Item(cbRecycleBin), Wide(TrashPlaceName()).c_str());
+  SetWindowTextW(Item(cbSystemLog), Wide(SystemLogPlaceName()).c_str());
+  SendMessageW(Item(udTemporaryMinimumAge), UDM_SETRANGE32, 0, kMaxMinimumAgeHours);
+  SetUpBrowsers();
+  TranslateComponent(dialog);
+  ShowPage(0);
+}
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: FormCreate(window); return TRUE;
+    case WM_COMMAND: OnCommand(wParam); return TRUE;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (!OnNotify(reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
+      SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+      return TRUE;
+    }
+    case WM_SETCURSOR:
+      HintFor(reinterpret_cast<HWND>(wParam));
+      return FALSE;
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      auto found = Options().masks.find(static_cast<int>(draw->CtlID));
+      if (found == Options().masks.end()) return FALSE;
+      found->second.Draw(*draw);
+      return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+      // The controls on the pages stand on the tab control's body.
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      if (!OnPage(id)) return FALSE;
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    case WM_CLOSE: EndModal(window, IDCANCEL); return TRUE;
+    case WM_DESTROY: Options().handle = nullptr; return FALSE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+void CreateFrmOptions(HWND owner, TQKConfig& config) {
+  Options().config = &config;
+  CreateDialogParamW(GetModuleHandleW(nullptr), L"FrmOptions", owner, DialogProc, 0);
+}
+
+// Every showing loads the controls from the settings and opens on the page last chosen.
+void ShowFrmOptions() {
+  LoadSettings(Options().config->Settings);
+  TabCtrl_SetCurSel(Item(pgcOptions), Options().page);
+  ShowPage(Options().page);
+  ShowHintInStatusBar("");
+  ShowModal(Options().handle);
+}
+
+void LocalizeFrmOptions() {
+  RetranslateComponent(Options().handle);
+  TranslateBrowsers();
+  for (auto& entry : Options().masks) InvalidateRect(entry.second.Handle(), nullptr, TRUE);
+}
+
+HWND FrmOptionsHandle() { return Options().handle; }
+
+void LoadSettings(const TQKRecordConfig& rec) {
+  TFrmOptionsState& options = Options();
+  LoadMasks(lbFileSearchMasks, rec.FileSearchMasks);
+  LoadMasks(lbFileExceptions, rec.Exceptions.FileMasks);
+  LoadMasks(lbDirectoryExceptions, rec.Exceptions.DirectoryMasks);
+  const int mode = rec.DeleteFiles.Mode == dmMoveToRecycleBin ? rbtnMoveToRecycleBin
+                   : rec.DeleteFiles.Mode == dmShred           ? rbtnShred
+                                                               : rbtnRemove;
+  CheckRadioButton(options.handle, rbtnRemove, rbtnShred, mode);
+  OnCommand(MAKEWPARAM(mode, BN_CLICKED));
+  SetDlgItemInt(options.handle, seTemporaryMinimumAge,
+                std::min<uint32_t>(rec.AdditionalOptions.TemporaryMinimumAge, kMaxMinimumAgeHours),
+                FALSE);
+  options.loading = true;
+  for (int row = 0; row < 5; ++row)
+    ListView_SetCheckState(Item(clbBrowsers), row, rec.Browsers.*kBrowserItems[row].setting != 0);
+  options.loading = false;
+  ForEachCheckBox(rec, [](int id, TQKFlag flag) { SetChecked(id, flag != 0); });
+}
+
+void StoreSettings() {
+  TQKRecordConfig& settings = Options().config->Settings;
+  settings.FileSearchMasks = MaskList(lbFileSearchMasks).Masks();
+  settings.Exceptions.FileMasks = MaskList(lbFileExceptions).Masks();
+  settings.Exceptions.DirectoryMasks = MaskList(lbDirectoryExceptions).Masks();
+  settings.DeleteFiles.Mode = Checked(rbtnMoveToRecycleBin) ? dmMoveToRecycleBin
+                              : Checked(rbtnShred)          ? dmShred
+                                                            : dmRemove;
+  BOOL valid = FALSE;
+  const UINT hours = GetDlgItemInt(Options().handle, seTemporaryMinimumAge, &valid, FALSE);
+  settings.AdditionalOptions.TemporaryMinimumAge =
+      valid ? std::min<uint32_t>(hours, kMaxMinimumAgeHours) : 0;
+  for (int row = 0; row < 5; ++row)
+    settings.Browsers.*kBrowserItems[row].setting = BrowserTicked(row) ? 1 : 0;
+  ForEachCheckBox(settings, [](int id, TQKFlag& flag) { flag = Checked(id) ? 1 : 0; });
+}
+
+void AddMask(const std::string& text, int listId) {
+  if (text.empty()) return;
+  TQKMaskListBox& list = MaskList(listId);
+  int row = list.IndexOfMask(text);
+  if (row < 0) row = list.InsertSorted(text);
+  list.SelectOnly(row);
+  list.WidenFor(text);
+}
+
+void RemoveSelectedMasks(int listId) {
+  TQKMaskListBox& list = MaskList(listId);
+  const std::vector<int> selected = list.SelectedRows();
+  for (auto row = selected.crbegin(); row != selected.crend(); ++row) list.Remove(*row);
+  for (const std::string& mask : list.Masks()) list.WidenFor(mask);
+  const int next = selected.empty() ? -1 : std::min(selected.front(), list.Count() - 1);
+  list.SelectOnly(next);
+}
+
+const TQKMaskListBox& FrmOptionsMaskList(int listId) { return MaskList(listId); }

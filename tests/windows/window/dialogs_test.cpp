@@ -1,0 +1,382 @@
+// The Win32 found-files, deleted-files and options dialogs, made from their templates and
+// driven with messages while they are shown modally (under wine with a display): ticks by
+// LVM_SETITEMSTATE, Space and the group summary, the ticked size, sorting, the filters, Next
+// and the close box; the report; the options' round trip to the configuration file.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/qk_config.h"
+#include "engine/qk_files.h"
+#include "platform/windows/win_text.h"
+#include "ui_win32/qk_dialog_ids.h"
+#include "ui_win32/qk_file_list_dialog.h"
+#include "ui_win32/qk_frm_deleted.h"
+#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/qk_frm_options.h"
+#include "ui_win32/qk_frm_select.h"
+#include "ui_win32/qk_input_query.h"
+#include "ui_win32/qk_mask_list_box.h"
+#include "window/window_fixture.h"
+
+namespace {
+
+// The dialogs are made once, as the program makes them at start-up, and reused.
+HWND Owner() {
+  static HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 800,
+                                      600, nullptr, nullptr, nullptr, nullptr);
+  return owner;
+}
+
+std::string Text(HWND dialog, int id) { return ControlText(dialog, id); }
+
+void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void SetTick(HWND list, int row, bool ticked) {
+  LVITEMW item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(ticked ? 2 : 1);
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+std::string CellText(HWND list, int row, int column) {
+  wchar_t text[1024] = L"";
+  ListView_GetItemText(list, row, column, text, 1024);
+  return Utf8(text);
+}
+
+std::vector<std::string> ColumnTexts(HWND list, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < ListView_GetItemCount(list); ++row)
+    texts.push_back(CellText(list, row, column));
+  return texts;
+}
+
+void ClickHeader(HWND dialog, int listId, int column) {
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = GetDlgItem(dialog, listId);
+  click.hdr.idFrom = static_cast<UINT_PTR>(listId);
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iItem = -1;
+  click.iSubItem = column;
+  SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(listId), reinterpret_cast<LPARAM>(&click));
+}
+
+struct Entry {
+  const char* path;
+  int64_t size;
+  uint8_t kind;
+  uint8_t group;
+};
+
+class FileListDialogs : public testing::Test {
+ protected:
+  FileListDialogs() {
+    config_.Settings.Exceptions.FileMasks.clear();
+    config_.Settings.DeleteFiles.ConformationDialog = 1;  // records start unticked
+    if (FrmSelectHandle() == nullptr) CreateFrmSelect(Owner());
+    if (FrmDeletedHandle() == nullptr) CreateFrmDeleted(Owner());
+  }
+
+  void Add(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) list_.Add(entry.path, entry.size, entry.kind, entry.group);
+  }
+
+  // Shows the found-files dialog, runs `review` in it, then ends it with `ending` (a button
+  // or WM_CLOSE); ShowFoundFiles' result.
+  bool Review(const std::function<void(HWND dialog, HWND list)>& review,
+              const std::function<void(HWND dialog)>& ending) {
+    Script script({{FrmSelectHandle, [&] {
+                      HWND dialog = FrmSelectHandle();
+                      review(dialog, GetDlgItem(dialog, lvSelectFiles));
+                      ending(dialog);
+                    }}});
+    const bool next = ShowFoundFiles(list_, dmRemove);
+    EXPECT_TRUE(script.Done());
+    return next;
+  }
+
+  std::vector<bool> Ticks() const {
+    std::vector<bool> ticks;
+    for (int i = 0; i < list_.Count(); ++i) ticks.push_back(list_.Items(i).Ticked);
+    return ticks;
+  }
+
+  TQKConfig config_{""};
+  TQKFileList list_{config_};
+};
+
+const auto kNext = [](HWND dialog) { Click(dialog, btnNext); };
+const auto kCloseBox = [](HWND dialog) { SendMessageW(dialog, WM_CLOSE, 0, 0); };
+
+TEST_F(FileListDialogs, OpensSortedByNameUntickedWithTheFirstRowCurrent) {
+  Add({{"C:\\d\\b.tmp", 1536, kKindFile, grSearchMasks},
+       {"C:\\d\\a", 0, kKindDirectory, grTemporaryDirectory},
+       {"C:\\d\\Z.tmp", 1048576, kKindFile, grChromeCache}});
+  std::vector<std::string> names, kinds, sizes;
+  std::string size;
+  int current = -1;
+  const bool next = Review(
+      [&](HWND dialog, HWND list) {
+        names = ColumnTexts(list, 2);
+        kinds = ColumnTexts(list, 1);
+        sizes = ColumnTexts(list, 4);
+        size = Text(dialog, lblSize);
+        current = ListView_GetNextItem(list, -1, LVNI_FOCUSED | LVNI_SELECTED);
+      },
+      kNext);
+  EXPECT_TRUE(next);
+  // Byte order: upper case before lower case.
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\Z.tmp", "C:\\d\\a", "C:\\d\\b.tmp"}), names);
+  EXPECT_EQ((std::vector<std::string>{"File", "Directory", "File"}), kinds);
+  EXPECT_EQ((std::vector<std::string>{"1024", "0", "1.5"}), sizes);
+  EXPECT_EQ("0 MB", size);
+  EXPECT_EQ(0, current);
+  EXPECT_EQ((std::vector<bool>{false, false, false}), Ticks());
+}
+
+TEST_F(FileListDialogs, TicksGoIntoTheRecordsAndTheSize) {
+  Add({{"C:\\d\\a.tmp", 1048576, kKindFile, grSearchMasks},
+       {"C:\\d\\b.tmp", 1536, kKindFile, grSearchMasks},
+       {"C:\\d\\c.tmp", 2097152, kKindFile, grSearchMasks}});
+  struct Seen {
+    std::string size;
+    std::vector<bool> ticks;
+  };
+  std::vector<Seen> seen;
+  const bool next = Review(
+      [&](HWND dialog, HWND list) {
+        const auto look = [&] { seen.push_back({Text(dialog, lblSize), Ticks()}); };
+        SetTick(list, 0, true);  // a.tmp
+        look();
+        SetTick(list, 1, true);  // b.tmp: 0.0015 MB more rounds away
+        look();
+        // Space inverts every selected row on its own.
+        ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+        SendMessageW(list, WM_KEYDOWN, VK_SPACE, 0);
+        look();
+        Click(dialog, btnEnableAll);
+        look();
+        Click(dialog, btnDisableAll);
+        look();
+        SetTick(list, 2, true);
+      },
+      kNext);
+  EXPECT_TRUE(next);
+  ASSERT_EQ(5u, seen.size());
+  EXPECT_EQ("1 MB", seen[0].size);
+  EXPECT_EQ((std::vector<bool>{true, false, false}), seen[0].ticks);
+  EXPECT_EQ("1 MB", seen[1].size);
+  EXPECT_EQ("2 MB", seen[2].size);
+  EXPECT_EQ((std::vector<bool>{false, false, true}), seen[2].ticks);
+  EXPECT_EQ("3 MB", seen[3].size);
+  EXPECT_EQ((std::vector<bool>{true, true, true}), seen[3].ticks);
+  EXPECT_EQ("0 MB", seen[4].size);
+  EXPECT_EQ((std::vector<bool>{false, false, true}), Ticks());
+  EXPECT_EQ(2097152, FrmSelectTickedSize());
+  EXPECT_EQ("C:\\d\\c.tmp", FrmSelectCurrentPath());
+}
+
+TEST_F(FileListDialogs, TheCloseBoxCancelsAndKeepsTheTicks) {
+  Add({{"C:\\d\\a.tmp", 10, kKindFile, grSearchMasks}});
+  const bool next = Review([](HWND, HWND list) { SetTick(list, 0, true); }, kCloseBox);
+  EXPECT_FALSE(next);
+  EXPECT_EQ((std::vector<bool>{true}), Ticks());
+}
+
+TEST_F(FileListDialogs, HeaderClicksAlternateTheDirection) {
+  Add({{"C:\\d\\b", 2048, kKindFile, grSearchMasks},
+       {"C:\\d\\a", 999, kKindDirectory, grTemporaryDirectory},
+       {"C:\\d\\c", 1023488, kKindFile, grSearchMasks}});  // 999.5 KB
+  std::vector<std::vector<std::string>> orders;
+  Review(
+      [&](HWND dialog, HWND list) {
+        ClickHeader(dialog, lvSelectFiles, 4);  // size, descending
+        orders.push_back(ColumnTexts(list, 2));
+        ClickHeader(dialog, lvSelectFiles, 4);  // ascending, by value
+        orders.push_back(ColumnTexts(list, 2));
+        SetTick(list, 2, true);                 // the last row: C:\d\c
+        ClickHeader(dialog, lvSelectFiles, 0);  // ticks, descending: unticked first
+        orders.push_back(ColumnTexts(list, 2));
+        ClickHeader(dialog, lvSelectFiles, 0);  // ascending: ticked first
+        orders.push_back(ColumnTexts(list, 2));
+      },
+      kNext);
+  ASSERT_EQ(4u, orders.size());
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\c", "C:\\d\\b", "C:\\d\\a"}), orders[0]);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\b", "C:\\d\\c"}), orders[1]);
+  EXPECT_EQ("C:\\d\\c", orders[2].back());
+  EXPECT_EQ("C:\\d\\c", orders[3].front());
+}
+
+TEST_F(FileListDialogs, TheGroupSummaryTicksWholeGroupsAndTheFiltersNarrowTheList) {
+  Add({{"C:\\d\\a.tmp", 1048576, kKindFile, grSearchMasks},
+       {"C:\\t\\x", 1048576, kKindFile, grTemporaryDirectory},
+       {"C:\\t\\Report.log", 1048576, kKindFile, grTemporaryDirectory}});
+  std::vector<std::string> groupTexts, sizes;
+  int filtered = -1, narrowed = -1, groupState = -1;
+  Review(
+      [&](HWND dialog, HWND list) {
+        HWND groups = GetDlgItem(dialog, lvGroups);
+        groupTexts = ColumnTexts(groups, 1);
+        SetTick(groups, 1, true);  // every entry of the temporary directory
+        sizes.push_back(Text(dialog, lblSize));
+        SetTick(list, 1, false);   // one of them again: the group is partly ticked
+        groupState = static_cast<int>(ListView_GetItemState(groups, 1, LVIS_STATEIMAGEMASK) >> 12);
+        sizes.push_back(Text(dialog, lblSize));
+        HWND choice = GetDlgItem(dialog, cbGroupFilter);
+        SendMessageW(choice, CB_SETCURSEL, 2, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cbGroupFilter, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(choice));
+        filtered = ListView_GetItemCount(list);
+        SetControlText(dialog, edNameFilter, "REPORT");
+        narrowed = ListView_GetItemCount(list);
+      },
+      kNext);
+  EXPECT_EQ((std::vector<std::string>{"1", "2"}), groupTexts);
+  EXPECT_EQ((std::vector<std::string>{"2 MB", "1 MB"}), sizes);
+  EXPECT_EQ(3, groupState);  // partly ticked
+  EXPECT_EQ(2, filtered);
+  EXPECT_EQ(1, narrowed);
+  EXPECT_EQ((std::vector<bool>{false, true, false}), Ticks());
+}
+
+TEST_F(FileListDialogs, TheReportListsWhatWasTickedAndDeleted) {
+  Add({{"C:\\d\\a", 1048576, kKindFile, grSearchMasks},
+       {"C:\\d\\b", 1048576, kKindFile, grSearchMasks},
+       {"C:\\d\\c", 2097152, kKindFile, grSearchMasks}});
+  list_.Items(0).Ticked = list_.Items(0).Deleted = true;
+  list_.Items(1).Ticked = true;  // its removal failed
+  list_.Items(2).Ticked = list_.Items(2).Deleted = true;
+  std::vector<std::string> names;
+  std::string size, heading;
+  Script script({{FrmDeletedHandle, [&] {
+                    HWND dialog = FrmDeletedHandle();
+                    names = ColumnTexts(GetDlgItem(dialog, lvDeletedFiles), 1);
+                    size = Text(dialog, lblSize);
+                    heading = Text(dialog, lblDeletedFiles);
+                    Click(dialog, bbtnClose);
+                  }}});
+  ShowDeletedFiles(list_, true, dmRemove);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\c"}), names);
+  EXPECT_EQ("3 MB", size);
+  EXPECT_EQ("Following files have been already deleted.", heading);
+}
+
+// The options dialog over a configuration whose file lies in the test's own folder.
+class OptionsDialog : public testing::Test {
+ protected:
+  OptionsDialog() {
+    wchar_t temp[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, temp);
+    file_ = Utf8(temp) + "sweepline-options-test-" + std::to_string(GetCurrentProcessId()) + ".dat";
+    config_ = std::make_unique<TQKConfig>(file_);
+    config_->InstalledBrowsers.Opera = false;
+    config_->Settings.Browsers.Opera = 1;
+    CreateFrmOptions(Owner(), *config_);
+  }
+  ~OptionsDialog() override {
+    DestroyWindow(FrmOptionsHandle());
+    DeleteFileW(Wide(file_).c_str());
+  }
+
+  std::string file_;
+  std::unique_ptr<TQKConfig> config_;
+};
+
+TEST_F(OptionsDialog, OkStoresTheControlsAndTheFileHoldsThem) {
+  const std::vector<std::string> before = config_->Settings.FileSearchMasks;
+  std::vector<std::string> shown;
+  bool recycleBinEnabled = true;
+  Script script({
+      {FrmOptionsHandle, [&] {
+         HWND dialog = FrmOptionsHandle();
+         Click(dialog, rbtnMoveToRecycleBin);
+         recycleBinEnabled = IsWindowEnabled(GetDlgItem(dialog, cbRecycleBin));
+         Click(dialog, rbtnShred);
+         Click(dialog, cbConformationDialog);
+         SetTick(GetDlgItem(dialog, clbBrowsers), 3, false);  // Opera: greyed, stays ticked
+         Click(dialog, btnAddFileSearchMask);                 // the input box opens
+       }},
+      {InputQueryHandle, [] {
+         SetDlgItemTextW(InputQueryHandle(), edValue, L"b.zz");
+         Click(InputQueryHandle(), IDOK);
+       }},
+      {FrmOptionsHandle, [&] {
+         HWND dialog = FrmOptionsHandle();
+         AddMask("A.zz", lbFileSearchMasks);
+         AddMask("*.TMP", lbFileSearchMasks);  // *.tmp is there: selected, not added
+         shown = FrmOptionsMaskList(lbFileSearchMasks).Masks();
+         Click(dialog, bbtnOK);
+       }},
+  });
+  ShowFrmOptions();
+  EXPECT_TRUE(script.Done());
+  EXPECT_FALSE(recycleBinEnabled);
+  EXPECT_EQ(before.size() + 2, shown.size());
+  const TQKRecordConfig& settings = config_->Settings;
+  EXPECT_EQ(dmShred, settings.DeleteFiles.Mode);
+  EXPECT_EQ(0, settings.DeleteFiles.ConformationDialog);
+  EXPECT_EQ(1, settings.Browsers.Opera);
+  const auto& masks = settings.FileSearchMasks;
+  const auto a = std::find(masks.begin(), masks.end(), "A.zz");
+  const auto b = std::find(masks.begin(), masks.end(), "b.zz");
+  ASSERT_NE(masks.end(), a);
+  ASSERT_NE(masks.end(), b);
+  EXPECT_EQ(1, b - a);  // sorted without regard to case
+
+  config_->Save();
+  TQKConfig reread(file_);
+  reread.Load();
+  EXPECT_EQ(settings.FileSearchMasks, reread.Settings.FileSearchMasks);
+  EXPECT_EQ(dmShred, reread.Settings.DeleteFiles.Mode);
+  EXPECT_EQ(0, reread.Settings.DeleteFiles.ConformationDialog);
+}
+
+TEST_F(OptionsDialog, DefaultThenCancelLeavesTheSettings) {
+  config_->Settings.FileSearchMasks = {"only.this"};
+  config_->Settings.DeleteFiles.Mode = dmMoveToRecycleBin;
+  std::vector<std::string> afterDefault;
+  bool recycleBinEnabled = true;
+  Script script({{FrmOptionsHandle, [&] {
+                    HWND dialog = FrmOptionsHandle();
+                    recycleBinEnabled = IsWindowEnabled(GetDlgItem(dialog, cbRecycleBin));
+                    Click(dialog, btnDefault);
+                    afterDefault = FrmOptionsMaskList(lbFileSearchMasks).Masks();
+                    Click(dialog, bbtnCancel);
+                  }}});
+  ShowFrmOptions();
+  EXPECT_TRUE(script.Done());
+  EXPECT_FALSE(recycleBinEnabled);  // loaded with "move to the recycle bin"
+  EXPECT_EQ(config_->Defaults.FileSearchMasks.size(), afterDefault.size());
+  EXPECT_EQ((std::vector<std::string>{"only.this"}), config_->Settings.FileSearchMasks);
+  EXPECT_EQ(dmMoveToRecycleBin, config_->Settings.DeleteFiles.Mode);
+}
+
+TEST_F(OptionsDialog, RemoveSelectsTheEntryThatTookThePlaceOfTheFirstRemoved) {
+  config_->Settings.FileSearchMasks = {"A", "B", "C", "D"};
+  std::vector<std::string> left;
+  std::vector<int> selected;
+  Script script({{FrmOptionsHandle, [&] {
+                    HWND dialog = FrmOptionsHandle();
+                    HWND box = GetDlgItem(dialog, lbFileSearchMasks);
+                    SendMessageW(box, LB_SETSEL, TRUE, 1);
+                    SendMessageW(box, LB_SETSEL, TRUE, 2);
+                    Click(dialog, btnRemoveFileSearchMask);
+                    left = FrmOptionsMaskList(lbFileSearchMasks).Masks();
+                    selected = FrmOptionsMaskList(lbFileSearchMasks).SelectedRows();
+                    Click(dialog, bbtnCancel);
+                  }}});
+  ShowFrmOptions();
+  EXPECT_EQ((std::vector<std::string>{"A", "D"}), left);
+  EXPECT_EQ((std::vector<int>{1}), selected);
+}
+
+}  // namespace
