@@ -54,12 +54,14 @@ windows-installer: $(WINDOWS_BUILD_DIR)/build.ninja
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build
 # folder of its own (the fuzz target has its own sanitizer build and is left out here).
+# A refused allocation returns null as it does without the sanitizer: the tests check that
+# the program copes with one (allocator_may_return_null).
 ASAN_BUILD_DIR ?= build-asan
 test-asan: | deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DSWEEPLINE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:allocator_may_return_null=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) -E '^fuzz\.'

@@ -1,9 +1,11 @@
 // Sorting many paths in byte order, fast: a most-significant-first radix sort on eight-byte
 // digits, so that the long prefixes that paths share are compared once per group instead of
-// once per comparison. Any thread (it touches only `entries`).
+// once per comparison. The entries of one folder go through the digits of the folder's text
+// as one item, so those digits are read once however many entries it holds (quickest when
+// they share its text and stand together, as the found-file list gives them). Any thread (it
+// touches only `entries`).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +14,6 @@ struct TQKPathEntry {
   std::string_view folder;  // no zero bytes in either piece (paths can't hold them)
   std::string_view name;
   int index;                // what the caller sorts
-  uint64_t digit = 0;     // working space of the sort
 };
 
 // Orders `entries` by their whole paths' unsigned bytes, shorter before longer on a common prefix.

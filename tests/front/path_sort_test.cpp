@@ -2,20 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "front/path_sort.h"
 
 namespace {
 
-std::vector<std::string> Sorted(std::vector<std::string> paths) {
-  // Each path in the two pieces the list keeps: up to its last "/", and the rest.
+// How the entries hold their folders: each its own copy of the text, or each folder's text
+// stored once and shared by all its entries wherever they stand, as the list keeps them.
+enum class Folders { Apart, Shared };
+
+std::vector<std::string> Sorted(const std::vector<std::string>& paths,
+                                Folders folders = Folders::Apart) {
+  // Each path in the two pieces the list keeps: up to its last separator, and the rest.
+  std::map<std::string, int> stored;  // its keys never move: shared entries point into them
   std::vector<TQKPathEntry> entries;
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string_view path = paths[i];
-    const size_t split = path.rfind('/') + 1;  // 0 without a "/"
-    entries.push_back({path.substr(0, split), path.substr(split), static_cast<int>(i)});
+    const size_t split = path.find_last_of("/\\") + 1;  // 0 without a separator
+    std::string_view folder = path.substr(0, split);
+    if (folders == Folders::Shared) folder = stored.emplace(folder, 0).first->first;
+    entries.push_back({folder, path.substr(split), static_cast<int>(i)});
   }
   SortPathsAscending(entries);
   std::vector<std::string> result;
@@ -46,6 +56,40 @@ TEST(PathSort, Cases) {
   }
 }
 
+TEST(PathSort, WhereFoldersAndNamesMeet) {
+  const struct {
+    const char* name;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"names that are prefixes of each other",
+       {"/d/ab", "/d/a", "/d/abc", "/d/abcdefghijk", "/d/abcdefgh", "/d/", "/d/abcdefghi"}},
+      {"a file beside a folder of the same name and its neighbours",
+       {"/d/sub/x", "/d/sub", "/d/sub-x", "/d/sub.x", "/d/sub x", "/d/sub0", "/d/sub/a/b",
+        "/d/subz"}},
+      {"bytes below the separator sort before the folder's contents",
+       {"/top/folder/inner/f", "/top/folder!", "/top/folder-", "/top/folder/f", "/top/folder.",
+        "/top/folder", "/top/folder/inner"}},
+      {"upper case before lower case, in folders and names",
+       {"/Data/b", "/data/a", "/data/B", "/DATA/c", "/data/b/C", "/data/b/c"}},
+      {"one folder in runs apart",
+       {"/var/tmp/long-folder-name/z", "/var/tmp/other/a", "/var/tmp/long-folder-name/a",
+        "/var/tmp/long-folder-name/m/n", "/var/tmp/long-folder-name/b", "/var/tmp/other/z",
+        "/var/tmp/long-folder-name/a"}},
+      {"folders only one entry apart in length",
+       {"/abcdefg/x", "/abcdefgh/x", "/abcdefg/", "/abcdefgh/", "/abcdefghx"}},
+      {"windows separators after the upper-case letters, before the lower-case ones",
+       {"C:\\Temp\\a.tmp", "C:\\Temp\\Z\\b", "C:\\TempZ", "C:\\Temp_", "C:\\Tempa",
+        "C:\\Temp\\sub\\c", "C:\\Temp\\sub", "C:\\Temp\\sub.txt", "C:\\Temp\\a.tmp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> expected = c.paths;
+    std::sort(expected.begin(), expected.end());
+    for (const Folders folders : {Folders::Apart, Folders::Shared})
+      EXPECT_EQ(expected, Sorted(c.paths, folders));
+  }
+}
+
 TEST(PathSort, ManyPathsWithLongSharedPrefixes) {
   std::mt19937 random(7);
   std::vector<std::string> paths;
@@ -59,6 +103,7 @@ TEST(PathSort, ManyPathsWithLongSharedPrefixes) {
   std::vector<std::string> expected = paths;
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, Sorted(paths));
+  EXPECT_EQ(expected, Sorted(paths, Folders::Shared));
 }
 
 }  // namespace
