@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char kTestsRoot[] = "D:\\window-tests";
+constexpr char kTestsRoot[] = "F:\\window-tests";
 constexpr char kConfigFolder[] = "C:\\window-tests";
 constexpr int kMessageText = 0xFFFF;  // the text of a message box
 
@@ -222,7 +222,7 @@ void WindowTest::TearDown() {
 
 void WindowTest::PrepareConfig(TQKConfig& config, bool review) {
   auto& settings = config.Settings;
-  settings.Drives.Entries = {{1, "D:\\"}, {0, "E:\\"}};
+  settings.Drives.Entries = {{1, "F:\\"}, {0, "E:\\"}};
   settings.Browsers = TQKBrowserFlags{};
   settings.Browsers.Options = {0, 0, 0};
   settings.AdditionalOptions = TQKAdditionalOptions{1, 0, 0, 0, 0, 0, 24};

@@ -1,6 +1,6 @@
 // The Win32 windows driven for real under wine: each test makes the program's windows over a
-// configuration that ticks only the fixture drive D: and searches it by the file masks only,
-// in a folder of its own below D:\window-tests, which it removes again.
+// configuration that ticks only the window tests' own fixture drive F: and searches it by the
+// file masks only, in a folder of its own below F:\window-tests, which it removes again.
 #pragma once
 
 #include <windows.h>
@@ -74,13 +74,13 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The configuration of a test (at C:\window-tests\system.dat): only D: ticked, only the
+  // The configuration of a test (at C:\window-tests\system.dat): only F: ticked, only the
   // file-mask sweep, the review as `review` says, English.
   static void PrepareConfig(TQKConfig& config, bool review);
   // Makes the windows over config_ (the main window shown) and returns the main window.
   HWND CreateProgramWindows(bool autorun = false);
 
-  // The test's own folder on the fixture drive: D:\window-tests\<test name>.
+  // The test's own folder on the fixture drive: F:\window-tests\<test name>.
   std::string folder_;
   std::unique_ptr<TQKConfig> config_;
   TFrmMain* main_ = nullptr;
