@@ -1,5 +1,7 @@
 #include "config/qk_config.h"
 
+#include <algorithm>
+
 #include "i18n/gnugettext.h"
 #include "platform/config_location.h"
 #include "platform/path_text.h"
@@ -86,4 +88,9 @@ std::string DefaultConfigFileName() {
                                  ? JoinPath(TQKPaths::AppDataDir(), UserConfigFolderName())
                                  : besideProgram;
   return JoinPath(folder, "system.dat");
+}
+
+bool AnyTicked(const TQKRecordDrives& drives) {
+  return std::any_of(drives.Entries.begin(), drives.Entries.end(),
+                     [](const TQKDriveEntry& entry) { return entry.Ticked != 0; });
 }

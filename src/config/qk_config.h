@@ -26,6 +26,9 @@ struct TQKRecordDrives {
   std::vector<TQKDriveEntry> Entries;
 };
 
+// Whether at least one of `drives` is ticked (a run needs one).
+bool AnyTicked(const TQKRecordDrives& drives);
+
 struct TQKExceptions {
   TStringList FileMasks;
   TStringList DirectoryMasks;

@@ -234,10 +234,7 @@ void TFrmMain::lvDrivesChange(QListWidgetItem* item) {
 }
 
 void TFrmMain::UpdateRunEnabled(bool allow) {
-  bool ticked = false;
-  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries)
-    ticked = ticked || entry.Ticked;
-  const bool enabled = allow && ticked;
+  const bool enabled = allow && AnyTicked(config_.Settings.Drives);
   miRun->setEnabled(enabled);
   btnRun->setEnabled(enabled);
 }

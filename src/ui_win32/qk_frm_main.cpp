@@ -284,10 +284,7 @@ void TFrmMain::lvDrivesChange(int row) {
 }
 
 void TFrmMain::UpdateRunEnabled(bool allow) {
-  bool ticked = false;
-  for (const TQKDriveEntry& entry : config_.Settings.Drives.Entries)
-    ticked = ticked || entry.Ticked;
-  const bool enabled = allow && ticked;
+  const bool enabled = allow && AnyTicked(config_.Settings.Drives);
   EnableMenuCommand(miRun, enabled);
   EnableWindow(GetDlgItem(handle_, btnRun), enabled);
 }
