@@ -68,15 +68,15 @@ TEST(CliHelp, HelpAndVersionAnswerAndExitZero) {
   EXPECT_EQ("sweepline-cli " SWEEPLINE_VERSION "\n", version.out);
 }
 
-// A drive whose server never answers holds the search in the kernel: Ctrl-C still ends the
-// program within a second.
+// A drive whose server never answers holds a worker in the kernel (the drive's readiness check
+// waits on it): Ctrl-C still ends the program within a second.
 TEST(PreviewCommand, CtrlCEndsTheProgramEvenWhileTheSearchIsStuck) {
   const std::string drive = MakeFixtureDir("silent-drive");
   SilentFuseMount fuse(drive);
   ASSERT_TRUE(fuse.mounted());
   CliOnTerminal terminal({"--drive", drive, "preview"}, false);
   ASSERT_TRUE(terminal.WaitUntilCatchingInterrupt());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the search is waiting now
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the worker is waiting now
   terminal.Interrupt();
   // Without the grace period the program would wait here as long as the mount does.
   const CliResult run = terminal.Finish();

@@ -81,7 +81,9 @@ std::string MakeFolderChain(const std::string& root, int depth, const char* leaf
   }
   const int file = fd < 0 ? -1 : openat(fd, leaf, O_WRONLY | O_CREAT, 0644);
   EXPECT_LE(0, file) << "the chain could not be made";
-  if (file >= 0) EXPECT_EQ(0, fchown(file, kOrdinaryUid, kOrdinaryUid));
+  if (file >= 0) {
+    EXPECT_EQ(0, fchown(file, kOrdinaryUid, kOrdinaryUid));
+  }
   close(file);
   close(fd);
   return path + leaf;
@@ -185,7 +187,9 @@ TEST(TreeWalk, FoldersThatCannotBeProvedTheSameAreCountedNotSearched) {
     if (limit) lowered.emplace(limit);
     InlineOwner owner;
     owner.onPath = [&](const std::string& path) {
-      if (path == deep) ASSERT_EQ(0, rename(tenth.c_str(), (drive + "/moved").c_str()));
+      if (path == deep) {
+        ASSERT_EQ(0, rename(tenth.c_str(), (drive + "/moved").c_str()));
+      }
     };
     const auto [records, notSearched] = Sweep(*config, owner, drive, [&](auto& t) {
       t.CollectTree(drive + "/tree", grRecycleBin);
@@ -209,8 +213,9 @@ TEST(TreeWalk, AMountMadeDuringTheWalkIsNotEntered) {
   AddDrive(*config, drive);
   InlineOwner owner;
   owner.onPath = [&](const std::string& path) {
-    if (path == drive + "/tree/a")
+    if (path == drive + "/tree/a") {
       ASSERT_EQ(0, mount(other.c_str(), (path + "/b").c_str(), nullptr, MS_BIND, nullptr));
+    }
   };
   const auto [records, notSearched] = Sweep(*config, owner, drive + "/tree", [&](auto& t) {
     t.CollectTree(drive + "/tree", grRecycleBin);
