@@ -3,7 +3,7 @@
 // its template, and moved or stretched by the change of the client size afterwards.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <vector>
 

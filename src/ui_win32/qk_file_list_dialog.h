@@ -3,7 +3,7 @@
 // controls. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <cstdint>
 #include <string>

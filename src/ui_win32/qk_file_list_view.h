@@ -6,8 +6,7 @@
 // in the row's tooltip. Window thread only, while no worker thread uses the list.
 #pragma once
 
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,6 @@
 #include "ui_win32/qk_frm_about.h"
 
-#include <commctrl.h>
-#include <richedit.h>
+#include "platform/windows/win_api.h"
 
 #include <vector>
 

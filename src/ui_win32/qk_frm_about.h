@@ -4,7 +4,7 @@
 // title. One window made at start-up and reused; window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // at start-up, reused for every run.
 #include "ui_win32/qk_frm_deleted.h"
 
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"

@@ -2,7 +2,7 @@
 // the tests and the pictures of the documentation look at. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 // The dialog, or null before CreateFrmDeleted.
 HWND FrmDeletedHandle();

@@ -4,7 +4,7 @@
 // qk_frm_deleted, qk_frm_options) implement these. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include "config/qk_config.h"
 

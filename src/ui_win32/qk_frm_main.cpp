@@ -1,6 +1,6 @@
 #include "ui_win32/qk_frm_main.h"
 
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include <algorithm>
 

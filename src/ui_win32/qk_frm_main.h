@@ -4,8 +4,7 @@
 // configuration and ends the program's message loop. Window thread only.
 #pragma once
 
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,6 @@
 // The main window as the view of the cleaning run: the controller drives the stages, the
 // window shows them.
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include "platform/windows/win_text.h"
 #include "ui_win32/qk_frm_dialogs.h"

@@ -5,7 +5,7 @@
 // dialog's status bar only. One window made at start-up, reused.
 #include "ui_win32/qk_frm_options.h"
 
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // Window thread only, after CreateFrmOptions.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 

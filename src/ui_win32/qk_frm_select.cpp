@@ -4,10 +4,7 @@
 // into the records. One window made at start-up, reused for every run.
 #include "ui_win32/qk_frm_select.h"
 
-#include <commctrl.h>
-#include <shellapi.h>
-#include <uxtheme.h>
-#include <vssym32.h>
+#include "platform/windows/win_api.h"
 
 #include <vector>
 

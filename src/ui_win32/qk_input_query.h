@@ -2,7 +2,7 @@
 // holding an empty text, OK and Cancel (the template "InputQuery"). Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 

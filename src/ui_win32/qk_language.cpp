@@ -1,6 +1,6 @@
 #include "ui_win32/qk_language.h"
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include "i18n/gnugettext.h"
 #include "platform/windows/win_text.h"

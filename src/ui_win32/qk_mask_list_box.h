@@ -6,7 +6,7 @@
 // WM_DRAWITEM on. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // dialog is hidden (not destroyed) for the next time. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 // Shows `dialog` modally over its owner and returns the result it ended with (IDCANCEL when
 // the program's message loop ended meanwhile).

@@ -1,6 +1,6 @@
 #include "ui_win32/qk_picture.h"
 
-#include <wincodec.h>
+#include "platform/windows/win_api.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The thread must have COM (PrepareWindowServices).
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 

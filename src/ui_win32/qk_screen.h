@@ -3,7 +3,7 @@
 // moves to another monitor asks again (WM_DPICHANGED).
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 // The scale of `window`'s monitor in percent (100 at 96 dpi); the system's scale without a
 // window, and on Windows before 10, which has no scale per monitor.

@@ -4,7 +4,7 @@
 // running instance's main window shows itself when it sees it. Both bear the same name.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 // The name of the single-instance protocol: the semaphore's and the registered message's.
 inline constexpr wchar_t kInstanceName[] = L"{a725eff8-4ef2-7d87-f8fe-8e413eef743c}";

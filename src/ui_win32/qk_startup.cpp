@@ -1,8 +1,6 @@
 #include "ui_win32/qk_startup.h"
 
-#include <windows.h>
-#include <commctrl.h>
-#include <objbase.h>
+#include "platform/windows/win_api.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // How wide a text is in a control's font. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // the message to the window.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include "engine/qk_thread.h"
 

@@ -1,5 +1,5 @@
 // The Windows window program.
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 #include <vector>

@@ -5,8 +5,7 @@
 //   sweepline-screenshots.exe OUTPUT_FOLDER
 // The files are named windows-<window>-<language>.png. Reads the branding and catalogs next
 // to the executable and never saves a configuration.
-#include <windows.h>
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/gui_win32/window_picture.h"
 
-#include <wincodec.h>
+#include "platform/windows/win_api.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // A picture of a window as the screen shows it, frame included, saved as a PNG file.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 

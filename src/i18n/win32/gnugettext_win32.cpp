@@ -1,6 +1,6 @@
 #include "i18n/win32/gnugettext_win32.h"
 
-#include <commctrl.h>
+#include "platform/windows/win_api.h"
 
 #include <map>
 #include <set>

@@ -11,7 +11,7 @@
 // are not walked. Window thread only.
 #pragma once
 
-#include <windows.h>
+#include "platform/windows/win_api.h"
 
 #include <string>
 
