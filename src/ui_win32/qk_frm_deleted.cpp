@@ -69,12 +69,10 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (LOWORD(wParam) == bbtnClose || LOWORD(wParam) == IDCANCEL) EndModal(window, IDOK);
       return TRUE;
     case WM_CLOSE: EndModal(window, IDOK); return TRUE;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      if (!Deleted().files.Notify(reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
-      SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
-      return TRUE;
-    }
+    case WM_NOTIFY:
+      return AnswerNotify(window, lParam, [](const NMHDR* header, LRESULT& result) {
+        return Deleted().files.Notify(header, result);
+      });
     case WM_CTLCOLORSTATIC:
       if (!Deleted().cancelled ||
           reinterpret_cast<HWND>(lParam) != GetDlgItem(window, lblDeletedFiles))

@@ -293,12 +293,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_INITDIALOG: FormCreate(window); return TRUE;
     case WM_COMMAND: OnCommand(wParam); return TRUE;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      if (!OnNotify(reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
-      SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
-      return TRUE;
-    }
+    case WM_NOTIFY: return AnswerNotify(window, lParam, OnNotify);
     case WM_SETCURSOR:
       HintFor(reinterpret_cast<HWND>(wParam));
       return FALSE;

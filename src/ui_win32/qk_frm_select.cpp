@@ -336,12 +336,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE: Layout(); return TRUE;
     case WM_GETMINMAXINFO: LimitTrackSize(reinterpret_cast<MINMAXINFO*>(lParam)); return TRUE;
     case WM_COMMAND: OnCommand(wParam); return TRUE;
-    case WM_NOTIFY: {
-      LRESULT result = 0;
-      if (!OnNotify(reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
-      SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
-      return TRUE;
-    }
+    case WM_NOTIFY: return AnswerNotify(window, lParam, OnNotify);
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wParam) != Item(lvSelectFiles)) return FALSE;
       ShowFilesMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

@@ -15,3 +15,14 @@ void EndModal(HWND dialog, INT_PTR result);
 
 // Whether `dialog` is being shown modally now.
 bool IsShownModally(HWND dialog);
+
+// A dialog's answer to WM_NOTIFY: `handle(header, result)` says whether it took the
+// notification; its result is then left for the dialog manager and TRUE returned, else FALSE
+// (the default handling).
+template <typename Handler>
+INT_PTR AnswerNotify(HWND dialog, LPARAM lParam, Handler handle) {
+  LRESULT result = 0;
+  if (!handle(reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
+  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, result);
+  return TRUE;
+}
