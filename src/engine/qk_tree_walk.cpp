@@ -32,7 +32,7 @@ class TQKThreadFind::TreeWalk {
   };
 
   void HandleEntry(std::string_view name, EntryType type);
-  bool Enter(std::string_view name);
+  void Enter(std::string_view name);
   void Leave(bool resumeParent);
   void SpareDescriptors();
   bool IsSuspended(size_t frame) const { return frame > 0 && frame < firstHeld_; }
@@ -91,18 +91,18 @@ void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type)
 }
 
 // Records the subfolder `name` where the rules say so and, when it can be read, pushes it.
-bool TQKThreadFind::TreeWalk::Enter(std::string_view name) {
-  if (MatchesAny(thread_.directoryExceptions_, name)) return false;
+void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
+  if (MatchesAny(thread_.directoryExceptions_, name)) return;
   DirectoryReader& dir = *frames_.back().reader;
   std::unique_ptr<DirectoryReader> child;
   EntryInfo info;
   const OpenResult opened = dir.OpenChild(name.data(), child, info);
-  if (opened == OpenResult::MountPoint) return false;
+  if (opened == OpenResult::MountPoint) return;
   if (opened == OpenResult::NotDirectory) {
     ++thread_.notSearched_;  // listed as a folder, gone or replaced since
-    return false;
+    return;
   }
-  if (rules_.skipOtherUsers && info.otherUser) return false;
+  if (rules_.skipOtherUsers && info.otherUser) return;
   path_.append(name);
   int record = -1;
   if (rules_.recordDirectories) {
@@ -115,14 +115,13 @@ bool TQKThreadFind::TreeWalk::Enter(std::string_view name) {
   thread_.OfferCurrentPath(path_);
   if (!child) {  // unreadable: nothing below it can be recorded
     ++thread_.notSearched_;
-    return false;
+    return;
   }
   path_.push_back(kPathSeparator);
   DirectoryReader* reader = child.get();
   frames_.push_back(
       Frame{std::move(child), reader, path_.size(), record, IsYoung(info, rules_), false});
   SpareDescriptors();
-  return true;
 }
 
 // Ends the deepest folder. A folder goes only with everything in it: one that keeps a young
