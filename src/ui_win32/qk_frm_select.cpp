@@ -222,16 +222,7 @@ void btnDisableAllClick() {
 
 // The system's properties sheet of the entry that last became current.
 void piPropertiesClick() {
-  if (Select().currentPath.empty()) return;
-  const std::wstring path = Wide(Select().currentPath);
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
-  info.hwnd = Select().handle;
-  info.lpVerb = L"properties";
-  info.lpFile = path.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  ShellExecuteExW(&info);
+  if (!Select().currentPath.empty()) Helper->ShowProperties(Select().currentPath);
 }
 
 // The pop-up menu of the list, at `at` (screen coordinates), or below the current row when
