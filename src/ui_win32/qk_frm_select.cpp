@@ -350,6 +350,8 @@ void CreateFrmSelect(HWND owner) {
 
 bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   TFrmSelectState& select = Select();
+  // Emptied while no list is shown: its change notification would fill and sort again.
+  SetControlText(select.handle, edNameFilter, "");
   SetControlText(select.handle, lblTickedFiles, ReviewHeadingText(mode));
   select.files.ResetSortDirection();
   select.tickedSize = 0;
@@ -363,7 +365,6 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   select.groups.clear();
   ShowGroups();
   FillGroupFilter();
-  SetControlText(select.handle, edNameFilter, "");
   // The first row is current and selected, so Space ticks it at once.
   select.files.SelectOnly(0);
   SetFocus(select.files.Handle());
