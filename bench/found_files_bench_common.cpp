@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/qk_files.h"
 #include "front/record_columns.h"
 #include "platform/path_text.h"
 
@@ -18,8 +17,10 @@ constexpr double kBudgetSeconds = 2.0;
 
 #ifdef _WIN32
 constexpr char kCacheFolder[] = "C:\\home\\user\\.cache";
+constexpr char kMissingConfig[] = "C:\\nonexistent\\system.dat";
 #else
 constexpr char kCacheFolder[] = "/home/user/.cache";
+constexpr char kMissingConfig[] = "/nonexistent/system.dat";
 #endif
 
 std::string CachePath(int i) {
@@ -39,20 +40,28 @@ void FillFoundRecords(TQKFileList& list, int count) {
     list.Add(CachePath(i), random() % 5000000, kKindFile, static_cast<uint8_t>(i % kGroupCount));
 }
 
+// The default settings without the file exceptions, so that every record is kept.
+TQKConfig ConfigExceptingNothing() {
+  TQKConfig config(kMissingConfig);
+  config.Settings.Exceptions.FileMasks.clear();
+  return config;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
 
-void MakeFoundRecords(TQKFileList& list, int count) {
+TBenchFoundList::TBenchFoundList(int count) : config_(ConfigExceptingNothing()), list_(config_) {
+  std::printf("found-files dialog, %d records\n", count);
   auto start = std::chrono::steady_clock::now();
-  FillFoundRecords(list, count);
+  FillFoundRecords(list_, count);
   PrintStepTime("make the records (no window)", SecondsSince(start));
   std::vector<int> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
   start = std::chrono::steady_clock::now();
-  SortRecords(order, list, TQKColumn::Path, false);
+  SortRecords(order, list_, TQKColumn::Path, false);
   PrintStepTime("sort by name (no window)", SecondsSince(start));
 }
 

@@ -10,7 +10,6 @@
 #include <QTreeView>
 #include <cstdio>
 
-#include "engine/qk_files.h"
 #include "found_files_bench_common.h"
 #include "system/qk_helper.h"
 #include "ui/qk_frm_select.h"
@@ -29,11 +28,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
   Helper = std::make_unique<TQKHelper>();
-  TQKConfig config("/nonexistent/system.dat");
-  config.Settings.Exceptions.FileMasks.clear();
-  TQKFileList list(config);
-  std::printf("found-files dialog, %d records\n", count);
-  MakeFoundRecords(list, count);
+  TBenchFoundList records(count);
 
   TFrmSelect dialog(nullptr);
   QElapsedTimer clock;
@@ -56,6 +51,6 @@ int main(int argc, char** argv) {
   });
   poll->start(1);
   clock.start();
-  dialog.ShowFoundFiles(list);
+  dialog.ShowFoundFiles(records.List());
   return 0;
 }

@@ -11,7 +11,6 @@
 #include <cwchar>
 #include <memory>
 
-#include "engine/qk_files.h"
 #include "found_files_bench_common.h"
 #include "i18n/gnugettext.h"
 #include "system/qk_helper.h"
@@ -72,16 +71,12 @@ int wmain(int argc, wchar_t** argv) {
   PrepareWindowServices();
   SwitchLanguage("en");
   Helper = std::make_unique<TQKHelper>();
-  TQKConfig config("C:\\nonexistent\\system.dat");
-  config.Settings.Exceptions.FileMasks.clear();
-  TQKFileList list(config);
-  std::printf("found-files dialog, %d records\n", count);
-  MakeFoundRecords(list, count);
+  TBenchFoundList records(count);
 
   CreateFrmSelect(nullptr);
   SetTimer(nullptr, 0, 1, &WhileShown);
   started = Clock::now();
-  ShowFoundFiles(list, dmRemove);
+  ShowFoundFiles(records.List(), dmRemove);
   DestroyWindow(FrmSelectHandle());
   Helper.reset();
   return 0;
