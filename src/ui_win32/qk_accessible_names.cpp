@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "front/mask_list_names.h"
 #include "i18n/gnugettext.h"
 #include "ui_win32/qk_accessible.h"
 #include "ui_win32/qk_dialog_ids.h"
@@ -21,22 +22,24 @@ const std::pair<int, const char*> kNames[] = {
     {lvSelectFiles, GG_TEXT_NOOP("Found files")},
     {lvDeletedFiles, GG_TEXT_NOOP("Deleted files")},
     {pgcOptions, GG_TEXT_NOOP("Options")},
-    {clbBrowsers, GG_TEXT_NOOP("Browsers")},
-    {lbFileSearchMasks, GG_TEXT_NOOP("File search masks (wildcards)")},
-    {lbFileExceptions, GG_TEXT_NOOP("File exceptions (wildcards)")},
-    {lbDirectoryExceptions, GG_TEXT_NOOP("Directory exceptions (wildcards)")},
-    {btnAddFileSearchMask, GG_TEXT_NOOP("Add file search mask")},
-    {btnRemoveFileSearchMask, GG_TEXT_NOOP("Remove file search mask")},
-    {btnAddFileExceptions, GG_TEXT_NOOP("Add file exception")},
-    {btnRemoveFileExceptions, GG_TEXT_NOOP("Remove file exception")},
-    {btnAddDirectoryExceptions, GG_TEXT_NOOP("Add directory exception")},
-    {btnRemoveDirectoryExceptions, GG_TEXT_NOOP("Remove directory exception")}};
+    {clbBrowsers, GG_TEXT_NOOP("Browsers")}};
+
+// The controls of each mask list, in the order of kMaskListNames.
+const int kMaskControls[3][3] = {
+    {lbFileSearchMasks, btnAddFileSearchMask, btnRemoveFileSearchMask},
+    {lbFileExceptions, btnAddFileExceptions, btnRemoveFileExceptions},
+    {lbDirectoryExceptions, btnAddDirectoryExceptions, btnRemoveDirectoryExceptions}};
+
+void Name(HWND window, int id, const char* name) {
+  HWND control = GetDlgItem(window, id);
+  if (control != nullptr) SetAccessibleName(control, name);
+}
 
 }  // namespace
 
 void NameAccessibleControls(HWND window) {
-  for (const auto& [id, name] : kNames) {
-    HWND control = GetDlgItem(window, id);
-    if (control != nullptr) SetAccessibleName(control, name);
-  }
+  for (const auto& [id, name] : kNames) Name(window, id, name);
+  for (int list = 0; list < 3; ++list)
+    for (int control = 0; control < 3; ++control)
+      Name(window, kMaskControls[list][control], kMaskListNames[list][control]);
 }
