@@ -15,8 +15,10 @@
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_deleted.h"
+#include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_frm_options.h"
 #include "ui_win32/qk_frm_select.h"
+#include "ui_win32/qk_input_query.h"
 #include "ui_win32/resource_ids.h"
 #include "window/window_fixture.h"
 
@@ -208,6 +210,27 @@ TEST_F(Accessibility, OptionHintsAreDescriptions) {
   EXPECT_EQ(Utf8(Accessible(GetDlgItem(options, cbCookies)).Description()),
             "Entfernt die Cookies der Browser.");
   SendMessageW(main_window_, WM_COMMAND, MAKEWPARAM(miEnglish, 0), 0);
+}
+
+// The input box of a mask list: its field is named by the prompt above it.
+TEST_F(Accessibility, TheInputBoxFieldIsNamedByItsPrompt) {
+  main_window_ = CreateProgramWindows();
+  std::wstring name;
+  Script script({
+      {FrmOptionsHandle, [] {
+         SendMessageW(GetDlgItem(FrmOptionsHandle(), btnAddFileExceptions), BM_CLICK, 0, 0);
+       }},
+      {InputQueryHandle, [&] {
+         name = Accessible(GetDlgItem(InputQueryHandle(), edValue)).Name();
+         SendMessageW(GetDlgItem(InputQueryHandle(), IDCANCEL), BM_CLICK, 0, 0);
+       }},
+      {FrmOptionsHandle, [] {
+         SendMessageW(GetDlgItem(FrmOptionsHandle(), bbtnCancel), BM_CLICK, 0, 0);
+       }},
+  });
+  ShowFrmOptions();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(Utf8(name), "Add a file exception (e.g. system.bak).");  // the English catalog's
 }
 
 // A screen reader is a program of its own: the names reach it across processes.
