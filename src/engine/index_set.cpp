@@ -42,35 +42,39 @@ void TQKIndexSet::Insert(uint32_t number, uint64_t hash) {
   ++used_;
 }
 
+uint32_t TQKIndexSetStore::SizeAfter(uint32_t size) {
+  return size == 0 ? 4 : size < 32 ? size * 2 : size + size / 2;
+}
+
 int TQKIndexSetStore::SizeClassOf(uint32_t size) {
   int sizeClass = 0;
-  for (uint32_t s = 4; s < size; s += s / 2) ++sizeClass;
+  for (uint32_t s = SizeAfter(0); s < size; s = SizeAfter(s)) ++sizeClass;
   return sizeClass;
 }
 
-uint32_t TQKIndexSetStore::Take(uint32_t size) {
-  std::vector<uint32_t>& free = free_[SizeClassOf(size)];
+IndexSlot* TQKIndexSetStore::Take(uint32_t size) {
+  std::vector<IndexSlot*>& free = free_[SizeClassOf(size)];
   if (!free.empty()) {
-    const uint32_t start = free.back();
+    IndexSlot* const table = free.back();
     free.pop_back();
-    return start;
+    return table;
   }
-  const auto start = static_cast<uint32_t>(slots_.size());
-  slots_.resize(slots_.size() + size);
-  return start;
+  auto* const table =
+      static_cast<IndexSlot*>(arena_.Allocate(size * sizeof(IndexSlot), alignof(IndexSlot)));
+  std::fill(table, table + size, IndexSlot());
+  return table;
 }
 
 void TQKIndexSetStore::Grow(Set& set) {
   const Set old = set;
-  set.size = old.size == 0 ? 4 : old.size + old.size / 2;
-  set.start = Take(set.size);
+  set.size = SizeAfter(old.size);
+  set.slots = Take(set.size);
   if (old.size == 0) return;
-  IndexSlot* const from = slots_.data() + old.start;
   IndexTable table = TableOf(set);
-  for (IndexSlot* slot = from; slot != from + old.size; ++slot)
+  for (IndexSlot* slot = old.slots; slot != old.slots + old.size; ++slot)
     if (slot->numberPlusOne != 0) table.Place(*slot);
-  std::fill(from, from + old.size, IndexSlot());
-  free_[SizeClassOf(old.size)].push_back(old.start);
+  std::fill(old.slots, old.slots + old.size, IndexSlot());
+  free_[SizeClassOf(old.size)].push_back(old.slots);
 }
 
 void TQKIndexSetStore::Insert(Set& set, uint32_t number, uint64_t hash) {

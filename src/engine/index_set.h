@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text_arena.h"
+
 // A hash of `text` with well-mixed high bits.
 inline uint64_t TextHash(std::string_view text) {
   return static_cast<uint64_t>(std::hash<std::string_view>()(text));
@@ -89,13 +91,13 @@ class TQKIndexSet {
 // Many small sets in one store, for numbers that come in groups, such as a list's records
 // folder by folder: a group's numbers sit together, so a run of lookups in one group stays
 // within a few cache lines where one set of all numbers misses the cache on nearly every
-// lookup. A set's table grows by half when three quarters full; the room it leaves is taken by
-// the next table that grows to that size.
+// lookup. A set's table grows when three quarters full, to twice its size while small, then by
+// half; the room it leaves is taken by the next table that grows to that size.
 class TQKIndexSetStore {
  public:
   // One set's place in the store; a default one is empty.
   struct Set {
-    uint32_t start = 0;
+    IndexSlot* slots = nullptr;
     uint32_t used = 0;
     uint32_t size = 0;  // slots of its table; 0: no table yet
   };
@@ -114,17 +116,16 @@ class TQKIndexSetStore {
   }
 
  private:
-  // Table sizes: 4, 6, 9, 13, ... (each the one before and its half).
   static constexpr int kSizeClasses = 64;
+  // The table sizes: 4, 8, 16, 32, 48, 72, ...
+  static uint32_t SizeAfter(uint32_t size);
   static int SizeClassOf(uint32_t size);
 
-  IndexTable TableOf(const Set& set) const {
-    return IndexTable(const_cast<IndexSlot*>(slots_.data()) + set.start, set.size);
-  }
-  // The start of an empty table of `size` slots.
-  uint32_t Take(uint32_t size);
+  static IndexTable TableOf(const Set& set) { return IndexTable(set.slots, set.size); }
+  // An empty table of `size` slots.
+  IndexSlot* Take(uint32_t size);
   void Grow(Set& set);
 
-  std::vector<IndexSlot> slots_;
-  std::array<std::vector<uint32_t>, kSizeClasses> free_;  // empty tables' starts by size
+  TQKArena arena_;                                         // the tables
+  std::array<std::vector<IndexSlot*>, kSizeClasses> free_;  // empty tables by size
 };
