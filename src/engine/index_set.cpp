@@ -68,13 +68,13 @@ IndexSlot* TQKIndexSetStore::Take(uint32_t size) {
 void TQKIndexSetStore::Grow(Set& set) {
   const Set old = set;
   set.size = SizeAfter(old.size);
-  set.slots = Take(set.size);
+  set.table = Take(set.size);
   if (old.size == 0) return;
   IndexTable table = TableOf(set);
-  for (IndexSlot* slot = old.slots; slot != old.slots + old.size; ++slot)
+  for (IndexSlot* slot = old.table; slot != old.table + old.size; ++slot)
     if (slot->numberPlusOne != 0) table.Place(*slot);
-  std::fill(old.slots, old.slots + old.size, IndexSlot());
-  free_[SizeClassOf(old.size)].push_back(old.slots);
+  std::fill(old.table, old.table + old.size, IndexSlot());
+  free_[SizeClassOf(old.size)].push_back(old.table);
 }
 
 void TQKIndexSetStore::Insert(Set& set, uint32_t number, uint64_t hash) {

@@ -97,7 +97,7 @@ class TQKIndexSetStore {
  public:
   // One set's place in the store; a default one is empty.
   struct Set {
-    IndexSlot* slots = nullptr;
+    IndexSlot* table = nullptr;  // its slots
     uint32_t used = 0;
     uint32_t size = 0;  // slots of its table; 0: no table yet
   };
@@ -121,7 +121,7 @@ class TQKIndexSetStore {
   static uint32_t SizeAfter(uint32_t size);
   static int SizeClassOf(uint32_t size);
 
-  static IndexTable TableOf(const Set& set) { return IndexTable(set.slots, set.size); }
+  static IndexTable TableOf(const Set& set) { return IndexTable(set.table, set.size); }
   // An empty table of `size` slots.
   IndexSlot* Take(uint32_t size);
   void Grow(Set& set);
