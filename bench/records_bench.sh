@@ -12,12 +12,15 @@
 # record beyond the names, and the ratios (see docs/performance.md).
 #
 #   bench/records_bench.sh [BUILD_DIR] [RUNS]
+#
+# With SWEEPLINE_BENCH_BEFORE set to the bin folder of an earlier build (its sweepline-cli,
+# window_search_bench and branding file), that build runs in the same rounds too.
 set -euo pipefail
 
 tree=records-tree
 source "$(dirname "$0")/bench_env.sh"
 bench_enter 5 "$@"
-cmake --build "$build" --target window_search_bench sweepline-cli >/dev/null
+cmake --build "$build" --target window_search_bench sweepline-cli sweepline_branding >/dev/null
 
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 mnt=$dir/records-mnt
@@ -30,4 +33,5 @@ trap 'umount "$mnt" "$empty"' EXIT
 echo '*' > "$dir/all-files.txt"
 python3 "$here/search_commands.py" config "$dir/all-files.txt" "$mnt" > "$dir/all-files.dat"
 python3 "$here/search_commands.py" config "$dir/all-files.txt" "$empty" > "$dir/no-files.dat"
-python3 "$here/records_bench.py" "$build/bin" "$mnt" "$empty" "$dir" "$runs"
+python3 "$here/records_bench.py" "$build/bin" "$mnt" "$empty" "$dir" "$runs" \
+  ${SWEEPLINE_BENCH_BEFORE:+"$SWEEPLINE_BENCH_BEFORE"}
