@@ -54,7 +54,10 @@ def main():
     cli = os.path.join(bin_dir, "sweepline-cli")
     commands = {
         "baseline": [os.path.join(bin_dir, "baseline_walk"), tree, masks],
+        "raw walk": [os.path.join(bin_dir, "raw_walk"), tree],
         "preview": [cli, "--config", config, "--drive", tree, "preview"],
+        "preview, no read-ahead": ["env", "SWEEPLINE_READ_AHEAD_THREADS=0", cli, "--config",
+                                   config, "--drive", tree, "preview"],
         "preview --json": [cli, "--json", "--config", config, "--drive", tree, "preview"],
         "window": [os.path.join(bin_dir, "window_search_bench"), config, tree, "1"],
         "preview, empty drive": [cli, "--config", no_files, "--drive", empty, "preview"],
@@ -116,8 +119,12 @@ def main():
     print("  preview - baseline             %s" %
           spread(per_record(peaks["preview"], peaks["baseline"])))
     print("\nratios (per round):")
-    print("  preview / baseline             %s   (aim: 3 at most)" %
+    print("  preview / baseline             %s" %
           spread(ratio(times["preview"], times["baseline"])))
+    print("  preview / raw walk             %s   (aim: 3 at most)" %
+          spread(ratio(times["preview"], times["raw walk"])))
+    print("  preview / no read-ahead        %s" %
+          spread(ratio(times["preview"], times["preview, no read-ahead"])))
     print("  the same in CPU time           %s" % spread(ratio(cpu["preview"], cpu["baseline"])))
     print("  preview --json / baseline      %s" %
           spread(ratio(times["preview --json"], times["baseline"])))

@@ -5,10 +5,10 @@
 #   SWEEPLINE_BENCH_TREE=records-tree SWEEPLINE_BENCH_FOLDERS=20000 \
 #     SWEEPLINE_BENCH_FILES=1000000 bench/search_setup.sh build
 #
-# Rounds of, interleaved: bench/baseline_walk.c printing every path, `sweepline-cli preview`
-# (text to /dev/null), the same with --json, the window's search up to its review
-# (bench/window_search_bench.cpp), and the command-line program on an empty drive (its memory
-# without records). Prints medians and spreads of the times, the peak memory, the bytes per
+# Rounds of, interleaved: bench/baseline_walk.c printing every path, the raw walk of
+# bench/raw_walk.c, `sweepline-cli preview` (text to /dev/null; also with reading ahead off),
+# the same with --json, the window's search up to its review (bench/window_search_bench.cpp),
+# and the command-line program on an empty drive (its memory without records). Prints medians and spreads of the times, the peak memory, the bytes per
 # record beyond the names, and the ratios (see docs/performance.md).
 #
 #   bench/records_bench.sh [BUILD_DIR] [RUNS]
@@ -21,6 +21,7 @@ tree=records-tree
 source "$(dirname "$0")/bench_env.sh"
 bench_enter 5 "$@"
 cmake --build "$build" --target window_search_bench sweepline-cli sweepline_branding >/dev/null
+cc -O2 -Wall -o "$build/bin/raw_walk" "$here/raw_walk.c"
 
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 mnt=$dir/records-mnt
