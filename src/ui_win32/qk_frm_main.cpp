@@ -82,6 +82,11 @@ INT_PTR TFrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     aeMainAppMessage();
     return TRUE;
   }
+  if (message == TQKTaskbarProgress::ButtonCreatedMessage()) {
+    taskbar_.ButtonCreated(handle_);
+    return TRUE;
+  }
+  if (notice_.HandleMessage(message, wParam, lParam)) return TRUE;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam));
@@ -144,6 +149,7 @@ void TFrmMain::FormCreate() {
   UpdateRunEnabled(true);
   AnchorControls();
   AddStatusLine();
+  TQKTaskbarProgress::AcceptButtonCreated(handle_);
   SetFocus(GetDlgItem(handle_, btnRun));  // the window opens with Run as its focused control
 }
 
