@@ -15,6 +15,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 
+#include "front/mask_list_names.h"
 #include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
@@ -213,18 +214,14 @@ QWidget* TFrmOptions::BuildAdvancedTab() {
   btnRemoveDirectoryExceptions =
       MakeButton(page, "btnRemoveDirectoryExceptions", GG_TEXT_NOOP("Remove"));
   // A screen reader names each list, and each Add and Remove by the list it works on.
-  const std::pair<QWidget*, const char*> accessibleNames[] = {
-      {lbFileSearchMasks, GG_TEXT_NOOP("File search masks (wildcards)")},
-      {lbFileExceptions, GG_TEXT_NOOP("File exceptions (wildcards)")},
-      {lbDirectoryExceptions, GG_TEXT_NOOP("Directory exceptions (wildcards)")},
-      {btnAddFileSearchMask, GG_TEXT_NOOP("Add file search mask")},
-      {btnRemoveFileSearchMask, GG_TEXT_NOOP("Remove file search mask")},
-      {btnAddFileExceptions, GG_TEXT_NOOP("Add file exception")},
-      {btnRemoveFileExceptions, GG_TEXT_NOOP("Remove file exception")},
-      {btnAddDirectoryExceptions, GG_TEXT_NOOP("Add directory exception")},
-      {btnRemoveDirectoryExceptions, GG_TEXT_NOOP("Remove directory exception")}};
-  for (const auto& [control, accessibleName] : accessibleNames)
-    control->setAccessibleName(QString::fromUtf8(accessibleName));
+  QWidget* const maskControls[3][3] = {
+      {lbFileSearchMasks, btnAddFileSearchMask, btnRemoveFileSearchMask},
+      {lbFileExceptions, btnAddFileExceptions, btnRemoveFileExceptions},
+      {lbDirectoryExceptions, btnAddDirectoryExceptions, btnRemoveDirectoryExceptions}};
+  for (int list = 0; list < 3; ++list)
+    for (int control = 0; control < 3; ++control)
+      maskControls[list][control]->setAccessibleName(
+          QString::fromUtf8(kMaskListNames[list][control]));
 
   auto* groups = new QHBoxLayout;
   groups->addWidget(

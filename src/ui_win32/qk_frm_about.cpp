@@ -12,6 +12,7 @@
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
+#include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_modal.h"
 #include "ui_win32/qk_picture.h"
 #include "ui_win32/qk_screen.h"
@@ -128,6 +129,7 @@ void FormCreate() {
   for (int id : {LabalTitle, LabelVersion, LabelWeb, LabelSupportEmail, LabelCopyright})
     TP_Ignore(About().handle, id);
   TranslateComponent(About().handle);
+  NameAccessibleControls(About().handle);
   FillRightsNotice();
   FormatLicense();
   ShowPage(0);

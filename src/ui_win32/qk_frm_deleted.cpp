@@ -9,6 +9,7 @@
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
+#include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_anchors.h"
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_file_list_dialog.h"
@@ -57,6 +58,7 @@ void FormCreate(HWND dialog) {
   TP_Ignore(dialog, lblDeletedFiles);
   TP_Ignore(dialog, lblDeletedFilesSize);
   TranslateComponent(dialog);
+  NameAccessibleControls(dialog);
   Layout();
 }
 

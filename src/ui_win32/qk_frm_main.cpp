@@ -11,6 +11,7 @@
 #include "system/globals.h"
 #include "system/qk_helper.h"
 #include "system/qk_paths.h"
+#include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_screen.h"
 #include "ui_win32/qk_single_instance.h"
 #include "ui_win32/resource_ids.h"
@@ -149,6 +150,7 @@ void TFrmMain::FormCreate() {
   UpdateRunEnabled(true);
   AnchorControls();
   AddStatusLine();
+  NameAccessibleControls(handle_);
   TQKTaskbarProgress::AcceptButtonCreated(handle_);
   SetFocus(GetDlgItem(handle_, btnRun));  // the window opens with Run as its focused control
 }

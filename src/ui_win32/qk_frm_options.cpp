@@ -16,6 +16,8 @@
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/place_names.h"
 #include "platform/windows/win_text.h"
+#include "ui_win32/qk_accessible.h"
+#include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_input_query.h"
@@ -180,6 +182,16 @@ bool BrowserInstalled(int row) {
   return Options().config->InstalledBrowsers.*kBrowserItems[row].installed;
 }
 
+// A screen reader hears the hints as descriptions, and each browser as an item with its tick,
+// greyed ones unavailable with the reason.
+void DescribeForScreenReaders(HWND dialog) {
+  NameAccessibleControls(dialog);
+  for (const auto& [id, hint] : kHints) SetAccessibleDescription(Item(id), hint);
+  SetAccessibleRows(Item(clbBrowsers), [](int row) {
+    return BrowserInstalled(row) ? nullptr : GG_TEXT_NOOP("Not installed: cannot be ticked");
+  });
+}
+
 // "Recycle Bin" is greyed out exactly while found files go to the recycle bin; its tick
 // stays what it is.
 void rbtnRemoveClick() { EnableWindow(Item(cbRecycleBin), TRUE); }
@@ -286,6 +298,7 @@ void FormCreate(HWND dialog) {
   SendMessageW(Item(udTemporaryMinimumAge), UDM_SETRANGE32, 0, kMaxMinimumAgeHours);
   SetUpBrowsers();
   TranslateComponent(dialog);
+  DescribeForScreenReaders(dialog);
   ShowPage(0);
 }
 

@@ -14,6 +14,7 @@
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/windows/win_text.h"
 #include "system/qk_helper.h"
+#include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_anchors.h"
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_file_list_dialog.h"
@@ -290,6 +291,7 @@ void FormCreate(HWND dialog) {
   // Set at every showing: the heading names the delete method.
   TP_Ignore(dialog, lblTickedFiles);
   TranslateComponent(dialog);
+  NameAccessibleControls(dialog);
   LocalizeFrmSelect();
 }
 
