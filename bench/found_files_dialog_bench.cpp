@@ -8,35 +8,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <algorithm>
 #include <cstdio>
-#include <random>
 
-#include "engine/qk_files.h"
+#include "found_files_bench_common.h"
 #include "system/qk_helper.h"
 #include "ui/qk_frm_select.h"
 
 namespace {
-
-constexpr double kBudgetSeconds = 2.0;
-
-// Paths of a realistic shape, in a scrambled order so that the sort has work to do.
-void FillList(TQKFileList& list, int count) {
-  std::mt19937 random(42);
-  std::vector<int> order(count);
-  for (int i = 0; i < count; ++i) order[i] = i;
-  std::shuffle(order.begin(), order.end(), random);
-  for (int i : order) {
-    const std::string path = "/home/user/.cache/app" + std::to_string(i % 97) + "/cache2/entries/" +
-                             std::to_string(i / 97) + "/F" + std::to_string(i) + ".tmp";
-    list.Add(path, random() % 5000000, kKindFile, static_cast<uint8_t>(i % kGroupCount));
-  }
-}
-
-void Print(const char* what, double seconds) {
-  std::printf("%-34s %8.3f s   %5.2f of the %.0f s budget\n", what, seconds,
-              seconds / kBudgetSeconds, kBudgetSeconds);
-}
 
 void ClickHeader(QHeaderView* header, int section) {
   const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
@@ -50,11 +28,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
   Helper = std::make_unique<TQKHelper>();
-  TQKConfig config("/nonexistent/system.dat");
-  config.Settings.Exceptions.FileMasks.clear();
-  TQKFileList list(config);
-  FillList(list, count);
-  std::printf("found-files dialog, %d records\n", count);
+  TBenchFoundList records(count);
 
   TFrmSelect dialog(nullptr);
   QElapsedTimer clock;
@@ -63,7 +37,7 @@ int main(int argc, char** argv) {
     if (!dialog.isVisible()) return;
     poll->stop();
     QApplication::processEvents();  // the first paint
-    Print("open (fill, sort by name, show)", clock.nsecsElapsed() / 1e9);
+    PrintStepTime("open (fill, sort by name, show)", clock.nsecsElapsed() / 1e9);
     auto* header = dialog.findChild<QTreeView*>()->header();
     for (const auto& [section, name] :
          {std::pair{2, "click Name (descending)"}, std::pair{4, "click Size (KB)"},
@@ -71,12 +45,12 @@ int main(int argc, char** argv) {
       clock.restart();
       ClickHeader(header, section);
       QApplication::processEvents();
-      Print(name, clock.nsecsElapsed() / 1e9);
+      PrintStepTime(name, clock.nsecsElapsed() / 1e9);
     }
     dialog.close();
   });
   poll->start(1);
   clock.start();
-  dialog.ShowFoundFiles(list);
+  dialog.ShowFoundFiles(records.List());
   return 0;
 }

@@ -127,6 +127,9 @@ class TQKThreadFind : public TQKThread {
   // rules.keepChangedAfter; a folder holding one is not recorded.
   bool RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
+  // Whether the walk looks closer at the file `name` of type `type`: its name and type fit
+  // the file rule. Safe to call from several threads.
+  bool WantsFile(std::string_view name, EntryType type, const WalkRules& rules) const;
   static bool IsYoung(const EntryInfo& info, const WalkRules& rules);
   static WalkRules CollectRules(uint8_t group);
 

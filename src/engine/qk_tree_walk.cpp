@@ -6,20 +6,55 @@
 // stack, and holds only so many of them open: the folders between the walk's root and the
 // deepest held ones let go of their descriptors and are taken up again, proved to be the same
 // folders, on the way back.
+//
+// Where the file system can, the folders are read ahead of the walk on threads of its own
+// (FolderReadAhead); the walk takes each folder from there as it enters it, and what it
+// records, in which order, stays what it would record reading every folder itself.
 #include "engine/qk_thread_find.h"
 
+#include <optional>
 #include <vector>
 
+#include "engine/folder_read_ahead.h"
 #include "platform/path_text.h"
+
+namespace {
+
+// The share of the walk's descriptors that folders read ahead may hold.
+size_t ReadAheadShare(size_t budget) { return budget / 4 > 0 ? budget / 4 : 1; }
+
+}  // namespace
 
 class TQKThreadFind::TreeWalk {
  public:
-  TreeWalk(TQKThreadFind& thread, const WalkRules& rules)
-      : thread_(thread), rules_(rules), budget_(FileSystem::Default().HeldFolderBudget()) {}
+  TreeWalk(TQKThreadFind& thread, const WalkRules& rules);
 
   void Run(DirectoryReader& root, const std::string& dir);
 
  private:
+  // The walk's rules as the threads reading ahead ask them, for the walked folder itself
+  // (`top`) or a folder below it.
+  class Filter final : public ReadAheadFilter {
+   public:
+    Filter(const TQKThreadFind& thread, const WalkRules& rules, bool top)
+        : thread_(thread), rules_(rules), top_(top) {}
+    bool WillEnter(std::string_view name) const override {
+      return !KeptAtTop(name) && !MatchesAny(thread_.directoryExceptions_, name);
+    }
+    bool WillStat(std::string_view name, EntryType type) const override {
+      return !KeptAtTop(name) && thread_.WantsFile(name, type, rules_);
+    }
+    bool Stopped() const override { return thread_.Terminated(); }
+
+   private:
+    bool KeptAtTop(std::string_view name) const {
+      return top_ && rules_.keepAtTop && MatchesAny(*rules_.keepAtTop, name);
+    }
+    const TQKThreadFind& thread_;
+    const WalkRules& rules_;
+    const bool top_;
+  };
+
   // One folder being walked.
   struct Frame {
     std::unique_ptr<DirectoryReader> owned;  // null for the root, which the caller holds
@@ -28,22 +63,42 @@ class TQKThreadFind::TreeWalk {
     int record;        // the folder's own record, or -1
     bool young;        // the folder itself changed after rules.keepChangedAfter
     bool keptYoung;    // something in it stays because it is young
+    FolderReadAhead::Folder* ahead = nullptr;  // its subfolders read ahead, if any
     bool lost = false; // let go of and not to be taken up again: the rest is not searched
   };
 
   void HandleEntry(std::string_view name, EntryType type);
   void Enter(std::string_view name);
+  FolderReadAhead::Opened OpenChild(std::string_view name);
   void Leave(bool resumeParent);
   void SpareDescriptors();
   bool IsSuspended(size_t frame) const { return frame > 0 && frame < firstHeld_; }
 
   TQKThreadFind& thread_;
   const WalkRules& rules_;
-  const size_t budget_;      // folders held open at most
+  const Filter topFilter_;
+  const Filter filter_;
+  size_t budget_;            // folders held open at most by the walk itself
   std::vector<Frame> frames_;
   size_t firstHeld_ = 1;     // frames 1 .. firstHeld_-1 are suspended; the root is always held
   std::string path_;
+  std::optional<FolderReadAhead> ahead_;  // after frames_: its threads end first
 };
+
+TQKThreadFind::TreeWalk::TreeWalk(TQKThreadFind& thread, const WalkRules& rules)
+    : thread_(thread),
+      rules_(rules),
+      topFilter_(thread, rules, true),
+      filter_(thread, rules, false) {
+  FileSystem& fileSystem = FileSystem::Default();
+  budget_ = fileSystem.HeldFolderBudget();
+  const FileSystem::ReadAheadSetting setting = fileSystem.ReadAhead();
+  if (setting.threads > 0) {
+    const size_t share = ReadAheadShare(budget_);
+    budget_ = budget_ > share + 1 ? budget_ - share : 1;
+    ahead_.emplace(fileSystem, filter_, setting.threads, share, setting.atOnce);
+  }
+}
 
 void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
   auto reader = FileSystem::Default().OpenDirectory(dir);
@@ -60,6 +115,7 @@ void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir)
   if (path_.back() != kPathSeparator) path_ += kPathSeparator;
   path_.reserve(4096);
   frames_.push_back(Frame{nullptr, &root, path_.size(), -1, false, false});
+  if (ahead_) frames_.back().ahead = ahead_->Enter(root, topFilter_);
   while (!frames_.empty()) {
     std::string_view name;
     EntryType type;
@@ -94,15 +150,17 @@ void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type)
 void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
   if (MatchesAny(thread_.directoryExceptions_, name)) return;
   DirectoryReader& dir = *frames_.back().reader;
-  std::unique_ptr<DirectoryReader> child;
-  EntryInfo info;
-  const OpenResult opened = dir.OpenChild(name.data(), child, info);
-  if (opened == OpenResult::MountPoint) return;
-  if (opened == OpenResult::NotDirectory) {
+  FolderReadAhead::Opened opened = OpenChild(name);
+  const EntryInfo& info = opened.info;
+  if (opened.result == OpenResult::MountPoint) return;
+  if (opened.result == OpenResult::NotDirectory) {
     ++thread_.notSearched_;  // listed as a folder, gone or replaced since
     return;
   }
-  if (rules_.skipOtherUsers && info.otherUser) return;
+  if (rules_.skipOtherUsers && info.otherUser) {
+    if (ahead_) ahead_->Leave(opened.folder);
+    return;
+  }
   path_.append(name);
   int record = -1;
   if (rules_.recordDirectories) {
@@ -113,15 +171,24 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
       record = list.Count() - 1;
   }
   thread_.OfferCurrentPath(path_);
-  if (!child) {  // unreadable: nothing below it can be recorded
+  if (!opened.reader) {  // unreadable: nothing below it can be recorded
     ++thread_.notSearched_;
     return;
   }
   path_.push_back(kPathSeparator);
-  DirectoryReader* reader = child.get();
-  frames_.push_back(
-      Frame{std::move(child), reader, path_.size(), record, IsYoung(info, rules_), false});
+  DirectoryReader* reader = opened.reader.get();
+  frames_.push_back(Frame{std::move(opened.reader), reader, path_.size(), record,
+                          IsYoung(info, rules_), false, opened.folder});
   SpareDescriptors();
+}
+
+// The subfolder `name` of the deepest folder.
+FolderReadAhead::Opened TQKThreadFind::TreeWalk::OpenChild(std::string_view name) {
+  const Frame& frame = frames_.back();
+  if (ahead_) return ahead_->Open(frame.ahead, *frame.reader, name);
+  FolderReadAhead::Opened opened;
+  opened.result = frame.reader->OpenChild(name.data(), opened.reader, opened.info);
+  return opened;
 }
 
 // Ends the deepest folder. A folder goes only with everything in it: one that keeps a young
@@ -129,6 +196,7 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
 void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
   const size_t last = frames_.size() - 1;
   Frame& frame = frames_[last];
+  if (ahead_) ahead_->Leave(frame.ahead);
   const bool kept = frame.keptYoung || frame.young;
   if (kept && frame.record >= 0) thread_.list_.Withdraw(frame.record);
   if (last > 0) {
@@ -149,7 +217,10 @@ void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
 
 void TQKThreadFind::TreeWalk::SpareDescriptors() {
   const size_t held = frames_.size() - firstHeld_ + 1;
-  if (held > budget_ && firstHeld_ + 1 < frames_.size()) frames_[firstHeld_++].reader->Suspend();
+  if (held <= budget_ || firstHeld_ + 1 >= frames_.size()) return;
+  Frame& frame = frames_[firstHeld_++];
+  if (ahead_) ahead_->Suspend(frame.ahead);
+  frame.reader->Suspend();
 }
 
 bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
@@ -158,16 +229,7 @@ bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
 
 bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                                std::string& path, const WalkRules& rules) {
-  if (type == EntryType::Special) return false;
-  switch (rules.files) {
-    case FileRule::Ordinary: break;
-    case FileRule::SearchMasks:
-      if (!MatchesAny(searchMasks_, name)) return false;
-      break;
-    case FileRule::RotatedLogs:
-      if (type != EntryType::File || !IsRotatedLogName(name)) return false;
-      break;
-  }
+  if (!WantsFile(name, type, rules)) return false;
   EntryInfo info;
   // The entry may have changed since the directory was read: it must still be what it was.
   if (!dir.Stat(name.data(), info) || info.type != type || info.readOnly) return false;
@@ -180,5 +242,16 @@ bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, Entr
   }
   path.append(name);
   list_.Add(path, info.size, kKindFile, rules.group, info, dir.Info());
+  return false;
+}
+
+bool TQKThreadFind::WantsFile(std::string_view name, EntryType type,
+                              const WalkRules& rules) const {
+  if (type == EntryType::Special) return false;
+  switch (rules.files) {
+    case FileRule::Ordinary: return true;
+    case FileRule::SearchMasks: return MatchesAny(searchMasks_, name);
+    case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
+  }
   return false;
 }

@@ -1,6 +1,7 @@
-// The desktop's services: file-system labels, the file manager, and opening documents and
-// links with the program the desktop chooses. Nothing here reports a failure: what the desktop
-// can't do is left undone. Any thread may call these; none blocks its caller.
+// The desktop's services: file-system labels, the properties window of a file, and opening
+// documents and links with the program the desktop chooses. Nothing here reports why it
+// failed: what the desktop can't do is left undone. Any thread may call these; none waits
+// for the program it starts.
 #pragma once
 
 #include <string>
@@ -9,9 +10,11 @@
 // empty when it has none or the machine can't tell.
 std::string VolumeLabel(const std::string& root);
 
-// Shows `path` selected in the folder that holds it, in the desktop's file manager (its
-// "show items" service, else the folder opened as a document). Returns at once.
-void ShowInFileManager(const std::string& path);
+// Opens the desktop's properties window of the file or folder `path`: the shell's
+// properties sheet on Windows; elsewhere the file manager, asked over the session bus
+// (org.freedesktop.FileManager1), shows the item selected in its folder. Waits for nothing
+// but the bus's own short answers. False when the desktop offers no such window.
+bool ShowItemProperties(const std::string& path);
 
 // Opens `target` (a web or mail address, or a file) with the program the desktop chooses for
 // it. Returns at once.

@@ -8,13 +8,19 @@
 // A deep walk need not hold a descriptor per level: a reader can let go of its folder
 // (Suspend) and take it up again through a subfolder (Resume), the folder proved to be the
 // same one by its identity.
+//
+// A walk may also read folders ahead of its use on threads of its own: a reader hands its
+// subdirectories to other threads (OpenChild is safe for that) and a folder can be read in
+// full at once (ReadWhole), with the lookups the walk will ask for made in advance.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What an entry is.
 enum class EntryType : uint8_t {
@@ -45,8 +51,23 @@ enum class OpenResult : uint8_t {
   NotDirectory,  // gone, or not a real directory (a link to one included)
 };
 
-// One open directory. Not thread-safe: one thread uses a reader at a time. Closing happens on
-// destruction.
+// What a walk will do with the entries of a folder read ahead of it. Called from the threads
+// that read ahead, at the same time as the walk runs: it must only read what stays unchanged.
+class ReadAheadFilter {
+ public:
+  virtual ~ReadAheadFilter() = default;
+  // Whether the walk will enter the subdirectory `name`: only those are worth reading ahead.
+  virtual bool WillEnter(std::string_view name) const = 0;
+  // Whether the walk will ask for the attributes (Stat) of the entry `name` of type `type`.
+  virtual bool WillStat(std::string_view name, EntryType type) const = 0;
+  // Whether the walk has ended and a reading may stop halfway.
+  virtual bool Stopped() const = 0;
+};
+
+// One open directory. One thread uses a reader at a time (it may be handed to another thread
+// through a synchronised hand-over); the const operations OpenChild, Info and MayRemove may in
+// addition be called by other threads at the same time, except while the using thread calls
+// Suspend or Resume or destroys the reader. Closing happens on destruction.
 class DirectoryReader {
  public:
   virtual ~DirectoryReader() = default;
@@ -65,7 +86,7 @@ class DirectoryReader {
   // same mount. `child` is set only for Opened; `info` holds the subdirectory's attributes
   // for Opened and Unreadable.
   virtual OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
-                               EntryInfo& info) = 0;
+                               EntryInfo& info) const = 0;
 
   // Attributes of this directory itself.
   virtual const EntryInfo& Info() const = 0;
@@ -86,6 +107,16 @@ class DirectoryReader {
   // Whether the process may remove the entry of this directory whose attributes are `entry`:
   // the directory is writable to it and, when sticky, the entry or the directory is its own.
   virtual bool MayRemove(const EntryInfo& /*entry*/) const { return true; }
+
+  // Reads now what Next has not given yet, on the calling thread: every entry, and the
+  // attributes of those `filter` says the walk will ask for, which Stat then gives when asked
+  // right after Next gave the entry. Appends the names of the subdirectories the walk will
+  // enter to `subfolders`, in the order Next gives them; they stay valid as long as the
+  // reader. False when this reader cannot read ahead: it then reads as Next goes.
+  virtual bool ReadWhole(const ReadAheadFilter& /*filter*/,
+                         std::vector<std::string_view>& /*subfolders*/) {
+    return false;
+  }
 };
 
 // The file system of the machine.
@@ -107,4 +138,28 @@ class FileSystem {
   // How many directories one walk may hold open at a time, given the process's limit of
   // open files.
   virtual size_t HeldFolderBudget() const { return 256; }
+
+  // How a walk reads folders ahead: on up to `threads` threads of its own (0: it reads them
+  // itself as it goes), which start as the disk proves slow or, `atOnce`, with the walk.
+  // Any thread may ask; set it before a walk starts.
+  struct ReadAheadSetting {
+    size_t threads;
+    bool atOnce;
+  };
+  ReadAheadSetting ReadAhead() const {
+    return {readAheadThreads_.load(std::memory_order_relaxed),
+            readAheadAtOnce_.load(std::memory_order_relaxed)};
+  }
+  void SetReadAhead(size_t threads, bool atOnce = false) {
+    readAheadThreads_.store(threads, std::memory_order_relaxed);
+    readAheadAtOnce_.store(atOnce, std::memory_order_relaxed);
+  }
+
+  // How many times the calling thread has waited for the file system or another thread so
+  // far: a thread that read a folder without waiting found it in memory. 0 where unknown.
+  virtual uint64_t ThreadWaits() const { return 0; }
+
+ protected:
+  std::atomic<size_t> readAheadThreads_{0};
+  std::atomic<bool> readAheadAtOnce_{false};
 };

@@ -157,7 +157,7 @@ std::string TQKHelper::SizeInMB(int64_t bytes) const {
   return HundredthsText(static_cast<double>(bytes) / 1024 / 1024, FDecimalSeparator);
 }
 
-void TQKHelper::ShowProperties(const std::string& path) const { ShowInFileManager(path); }
+bool TQKHelper::ShowProperties(const std::string& path) const { return ShowItemProperties(path); }
 
 TQKCommandLine TQKHelper::ParseCommandLine(const std::vector<std::string>& arguments) const {
   TQKCommandLine result;

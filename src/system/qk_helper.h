@@ -94,9 +94,9 @@ class TQKHelper {
   // translated kind ("Local disk", "Removable disk", "Network drive"), then a blank and the
   // root in parentheses: "Data (/media/usb)", "Local disk (/)".
   std::string DriveDisplayName(const std::string& root) const;
-  // Opens the folder holding `path` in the desktop's file manager with `path` selected.
-  // Returns at once; failures are ignored.
-  void ShowProperties(const std::string& path) const;
+  // Opens the desktop's properties window of `path` (ShowItemProperties of the desktop
+  // services). False when the desktop offers none.
+  bool ShowProperties(const std::string& path) const;
 
   // The command line of `arguments` (the program's own path not among them): "/f" takes the
   // next argument as the configuration file's path (the default location when "/f" is last

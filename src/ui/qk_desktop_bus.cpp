@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QUrl>
 #include <QVariantMap>
 
 namespace {
@@ -46,14 +45,4 @@ void ShowLauncherProgress(int permille, const QDBusConnection& bus) {
   signal << QStringLiteral("application://%1.desktop").arg(QString::fromLatin1(kDesktopEntryId))
          << properties;
   QDBusConnection(bus).send(signal);
-}
-
-bool ShowItemsInFileManager(const QString& path, const QDBusConnection& bus) {
-  const QString service = QStringLiteral("org.freedesktop.FileManager1");
-  if (!IsOffered(bus, service)) return false;
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      service, QStringLiteral("/org/freedesktop/FileManager1"), service,
-      QStringLiteral("ShowItems"));
-  call << QStringList{QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded())} << QString();
-  return QDBusConnection(bus).send(call);
 }

@@ -1,7 +1,7 @@
-// The desktop's services on the session bus (Qt D-Bus): notifications, the progress on the
-// program's launcher entry, and the file manager. Each takes the bus connection to use (the
-// session bus in the program, a private bus in the tests) and does nothing when nobody on that
-// bus offers the service. Window thread only.
+// The desktop's services on the session bus (Qt D-Bus): notifications and the progress on
+// the program's launcher entry. Each takes the bus connection to use (the session bus in the
+// program, a private bus in the tests) and does nothing when nobody on that bus offers the
+// service. Window thread only.
 #pragma once
 
 #include <QDBusConnection>
@@ -21,8 +21,3 @@ bool NotifyDesktop(const QString& summary, const QString& body,
 // negative value takes the bar away.
 void ShowLauncherProgress(int permille,
                           const QDBusConnection& bus = QDBusConnection::sessionBus());
-
-// Asks the file manager to show `path` selected in its folder
-// (org.freedesktop.FileManager1.ShowItems). False at once when no file manager offers that.
-bool ShowItemsInFileManager(const QString& path,
-                            const QDBusConnection& bus = QDBusConnection::sessionBus());

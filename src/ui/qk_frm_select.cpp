@@ -20,7 +20,6 @@
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/qk_helper.h"
-#include "ui/qk_desktop_bus.h"
 
 TFrmSelect* FrmSelect = nullptr;
 
@@ -290,8 +289,7 @@ void TFrmSelect::keyPressEvent(QKeyEvent* event) {
 // folder as a document could start any program, a web browser as root).
 void TFrmSelect::piPropertiesClick() {
   if (current_path_.empty()) return;
-  const QString path = QString::fromStdString(current_path_);
-  if (ShowItemsInFileManager(path)) return;
+  if (Helper->ShowProperties(current_path_)) return;
   QMessageBox::information(
       this, windowTitle(),
       QString::fromStdString(FillFormat(

@@ -240,3 +240,21 @@ void SetAccessibleDescription(HWND control, const char* description) {
 void SetAccessibleRows(HWND list, TQKGreyedRow whyGreyed) {
   TextsOf(list).whyGreyed = std::move(whyGreyed);
 }
+
+void AnnounceAccessibleTexts() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) {
+        EnumChildWindows(
+            window,
+            [](HWND control, LPARAM) {
+              if (GetPropW(control, kTextsProperty) == nullptr) return TRUE;
+              NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+              NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+              return TRUE;
+            },
+            0);
+        return TRUE;
+      },
+      0);
+}

@@ -21,3 +21,7 @@ void SetAccessibleDescription(HWND control, const char* description);
 // unavailable, and that text (a catalog key) is its description.
 using TQKGreyedRow = std::function<const char*(int row)>;
 void SetAccessibleRows(HWND list, TQKGreyedRow whyGreyed);
+
+// Tells screen readers that the names and descriptions given here have changed (after a
+// language switch), for every control of this thread's windows that has them.
+void AnnounceAccessibleTexts();

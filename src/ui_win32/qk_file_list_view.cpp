@@ -47,7 +47,7 @@ void TQKFileListView::Fill(TQKFileList& list,
   order_.reserve(static_cast<size_t>(list.Count()));
   for (int i = 0; i < list.Count(); ++i)
     if (accept(list.Items(i))) order_.push_back(i);
-  ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ClearSelection();
   ListView_SetItemCountEx(list_, RowCount(), 0);
   InvalidateRect(list_, nullptr, FALSE);
 }
@@ -152,8 +152,16 @@ std::vector<int> TQKFileListView::AllRows() const {
   return rows;
 }
 
+// Row by row: wine's list view answers a change of all rows at once (-1) with a notification
+// per row, a million of them for a large run.
+void TQKFileListView::ClearSelection() const {
+  for (int row : SelectedRows()) ListView_SetItemState(list_, row, 0, LVIS_SELECTED);
+  const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+  if (focused >= 0) ListView_SetItemState(list_, focused, 0, LVIS_FOCUSED);
+}
+
 void TQKFileListView::SelectOnly(int row) const {
-  ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ClearSelection();
   if (row < 0 || row >= RowCount()) return;
   ListView_SetItemState(list_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ListView_EnsureVisible(list_, row, FALSE);

@@ -55,6 +55,8 @@ class TQKFileListView {
   std::vector<int> AllRows() const;
   // Makes `row` the only selected row and the current one.
   void SelectOnly(int row) const;
+  // No row selected, none current.
+  void ClearSelection() const;
 
   // Widens the columns whose translated captions or whose kind and group texts don't fit,
   // and gives the path column the room the others leave (it shortens the paths).

@@ -4,6 +4,7 @@
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
 #include "system/qk_helper.h"
+#include "ui_win32/qk_accessible.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_frm_main.h"
@@ -69,4 +70,5 @@ void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
   LocalizeFrmOptions();
   LocalizeFrmSelect();
   LocalizeFrmDeleted();
+  AnnounceAccessibleTexts();
 }

@@ -223,16 +223,7 @@ void btnDisableAllClick() {
 
 // The system's properties sheet of the entry that last became current.
 void piPropertiesClick() {
-  if (Select().currentPath.empty()) return;
-  const std::wstring path = Wide(Select().currentPath);
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
-  info.hwnd = Select().handle;
-  info.lpVerb = L"properties";
-  info.lpFile = path.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  ShellExecuteExW(&info);
+  if (!Select().currentPath.empty()) Helper->ShowProperties(Select().currentPath);
 }
 
 // The pop-up menu of the list, at `at` (screen coordinates), or below the current row when
@@ -361,6 +352,8 @@ void CreateFrmSelect(HWND owner) {
 
 bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   TFrmSelectState& select = Select();
+  // Emptied while no list is shown: its change notification would fill and sort again.
+  SetControlText(select.handle, edNameFilter, "");
   SetControlText(select.handle, lblTickedFiles, ReviewHeadingText(mode));
   select.files.ResetSortDirection();
   select.tickedSize = 0;
@@ -374,7 +367,6 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   select.groups.clear();
   ShowGroups();
   FillGroupFilter();
-  SetControlText(select.handle, edNameFilter, "");
   // The first row is current and selected, so Space ticks it at once.
   select.files.SelectOnly(0);
   SetFocus(select.files.Handle());

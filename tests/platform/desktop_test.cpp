@@ -52,31 +52,6 @@ class DesktopPrograms : public testing::Test {
   std::string folder_;
 };
 
-TEST_F(DesktopPrograms, ShowItemAsksTheFileManagerOverDBus) {
-  FakeProgram("gdbus", 0);
-  FakeProgram("xdg-open", 0);
-  ShowInFileManager("/data/it's here/report 1.txt");
-  EXPECT_EQ(
-      "call\n--session\n--dest\norg.freedesktop.FileManager1\n--object-path\n"
-      "/org/freedesktop/FileManager1\n--method\norg.freedesktop.FileManager1.ShowItems\n"
-      "[\"file:///data/it's%20here/report%201.txt\"]\n\ndone\n",
-      ArgumentsOf("gdbus"));
-}
-
-TEST_F(DesktopPrograms, ShowItemOpensTheFolderWhenTheFileManagerCannot) {
-  FakeProgram("gdbus", 1);
-  FakeProgram("xdg-open", 0);
-  ShowInFileManager("/data/folder/sub/");
-  EXPECT_EQ("/data/folder\ndone\n", ArgumentsOf("xdg-open"));
-  EXPECT_NE("", ArgumentsOf("gdbus"));
-}
-
-TEST_F(DesktopPrograms, ShowItemWithoutDBusToolOpensTheFolder) {
-  FakeProgram("xdg-open", 0);
-  ShowInFileManager("/report.txt");
-  EXPECT_EQ("/\ndone\n", ArgumentsOf("xdg-open"));
-}
-
 TEST_F(DesktopPrograms, OpenDocumentHandsTheTargetOverUnchanged) {
   FakeProgram("xdg-open", 3);
   OpenWithDesktop("https://example.org/a b?c=1&d='2'");
@@ -86,7 +61,6 @@ TEST_F(DesktopPrograms, OpenDocumentHandsTheTargetOverUnchanged) {
 TEST_F(DesktopPrograms, NothingToRunIsNoError) {
   setenv("PATH", folder_.c_str(), 1);
   OpenWithDesktop("https://example.org/");
-  ShowInFileManager("/x");
 }
 
 class VolumeLabels : public testing::Test {

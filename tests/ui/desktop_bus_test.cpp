@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <thread>
 
+#include "platform/desktop.h"
 #include "support/sandbox.h"
 #include "ui/qk_desktop_bus.h"
 #include "ui/ui_fixture.h"
@@ -121,18 +122,24 @@ TEST_F(DesktopBus, LauncherProgressIsSignalledForTheDesktopEntry) {
             watcher.updates);
 }
 
-TEST_F(DesktopBus, FileManagerShowsTheItemOnlyWhereOneIsOffered) {
-  QDBusConnection program = Connect(QStringLiteral("program"));
-  EXPECT_FALSE(ShowItemsInFileManager(QStringLiteral("/d/a b.tmp"), program));
+// Properties of the platform's desktop services, on the session bus their environment names.
+TEST_F(DesktopBus, PropertiesAskTheFileManagerOnlyWhereOneIsOffered) {
+  ASSERT_TRUE(Connect(QStringLiteral("program")).isConnected());  // the daemon is up
+  setenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8().constData(), 1);
+  EXPECT_FALSE(ShowItemProperties("/d/a b.tmp"));
 
   QDBusConnection desktop = Connect(QStringLiteral("desktop"));
   FakeFileManager manager;
   ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
                                      QDBusConnection::ExportAllSlots));
   ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.FileManager1")));
-  EXPECT_TRUE(ShowItemsInFileManager(QStringLiteral("/d/a b.tmp"), program));
-  ASSERT_TRUE(WaitUntil([&] { return !manager.shown.isEmpty(); }));
-  EXPECT_EQ(QStringList{QStringLiteral("file:///d/a%20b.tmp")}, manager.shown);
+  EXPECT_FALSE(ShowItemProperties("relative/a.tmp"));
+  EXPECT_TRUE(ShowItemProperties("/d/a b.tmp"));
+  EXPECT_TRUE(ShowItemProperties("/d/folder/"));
+  ASSERT_TRUE(WaitUntil([&] { return manager.shown.size() == 2; }));
+  EXPECT_EQ(QStringList({QStringLiteral("file:///d/a%20b.tmp"),
+                         QStringLiteral("file:///d/folder")}),
+            manager.shown);
 }
 
 }  // namespace

@@ -11,13 +11,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
-#include <chrono>
 #include <cstdlib>
 
 #include "engine/qk_files.h"
-#include "front/run_progress.h"
-#include "front/run_texts.h"
-#include "i18n/gnugettext.h"
+#include "front/deletion_picture.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
@@ -97,26 +94,6 @@ void SaveTabs(QDialog* dialog, const QString& folder, const QStringList& names,
   dialog->hide();
 }
 
-// The main window as it looks halfway through deleting `list`.
-void SaveDeletion(TFrmMain* main, TQKFileList& list, const QString& folder, const QString& name) {
-  TQKRunProgress progress;
-  const auto start = TQKRunProgress::Clock::now();
-  progress.StartDelete(list, start);
-  const std::string path = list.Items(list.Count() / 2).Path();
-  progress.ReachedPath(list, path, start + std::chrono::seconds(12));
-  TQKRunView& view = *main;
-  view.SetIdleControls(false);
-  view.SetStatusLabel(TranslateText("Delete Files:"));
-  view.SetStatusValue(path);
-  view.ShowProgress(DeleteProgressText(progress), progress.Permille());
-  QApplication::processEvents();
-  Save(main, folder, name);
-  view.ShowProgress(std::string(), -1);
-  view.SetStatusLabel(std::string());
-  view.SetStatusValue(std::string());
-  view.SetIdleControls(true);
-}
-
 // A dark palette, as a desktop with a dark colour scheme gives the program.
 QPalette DarkPalette() {
   QPalette dark;
@@ -157,7 +134,10 @@ void RenderLanguage(const std::string& code, const QString& folder, const QStrin
     list.Items(list.Count() - 1).Ticked = sample.ticked;
     list.Items(list.Count() - 1).Deleted = sample.ticked;
   }
-  SaveDeletion(main, list, folder, QStringLiteral("main-window-progress") + suffix);
+  ShowDeletionHalfway(*main, list, [&] {
+    QApplication::processEvents();
+    Save(main, folder, QStringLiteral("main-window-progress") + suffix);
+  });
   GrabWhenShown(FrmSelect, folder, QStringLiteral("found-files") + suffix);
   FrmSelect->ShowFoundFiles(list);
   GrabWhenShown(FrmDeleted, folder, QStringLiteral("deleted-files") + suffix);

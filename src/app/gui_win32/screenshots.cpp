@@ -7,15 +7,13 @@
 // to the executable and never saves a configuration.
 #include "platform/windows/win_api.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "app/gui_win32/window_picture.h"
 #include "engine/qk_files.h"
-#include "front/run_progress.h"
-#include "front/run_texts.h"
+#include "front/deletion_picture.h"
 #include "i18n/gnugettext.h"
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
@@ -71,26 +69,6 @@ void Save(HWND window, const std::string& folder, const std::string& name) {
   Pump();
   const std::string path = JoinPath(folder, name + ".png");
   if (!SaveWindowPicture(window, path)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-}
-
-// The main window as it looks halfway through deleting `list`.
-void SaveDeletion(TFrmMain* main, TQKFileList& list, const std::string& folder,
-                  const std::string& name) {
-  TQKRunProgress progress;
-  const auto start = TQKRunProgress::Clock::now();
-  progress.StartDelete(list, start);
-  const std::string path = list.Items(list.Count() / 2).Path();
-  progress.ReachedPath(list, path, start + std::chrono::seconds(12));
-  TQKRunView& view = *main;
-  view.SetIdleControls(false);
-  view.SetStatusLabel(TranslateText("Delete Files:"));
-  view.SetStatusValue(path);
-  view.ShowProgress(DeleteProgressText(progress), progress.Permille());
-  Save(main->Handle(), folder, name);
-  view.ShowProgress(std::string(), -1);
-  view.SetStatusLabel(std::string());
-  view.SetStatusValue(std::string());
-  view.SetIdleControls(true);
 }
 
 // The about box with each of its tabs.
@@ -175,7 +153,8 @@ void RenderLanguage(const std::string& code, const std::string& folder, const st
     list.Add(sample.path, sample.size, kKindFile, sample.group);
     list.Items(list.Count() - 1).Ticked = true;
   }
-  SaveDeletion(main, list, folder, "windows-main-window-progress" + suffix);
+  ShowDeletionHalfway(*main, list,
+                      [&] { Save(main->Handle(), folder, "windows-main-window-progress" + suffix); });
   SaveDialogs(list, folder, suffix);
   SaveAboutTabs(folder, suffix);
   FreeWindows();

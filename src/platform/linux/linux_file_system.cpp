@@ -6,12 +6,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -119,6 +121,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
         buffer_(new char[kBufferSize]) {}
 
   bool Next(std::string_view& name, EntryType& type) override {
+    if (whole_) return NextRead(name, type);
     if (kept_) return kept_->Next(name, type);
     for (;;) {
       if (pos_ >= used_ && !Refill()) return false;
@@ -133,15 +136,19 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
   bool Stat(const char* name, EntryInfo& info) override {
-    struct statx sx;
-    if (IsMountPoint(name) || statx(fd_.Get(), name, kStatFlags, kStatMask, &sx) != 0)
-      return false;
-    info = InfoOf(sx, caller_);
-    return true;
+    if (whole_ && next_ > 0) {
+      const ReadEntry& entry = entries_[next_ - 1];
+      if (names_.data() + entry.name == name && entry.stat != kNotAsked) {
+        if (entry.stat == kGone) return false;
+        info = stats_[static_cast<size_t>(entry.stat)];
+        return true;
+      }
+    }
+    return StatNow(name, info);
   }
 
   OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
-                       EntryInfo& info) override {
+                       EntryInfo& info) const override {
     if (IsMountPoint(name)) return OpenResult::MountPoint;
     UniqueFd fd(openat(fd_.Get(), name, kOpenFlags));
     if (!fd.Valid()) return ClassifyUnopened(name, info);
@@ -164,6 +171,10 @@ class LinuxDirectoryReader final : public DirectoryReader {
   bool ReadFailed() const override { return failed_; }
 
   void Suspend() override {
+    if (whole_) {  // everything is read already
+      fd_.Reset();
+      return;
+    }
     if (kept_) return;
     auto kept = std::make_unique<KeptEntries>();
     std::string_view name;
@@ -188,8 +199,72 @@ class LinuxDirectoryReader final : public DirectoryReader {
     return true;
   }
 
+  bool ReadWhole(const ReadAheadFilter& filter, std::vector<std::string_view>& subfolders) override {
+    if (kept_ || whole_) return false;
+    whole_ = true;
+    std::vector<size_t> entered;  // the subfolders' entries
+    do {  // what the buffer holds and Next has not given yet comes first
+      while (pos_ < used_) {
+        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
+        pos_ += entry->d_reclen;
+        if (TakeEntry(*entry, filter)) entered.push_back(entries_.size() - 1);
+      }
+    } while (!filter.Stopped() && Refill());
+    buffer_.reset();
+    for (size_t index : entered)
+      subfolders.emplace_back(names_.data() + entries_[index].name, entries_[index].length);
+    return true;
+  }
+
  private:
   static constexpr size_t kBufferSize = 32 * 1024;
+  static constexpr int32_t kNotAsked = -1;    // ReadEntry::stat: no lookup made
+  static constexpr int32_t kGone = -2;        // ReadEntry::stat: the lookup failed
+
+  // An entry of a folder read whole.
+  struct ReadEntry {
+    size_t name;       // where it begins in names_
+    uint32_t length;
+    EntryType type;
+    int32_t stat;      // its attributes in stats_, kNotAsked or kGone
+  };
+
+  bool StatNow(const char* name, EntryInfo& info) const {
+    struct statx sx;
+    if (IsMountPoint(name) || statx(fd_.Get(), name, kStatFlags, kStatMask, &sx) != 0)
+      return false;
+    info = InfoOf(sx, caller_);
+    return true;
+  }
+
+  // Keeps an entry of the folder read whole; true when the walk will enter it.
+  bool TakeEntry(const struct dirent64& entry, const ReadAheadFilter& filter) {
+    const char* n = entry.d_name;
+    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) return false;
+    const std::string_view name(n, std::strlen(n));
+    const EntryType type = TypeOfEntry(entry);
+    int32_t stat = kNotAsked;
+    if (type != EntryType::Directory && filter.WillStat(name, type)) {
+      EntryInfo info;
+      stat = kGone;
+      if (StatNow(n, info)) {
+        stat = static_cast<int32_t>(stats_.size());
+        stats_.push_back(info);
+      }
+    }
+    entries_.push_back(ReadEntry{names_.size(), static_cast<uint32_t>(name.size()), type, stat});
+    names_.append(name);
+    names_.push_back('\0');
+    return type == EntryType::Directory && !IsMountPoint(n) && filter.WillEnter(name);
+  }
+
+  bool NextRead(std::string_view& name, EntryType& type) {
+    if (next_ >= entries_.size()) return false;
+    const ReadEntry& entry = entries_[next_++];
+    name = std::string_view(names_.data() + entry.name, entry.length);
+    type = entry.type;
+    return true;
+  }
 
   bool Refill() {
     if (ended_) return false;
@@ -205,7 +280,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
     return MountNames::IsMountPoint(mounts_.node, name);
   }
 
-  EntryType TypeOfEntry(const struct dirent64& entry) {
+  EntryType TypeOfEntry(const struct dirent64& entry) const {
     // A mount point is a folder, and is not to be looked at.
     if (IsMountPoint(entry.d_name)) return EntryType::Directory;
     switch (entry.d_type) {
@@ -217,11 +292,11 @@ class LinuxDirectoryReader final : public DirectoryReader {
     }
     EntryInfo info;
     // An entry that vanished since the directory was read counts as special: never recorded.
-    return Stat(entry.d_name, info) ? info.type : EntryType::Special;
+    return StatNow(entry.d_name, info) ? info.type : EntryType::Special;
   }
 
   // Why `name` could not be opened as a directory of this mount.
-  OpenResult ClassifyUnopened(const char* name, EntryInfo& info) {
+  OpenResult ClassifyUnopened(const char* name, EntryInfo& info) const {
     struct statx sx;
     if (statx(fd_.Get(), name, kStatFlags, kStatMask, &sx) != 0 || !S_ISDIR(sx.stx_mode))
       return OpenResult::NotDirectory;
@@ -237,14 +312,28 @@ class LinuxDirectoryReader final : public DirectoryReader {
   const bool writable_;  // entries may be added and removed here by the caller
   std::unique_ptr<char[]> buffer_;
   std::unique_ptr<KeptEntries> kept_;  // after Suspend: what Next still gives
+  bool whole_ = false;                 // read by ReadWhole: Next gives entries_
+  std::string names_;  // of entries_, each followed by NUL
+  std::vector<ReadEntry> entries_;
+  std::vector<EntryInfo> stats_;
+  size_t next_ = 0;  // the entry of entries_ that Next gives next
   bool ended_ = false;
   bool failed_ = false;
   size_t used_ = 0;
   size_t pos_ = 0;
 };
 
+constexpr size_t kReadAheadThreads = 8;
+
 class LinuxFileSystem final : public FileSystem {
  public:
+  // SWEEPLINE_READ_AHEAD_THREADS in the environment sets how many threads a walk may read
+  // ahead with (0 switches reading ahead off).
+  LinuxFileSystem() {
+    const char* threads = std::getenv("SWEEPLINE_READ_AHEAD_THREADS");
+    SetReadAhead(threads && *threads ? std::strtoul(threads, nullptr, 10) : kReadAheadThreads);
+  }
+
   std::unique_ptr<DirectoryReader> OpenDirectory(const std::string& path) override {
     // A trailing "/" would make the last component follow a link.
     const std::string folder = WithoutTrailingSeparator(path);
@@ -268,6 +357,13 @@ class LinuxFileSystem final : public FileSystem {
     struct rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 16;
     return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 4, 256);
+  }
+
+  // Voluntary context switches: the thread slept, on a read of the disk or a lock.
+  uint64_t ThreadWaits() const override {
+    struct rusage usage;
+    if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
+    return static_cast<uint64_t>(usage.ru_nvcsw);
   }
 
  private:

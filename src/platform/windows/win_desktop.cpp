@@ -14,9 +14,15 @@ std::string VolumeLabel(const std::string& root) {
   return known ? Utf8(label) : std::string();
 }
 
-void ShowInFileManager(const std::string& path) {
-  const std::wstring arguments = L"/select,\"" + Wide(path) + L"\"";
-  ShellExecuteW(nullptr, L"open", L"explorer.exe", arguments.c_str(), nullptr, SW_SHOWNORMAL);
+bool ShowItemProperties(const std::string& path) {
+  const std::wstring file = Wide(path);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"properties";
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&info) != FALSE;
 }
 
 void OpenWithDesktop(const std::string& target) {

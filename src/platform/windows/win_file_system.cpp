@@ -88,7 +88,7 @@ class WindowsDirectoryReader final : public DirectoryReader {
   bool Stat(const char* name, EntryInfo& info) override { return LookUp(JoinPath(path_, name), info); }
 
   OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
-                       EntryInfo& info) override {
+                       EntryInfo& info) const override {
     return OpenFolder(JoinPath(path_, name), child, info);
   }
 

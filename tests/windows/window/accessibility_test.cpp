@@ -1,7 +1,7 @@
 // The windows as a screen reader reads them through oleacc: the name of every control that
-// takes the keyboard focus, in English and after a switch to German from the Language menu;
-// the hints of the options as descriptions; the browser list's items with their ticks, the
-// greyed ones unavailable with the reason.
+// takes the keyboard focus, in English and after a switch to German from the Language menu
+// (which announces the new names); the hints of the options as descriptions; the browser
+// list's items with their ticks, the greyed ones unavailable with the reason.
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -209,6 +209,43 @@ TEST_F(Accessibility, OptionHintsAreDescriptions) {
   SendMessageW(main_window_, WM_COMMAND, MAKEWPARAM(miGerman, 0), 0);
   EXPECT_EQ(Utf8(Accessible(GetDlgItem(options, cbCookies)).Description()),
             "Entfernt die Cookies der Browser.");
+  SendMessageW(main_window_, WM_COMMAND, MAKEWPARAM(miEnglish, 0), 0);
+}
+
+// After a language switch a screen reader listening for name changes hears the new names.
+std::vector<std::pair<HWND, std::wstring>> heardNames;
+
+void CALLBACK HearNameChange(HWINEVENTHOOK, DWORD, HWND control, LONG object, LONG child, DWORD,
+                             DWORD) {
+  IAccessible* accessible = nullptr;
+  VARIANT id;
+  VariantInit(&id);
+  if (FAILED(AccessibleObjectFromEvent(control, object, child, &accessible, &id))) return;
+  BSTR name = nullptr;
+  if (accessible->get_accName(id, &name) == S_OK) {
+    heardNames.emplace_back(control, std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+  }
+  accessible->Release();
+}
+
+TEST_F(Accessibility, ALanguageSwitchAnnouncesTheNewNames) {
+  main_window_ = CreateProgramWindows();
+  heardNames.clear();
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, HearNameChange,
+                      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  SendMessageW(main_window_, WM_COMMAND, MAKEWPARAM(miGerman, 0), 0);
+  HWND drives = GetDlgItem(main_window_, lvDrives);
+  const auto heard = [&] {
+    for (const auto& [control, name] : heardNames)
+      if (control == drives) return Utf8(name);
+    return std::string();
+  };
+  PumpUntil([&] { return !heard().empty(); }, 5);
+  UnhookWinEvent(hook);
+  EXPECT_EQ(heard(), "Zu bereinigende Laufwerke");
   SendMessageW(main_window_, WM_COMMAND, MAKEWPARAM(miEnglish, 0), 0);
 }
 

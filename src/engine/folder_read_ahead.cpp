@@ -1,0 +1,231 @@
+#include "engine/folder_read_ahead.h"
+
+#include <cstdint>
+#include <utility>
+
+// A folder whose subfolders are read ahead.
+struct FolderReadAhead::Folder {
+  DirectoryReader* reader = nullptr;
+  std::unique_ptr<DirectoryReader> owned;  // read ahead and not taken by the walk yet
+  std::list<Folder>::iterator self;
+  int reading = 0;       // its subfolders being opened through its reader right now
+  bool dropped = false;  // the walk will not take it: it goes once nobody reads through it
+};
+
+// A subfolder the walk will enter.
+struct FolderReadAhead::Slot {
+  enum class State : uint8_t { Queued, Reading, Read };
+  Folder* parent;
+  std::string_view name;  // NUL-terminated, in the parent's reader
+  State state = State::Queued;
+  bool dropped = false;   // being read, and nobody wants it any more
+  Opened opened;          // once read; the reader is in opened.folder->owned when it has one
+};
+
+FolderReadAhead::FolderReadAhead(FileSystem& fileSystem, const ReadAheadFilter& filter,
+                                 size_t maxThreads, size_t maxFolders, bool atOnce)
+    : fileSystem_(fileSystem),
+      filter_(filter),
+      maxThreads_(maxThreads),
+      maxFolders_(maxFolders < 1 ? 1 : maxFolders) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (atOnce && threads_.size() < maxThreads_) StartThread();
+}
+
+FolderReadAhead::~FolderReadAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+FolderReadAhead::Folder* FolderReadAhead::Enter(DirectoryReader& reader,
+                                                const ReadAheadFilter& filter) {
+  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+  Folder* folder = Queue(reader, filter);
+  StartOnWait(waitsBefore);
+  return folder;
+}
+
+FolderReadAhead::Opened FolderReadAhead::Open(Folder* parent, const DirectoryReader& dir,
+                                              std::string_view name) {
+  Opened opened;
+  if (Take(parent, name, opened)) return opened;
+  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+  opened.result = dir.OpenChild(name.data(), opened.reader, opened.info);
+  if (opened.reader) opened.folder = Queue(*opened.reader, filter_);
+  StartOnWait(waitsBefore);
+  return opened;
+}
+
+// The walk waited while it read a folder itself: the disk is slow enough to read ahead.
+void FolderReadAhead::StartOnWait(uint64_t waitsBefore) {
+  if (fileSystem_.ThreadWaits() == waitsBefore) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (threads_.empty()) StartThread();
+}
+
+// Reads `reader` whole; its subfolders come before everything still waiting, as the walk
+// enters them next.
+FolderReadAhead::Folder* FolderReadAhead::Queue(DirectoryReader& reader,
+                                                const ReadAheadFilter& filter) {
+  std::vector<std::string_view> subfolders;
+  if (!reader.ReadWhole(filter, subfolders)) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Folder& folder = folders_.emplace_back();
+  folder.self = std::prev(folders_.end());
+  folder.reader = &reader;
+  Insert(order_.begin(), &folder, subfolders);
+  for (size_t woken = 0; woken < idle_ && woken < subfolders.size(); ++woken) work_.notify_one();
+  return &folder;
+}
+
+bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (order_.empty()) return false;
+  const Slots::iterator slot = order_.begin();
+  if (slot->parent != parent || slot->name != name) return false;
+  if (slot->state == Slot::State::Queued) {  // nobody has started it: the walk reads it
+    order_.erase(slot);
+    return false;
+  }
+  walkWaits_ = true;
+  ready_.wait(lock, [&] { return slot->state == Slot::State::Read; });
+  walkWaits_ = false;
+  opened = std::move(slot->opened);
+  if (opened.folder) opened.reader = std::move(opened.folder->owned);
+  order_.erase(slot);
+  --held_;
+  if (idle_ > 0) work_.notify_one();
+  return true;
+}
+
+void FolderReadAhead::Leave(Folder* folder) {
+  if (folder == nullptr) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  const size_t held = held_;
+  std::vector<Folder*> dropped;
+  DropFront(folder, dropped);
+  for (Folder* gone : dropped)
+    if (gone->reading == 0) Forget(gone);
+  walkWaits_ = true;
+  ready_.wait(lock, [&] { return folder->reading == 0; });
+  walkWaits_ = false;
+  Forget(folder);
+  if (held_ < held && idle_ > 0) work_.notify_all();
+}
+
+void FolderReadAhead::Suspend(Folder* folder) {
+  if (folder == nullptr) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (auto slot = order_.begin(); slot != order_.end();) {
+    if (slot->parent == folder && slot->state == Slot::State::Queued)
+      slot = order_.erase(slot);
+    else
+      ++slot;
+  }
+  walkWaits_ = true;
+  ready_.wait(lock, [&] { return folder->reading == 0; });
+  walkWaits_ = false;
+}
+
+void FolderReadAhead::Work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    Slots::iterator slot;
+    while (!stop_ && (slot = FirstQueued()) == order_.end()) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+    }
+    if (stop_) return;
+    slot->state = Slot::State::Reading;
+    ++held_;
+    Folder* parent = slot->parent;
+    ++parent->reading;
+    const char* name = slot->name.data();
+    lock.unlock();
+
+    const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+    Opened opened;
+    std::vector<std::string_view> subfolders;
+    opened.result = parent->reader->OpenChild(name, opened.reader, opened.info);
+    const bool whole = opened.reader && opened.reader->ReadWhole(filter_, subfolders);
+    const bool waited = fileSystem_.ThreadWaits() > waitsBefore;
+
+    lock.lock();
+    --parent->reading;
+    Deliver(slot, std::move(opened), whole ? &subfolders : nullptr);
+    if (parent->dropped && parent->reading == 0) Forget(parent);
+    if (walkWaits_) ready_.notify_all();
+    // Waiting for the disk while nobody is free to ask it for the next folder: one more
+    // reader keeps one more request in flight.
+    if (waited && idle_ == 0 && threads_.size() < maxThreads_ && FirstQueued() != order_.end())
+      StartThread();
+  }
+}
+
+FolderReadAhead::Slots::iterator FolderReadAhead::FirstQueued() {
+  if (held_ >= maxFolders_) return order_.end();
+  for (auto slot = order_.begin(); slot != order_.end(); ++slot)
+    if (slot->state == Slot::State::Queued) return slot;
+  return order_.end();
+}
+
+void FolderReadAhead::Deliver(Slots::iterator slot, Opened opened,
+                              const std::vector<std::string_view>* subfolders) {
+  if (slot->dropped) {  // the reader closes with `opened`
+    orphans_.erase(slot);
+    --held_;
+    return;
+  }
+  if (subfolders) {
+    Folder& folder = folders_.emplace_back();
+    folder.self = std::prev(folders_.end());
+    folder.reader = opened.reader.get();
+    folder.owned = std::move(opened.reader);
+    opened.folder = &folder;
+    Insert(std::next(slot), &folder, *subfolders);
+  }
+  slot->opened = std::move(opened);
+  slot->state = Slot::State::Read;
+}
+
+void FolderReadAhead::Insert(Slots::iterator before, Folder* parent,
+                             const std::vector<std::string_view>& subfolders) {
+  for (std::string_view name : subfolders) order_.insert(before, Slot{parent, name, Slot::State::Queued, false, {}});
+}
+
+// Drops the slots at the head of the list that belong below `folder`: its subfolders and,
+// right after each, what was read ahead below it.
+void FolderReadAhead::DropFront(Folder* folder, std::vector<Folder*>& dropped) {
+  while (!order_.empty()) {
+    const Slots::iterator slot = order_.begin();
+    if (slot->parent != folder && !slot->parent->dropped) return;
+    switch (slot->state) {
+      case Slot::State::Queued:
+        order_.erase(slot);
+        break;
+      case Slot::State::Reading:
+        slot->dropped = true;
+        orphans_.splice(orphans_.end(), order_, slot);
+        break;
+      case Slot::State::Read:
+        --held_;
+        if (Folder* below = slot->opened.folder) {
+          below->dropped = true;
+          dropped.push_back(below);
+        }
+        order_.erase(slot);
+        break;
+    }
+  }
+}
+
+void FolderReadAhead::Forget(Folder* folder) { folders_.erase(folder->self); }
+
+void FolderReadAhead::StartThread() {
+  if (!stop_) threads_.emplace_back([this] { Work(); });
+}

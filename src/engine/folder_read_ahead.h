@@ -1,0 +1,101 @@
+// Reads the folders of a depth-first walk ahead of it, on a few threads of its own, in the
+// order the walk will enter them, so that a walk over a cold disk keeps several reads in
+// flight instead of waiting for one folder at a time.
+//
+// Every folder the walk holds is read whole when it enters it (DirectoryReader::ReadWhole),
+// which lists the subfolders the walk will enter. Those wait in one list in the walk's own
+// order: a folder's subfolders right after it, before its next sibling. The threads take the
+// first one not yet taken, open it through its folder's reader (OpenChild, as the walk would)
+// and read it whole; its subfolders follow it in the list. The walk takes what it needs from
+// the head of the list, waits for a subfolder being read, and reads one nobody has started
+// itself.
+//
+// No thread starts while the walk finds every folder in memory: the first starts when the
+// walk had to wait for the disk while reading a folder, and another (up to `maxThreads`) each
+// time a thread had to wait while all of them were busy. So a walk over a cache that holds
+// the tree runs as if alone, however busy the processors. The folders read or being read
+// ahead hold at most `maxFolders` descriptors. No thread outlives the object.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.h"
+
+class FolderReadAhead {
+ public:
+  struct Folder;
+
+  // A subfolder as OpenChild gives it, with its place among the folders read ahead.
+  struct Opened {
+    OpenResult result = OpenResult::NotDirectory;
+    std::unique_ptr<DirectoryReader> reader;
+    EntryInfo info;
+    Folder* folder = nullptr;  // its subfolders as they are read ahead; null when not open
+  };
+
+  // `filter` (which must outlive the object) decides for the threads what to read. With
+  // `atOnce` all `maxThreads` threads start at once.
+  FolderReadAhead(FileSystem& fileSystem, const ReadAheadFilter& filter, size_t maxThreads,
+                  size_t maxFolders, bool atOnce);
+  ~FolderReadAhead();
+  FolderReadAhead(const FolderReadAhead&) = delete;
+  FolderReadAhead& operator=(const FolderReadAhead&) = delete;
+
+  // The walk enters the folder `reader` where it starts: reads it whole as `filter` says and
+  // queues its subfolders. Null when the reader cannot read ahead.
+  Folder* Enter(DirectoryReader& reader, const ReadAheadFilter& filter);
+
+  // The walk's next subfolder, `name` of `parent` (whose reader is `dir`), as read ahead
+  // (waiting for a thread that is reading it) or else opened and read whole now.
+  Opened Open(Folder* parent, const DirectoryReader& dir, std::string_view name);
+
+  // The walk is done with `folder` and is about to close its reader: what was read ahead
+  // below it is dropped, and the threads have let go of the reader when this returns.
+  void Leave(Folder* folder);
+
+  // The walk is about to let go of the descriptor of `folder`'s reader: no more of its
+  // subfolders are opened ahead; those read already stay.
+  void Suspend(Folder* folder);
+
+ private:
+  struct Slot;
+  using Slots = std::list<Slot>;
+
+  bool Take(Folder* parent, std::string_view name, Opened& opened);
+  Folder* Queue(DirectoryReader& reader, const ReadAheadFilter& filter);
+  void StartOnWait(uint64_t waitsBefore);
+  void Work();
+  Slots::iterator FirstQueued();
+  void Deliver(Slots::iterator slot, Opened opened,
+               const std::vector<std::string_view>* subfolders);
+  void Insert(Slots::iterator before, Folder* parent,
+              const std::vector<std::string_view>& subfolders);
+  void DropFront(Folder* folder, std::vector<Folder*>& dropped);
+  void Forget(Folder* folder);
+  void StartThread();
+
+  FileSystem& fileSystem_;
+  const ReadAheadFilter& filter_;
+  const size_t maxThreads_;
+  const size_t maxFolders_;
+
+  std::mutex mutex_;
+  std::condition_variable work_;   // the threads wait here for a subfolder to read
+  std::condition_variable ready_;  // the walk waits here for the subfolder it needs
+  Slots order_;    // subfolders to be entered, in the walk's order
+  Slots orphans_;  // subfolders being read that the walk no longer wants
+  std::list<Folder> folders_;
+  size_t held_ = 0;  // slots being read or read: each may hold a descriptor
+  size_t idle_ = 0;  // threads waiting for work
+  bool walkWaits_ = false;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
