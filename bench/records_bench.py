@@ -3,7 +3,10 @@
 configurations): runs the commands in interleaved rounds, each as a child whose wall time and
 peak resident memory are taken, and prints the report.
 
-    records_bench.py BIN_DIR TREE_MOUNT EMPTY_DRIVE BENCH_DIR RUNS
+    records_bench.py BIN_DIR TREE_MOUNT EMPTY_DRIVE BENCH_DIR RUNS [BEFORE_BIN_DIR]
+
+With BEFORE_BIN_DIR (the bin folder of an earlier build, for a change's before and after), its
+preview, preview --json and window run in the same rounds, and their ratios follow.
 """
 import os
 import statistics
@@ -40,9 +43,10 @@ def fmt(value):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
     bin_dir, tree, empty, bench_dir, runs = sys.argv[1:6]
+    before_dir = sys.argv[6] if len(sys.argv) == 7 else None
     runs = int(runs)
     masks = os.path.join(bench_dir, "all-files.txt")
     config = os.path.join(bench_dir, "all-files.dat")
@@ -50,11 +54,22 @@ def main():
     cli = os.path.join(bin_dir, "sweepline-cli")
     commands = {
         "baseline": [os.path.join(bin_dir, "baseline_walk"), tree, masks],
+        "raw walk": [os.path.join(bin_dir, "raw_walk"), tree],
         "preview": [cli, "--config", config, "--drive", tree, "preview"],
+        "preview, no read-ahead": ["env", "SWEEPLINE_READ_AHEAD_THREADS=0", cli, "--config",
+                                   config, "--drive", tree, "preview"],
         "preview --json": [cli, "--json", "--config", config, "--drive", tree, "preview"],
         "window": [os.path.join(bin_dir, "window_search_bench"), config, tree, "1"],
         "preview, empty drive": [cli, "--config", no_files, "--drive", empty, "preview"],
     }
+    if before_dir:
+        old_cli = os.path.join(before_dir, "sweepline-cli")
+        commands.update({
+            "preview, before": [old_cli, "--config", config, "--drive", tree, "preview"],
+            "preview --json, before": [old_cli, "--json", "--config", config, "--drive", tree,
+                                       "preview"],
+            "window, before": [os.path.join(before_dir, "window_search_bench"), config, tree, "1"],
+        })
 
     # What every searcher must find: the baseline's paths, which also give the names' size.
     out = measured(commands["baseline"], capture=True)[3]
@@ -72,15 +87,16 @@ def main():
     times = {name: [] for name in commands}
     cpu = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
-    window_times = []
+    window_times = {"window": [], "window, before": []}
     for _ in range(runs):
         for name, command in commands.items():
-            seconds, cpu_seconds, peak, out, err = measured(command, capture=name == "window")
+            seconds, cpu_seconds, peak, out, err = measured(command,
+                                                            capture=name in window_times)
             times[name].append(seconds)
             cpu[name].append(cpu_seconds)
             peaks[name].append(peak * 1024)
-            if name == "window":
-                window_times.append(float(out.split()[0]))
+            if name in window_times:
+                window_times[name].append(float(out.split()[0]))
                 if ("found %d entries" % records).encode() not in err:
                     sys.exit("the window found other records: " + err.decode()[-300:])
 
@@ -90,7 +106,9 @@ def main():
     for name in commands:
         print("%-22s %-26s %-26s %s" % (name, spread(times[name]), spread(cpu[name]),
                                         spread([p / 1e6 for p in peaks[name]])))
-    print("%-22s %-26s" % ("window, click to review", spread(window_times)))
+    for name in window_times:
+        if window_times[name]:
+            print("%-22s %-26s" % (name + ", click to review", spread(window_times[name])))
 
     ratio = lambda a, b: [x / y for x, y in zip(a, b)]
     per_record = lambda peaks_of, base: [(p - b - name_bytes) / records
@@ -101,13 +119,32 @@ def main():
     print("  preview - baseline             %s" %
           spread(per_record(peaks["preview"], peaks["baseline"])))
     print("\nratios (per round):")
-    print("  preview / baseline             %s   (aim: 3 at most)" %
+    print("  preview / baseline             %s" %
           spread(ratio(times["preview"], times["baseline"])))
+    print("  preview / raw walk             %s   (aim: 3 at most)" %
+          spread(ratio(times["preview"], times["raw walk"])))
+    print("  preview / no read-ahead        %s" %
+          spread(ratio(times["preview"], times["preview, no read-ahead"])))
     print("  the same in CPU time           %s" % spread(ratio(cpu["preview"], cpu["baseline"])))
     print("  preview --json / baseline      %s" %
           spread(ratio(times["preview --json"], times["baseline"])))
     print("  window (click to review) / preview  %s   (aim: 1.1 at most)" %
-          spread(ratio(window_times, times["preview"])))
+          spread(ratio(window_times["window"], times["preview"])))
+    if before_dir:
+        print("\nthe earlier build (%s), per round:" % before_dir)
+        print("  preview, before / baseline     %s" %
+              spread(ratio(times["preview, before"], times["baseline"])))
+        print("  the same in CPU time           %s" %
+              spread(ratio(cpu["preview, before"], cpu["baseline"])))
+        print("  preview --json, before / baseline  %s" %
+              spread(ratio(times["preview --json, before"], times["baseline"])))
+        print("  window, before / preview, before  %s" %
+              spread(ratio(window_times["window, before"], times["preview, before"])))
+        print("  preview / preview, before      %s   (CPU %s)" %
+              (spread(ratio(times["preview"], times["preview, before"])),
+               spread(ratio(cpu["preview"], cpu["preview, before"]))))
+        print("  window / window, before        %s" %
+              spread(ratio(window_times["window"], window_times["window, before"])))
 
 
 if __name__ == "__main__":

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The search benchmark: the file-mask sweep of `sweepline-cli preview` (only FileSearchMasks
-# on) side by side with find, fdfind -j1, fdfind -j8 and bench/baseline_walk.c, all with the
-# 43 default masks and the two default directory exceptions, on the tree of
-# bench/search_setup.sh, C locale. Warm cache first (hyperfine: files per second and the
-# ratios), then cold cache: interleaved rounds with the page cache dropped before every run
-# (medians, spread and ratios). The image is attached to a loop device with direct I/O, so
+# on; also with reading ahead switched off) side by side with find, fdfind -j1, fdfind -j8,
+# bench/baseline_walk.c (all with the 43 default masks and the two default directory
+# exceptions) and the raw walk of bench/raw_walk.c, on the tree of bench/search_setup.sh, C
+# locale. Warm cache first (hyperfine: medians, files per second and the ratios), then warm
+# again while two processes keep both processors busy, then cold cache: interleaved rounds
+# with the page cache dropped before every run (medians, spread and ratios). The image is attached to a loop device with direct I/O, so
 # that a cold run reads from the image file's disk as a drive would be read, not from the
 # page cache of the image file. Installs fd-find when it is missing.
 #
@@ -17,6 +18,7 @@ export SWEEPLINE_BENCH_COLD_ROUNDS=$cold_rounds
 bench_enter 10 "$@"
 
 command -v fdfind > /dev/null || apt-get install -y fd-find > /dev/null
+cc -O2 -Wall -o "$build/bin/raw_walk" "$here/raw_walk.c"
 
 export LC_ALL=C
 mnt=$dir/mnt
@@ -30,6 +32,8 @@ config=$dir/masks-only.dat
 python3 "$here/search_commands.py" config "$masks" "$mnt" > "$config"
 
 cli="$build/bin/sweepline-cli --config $config --drive $mnt preview"
+cli_off="env SWEEPLINE_READ_AHEAD_THREADS=0 $cli"
+raw="$build/bin/raw_walk $root"
 find_cmd="find $root $(python3 "$here/search_commands.py" find "$masks")"
 fd_cmd="fdfind -j1 $(python3 "$here/search_commands.py" fd "$masks") $root"
 fd8_cmd="fdfind -j8 $(python3 "$here/search_commands.py" fd "$masks") $root"
@@ -37,17 +41,34 @@ baseline="$build/bin/baseline_walk $root $masks"
 
 # All must find the same files (the command's last line is its summary).
 expected=$(sed -n 's/.*matching \([0-9]*\).*/\1/p' "$dir/search-tree.counts")
-for name in cli find_cmd fd_cmd fd8_cmd baseline; do
+for name in cli cli_off find_cmd fd_cmd fd8_cmd baseline; do
   found=$(bash -c "${!name}" | wc -l)
-  [ "$name" = cli ] && found=$((found - 1))
+  [ "${name#cli}" != "$name" ] && found=$((found - 1))
   echo "$name finds $found files (expected $expected)"
   [ "$found" -eq "$expected" ] || { echo "mismatch" >&2; exit 1; }
 done
 
 hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench.json" \
-  -n sweepline "$cli" -n find "$find_cmd" -n "fdfind -j1" "$fd_cmd" -n "fdfind -j8" "$fd8_cmd" \
-  -n baseline "$baseline"
+  -n sweepline "$cli" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
+  -n find "$find_cmd" -n "fdfind -j1" "$fd_cmd" -n "fdfind -j8" "$fd8_cmd" -n baseline "$baseline"
 python3 "$here/search_commands.py" report "$dir/search-bench.json" "$dir/search-tree.counts"
 
-python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against baseline,fd-j8 \
-  "sweepline=$cli" "baseline=$baseline" "fd-j1=$fd_cmd" "fd-j8=$fd8_cmd" "find=$find_cmd"
+# Warm again, with both processors kept busy by two spinning processes of this script.
+spinners=()
+for _ in 1 2; do
+  bash -c 'while :; do :; done' &
+  spinners+=($!)
+done
+trap 'kill "${spinners[@]}" 2> /dev/null; umount "$mnt"; losetup -d "$loop"' EXIT
+hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench-busy.json" \
+  -n sweepline "$cli" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
+  -n baseline "$baseline"
+kill "${spinners[@]}"
+wait "${spinners[@]}" 2> /dev/null || true
+trap 'umount "$mnt"; losetup -d "$loop"' EXIT
+echo "two busy processors:"
+python3 "$here/search_commands.py" report "$dir/search-bench-busy.json" "$dir/search-tree.counts"
+
+python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against raw,fd-j8 \
+  "sweepline=$cli" "no-read-ahead=$cli_off" "raw=$raw" "baseline=$baseline" \
+  "fd-j1=$fd_cmd" "fd-j8=$fd8_cmd" "find=$find_cmd"

@@ -65,23 +65,25 @@ def fd_arguments(masks):
 
 
 def report(results_file, counts_file):
+    """Medians of the hyperfine runs with their spread (lowest to highest), and the ratios of
+    the medians to the raw walk and the baseline where they ran."""
     with open(counts_file) as counts:
         words = counts.read().split()
     files = int(words[words.index("files") + 1])
     with open(results_file) as results:
         runs = {r["command"]: r for r in json.load(results)["results"]}
-    baseline, find = runs["baseline"], runs["find"]
-    print("\n%-12s %10s %10s %12s %14s %14s" %
-          ("", "wall s", "cpu s", "files/s", "wall/baseline", "find/wall"))
+    peers = [p for p in ("raw walk", "baseline") if p in runs]
+    print("\n%-22s %22s %8s %10s" % ("", "median s (spread)", "cpu s", "files/s") +
+          "".join(" %12s" % ("/ " + p) for p in peers))
     for name, r in runs.items():
         cpu = r["user"] + r["system"]
-        print("%-12s %10.3f %10.3f %12.0f %14.2f %14.1f" %
-              (name, r["mean"], cpu, files / r["mean"], r["mean"] / baseline["mean"],
-               find["mean"] / r["mean"]))
+        print("%-22s %7.3f (%.3f-%.3f) %8.3f %10.0f" %
+              (name, r["median"], r["min"], r["max"], cpu, files / r["median"]) +
+              "".join(" %12.2f" % (r["median"] / runs[p]["median"]) for p in peers))
     s = runs["sweepline"]
-    print("\nsweepline / baseline: wall %.2f, cpu %.2f (target at most 1.3)" %
-          (s["mean"] / baseline["mean"],
-           (s["user"] + s["system"]) / (baseline["user"] + baseline["system"])))
+    off = runs.get("sweepline, no read-ahead")
+    if off:
+        print("\nsweepline / sweepline without reading ahead: %.2f" % (s["median"] / off["median"]))
 
 
 def main():

@@ -3,6 +3,23 @@
 #include <cstdint>
 #include <utility>
 
+namespace {
+
+// `filter` for a folder the walk reads on its own thread: a lookup made while reading it
+// would come no earlier than the walk's own, and would test the name twice.
+class WithoutLookups final : public ReadAheadFilter {
+ public:
+  explicit WithoutLookups(const ReadAheadFilter& filter) : filter_(filter) {}
+  bool WillEnter(std::string_view name) const override { return filter_.WillEnter(name); }
+  bool WillStat(std::string_view, EntryType) const override { return false; }
+  bool Stopped() const override { return filter_.Stopped(); }
+
+ private:
+  const ReadAheadFilter& filter_;
+};
+
+}  // namespace
+
 // A folder whose subfolders are read ahead.
 struct FolderReadAhead::Folder {
   DirectoryReader* reader = nullptr;
@@ -30,6 +47,7 @@ FolderReadAhead::FolderReadAhead(FileSystem& fileSystem, const ReadAheadFilter& 
       maxFolders_(maxFolders < 1 ? 1 : maxFolders) {
   std::lock_guard<std::mutex> lock(mutex_);
   while (atOnce && threads_.size() < maxThreads_) StartThread();
+  started_ = !threads_.empty();
 }
 
 FolderReadAhead::~FolderReadAhead() {
@@ -43,9 +61,9 @@ FolderReadAhead::~FolderReadAhead() {
 
 FolderReadAhead::Folder* FolderReadAhead::Enter(DirectoryReader& reader,
                                                 const ReadAheadFilter& filter) {
-  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
-  Folder* folder = Queue(reader, filter);
-  StartOnWait(waitsBefore);
+  const WalkRead read = BeginWalkRead();
+  Folder* folder = Queue(reader, WithoutLookups(filter));
+  EndWalkRead(read);
   return folder;
 }
 
@@ -53,18 +71,32 @@ FolderReadAhead::Opened FolderReadAhead::Open(Folder* parent, const DirectoryRea
                                               std::string_view name) {
   Opened opened;
   if (Take(parent, name, opened)) return opened;
-  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+  const WalkRead read = BeginWalkRead();
   opened.result = dir.OpenChild(name.data(), opened.reader, opened.info);
-  if (opened.reader) opened.folder = Queue(*opened.reader, filter_);
-  StartOnWait(waitsBefore);
+  if (opened.reader) opened.folder = Queue(*opened.reader, WithoutLookups(filter_));
+  EndWalkRead(read);
   return opened;
 }
 
-// The walk waited while it read a folder itself: the disk is slow enough to read ahead.
-void FolderReadAhead::StartOnWait(uint64_t waitsBefore) {
-  if (fileSystem_.ThreadWaits() == waitsBefore) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (threads_.empty()) StartThread();
+// Until the first thread starts, the walk watches its own reads: the first one that waited
+// for the disk starts it. Counting a thread's waits costs two calls, so a read is measured
+// only after one that took long on the clock (a busy processor may have made it so).
+FolderReadAhead::WalkRead FolderReadAhead::BeginWalkRead() const {
+  WalkRead read{std::chrono::steady_clock::now(), 0, measureNext_ && !started_};
+  if (read.measured) read.waits = fileSystem_.ThreadWaits();
+  return read;
+}
+
+void FolderReadAhead::EndWalkRead(const WalkRead& read) {
+  if (started_) return;
+  measureNext_ = false;
+  if (!read.measured) {
+    measureNext_ = std::chrono::steady_clock::now() - read.start > kSlowRead;
+  } else if (fileSystem_.ThreadWaits() > read.waits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    StartThread();
+    started_ = true;
+  }
 }
 
 // Reads `reader` whole; its subfolders come before everything still waiting, as the walk

@@ -17,6 +17,7 @@
 // ahead hold at most `maxFolders` descriptors. No thread outlives the object.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -71,7 +72,13 @@ class FolderReadAhead {
 
   bool Take(Folder* parent, std::string_view name, Opened& opened);
   Folder* Queue(DirectoryReader& reader, const ReadAheadFilter& filter);
-  void StartOnWait(uint64_t waitsBefore);
+  struct WalkRead {
+    std::chrono::steady_clock::time_point start;
+    uint64_t waits;  // of the walk's thread before, when measured
+    bool measured;
+  };
+  WalkRead BeginWalkRead() const;
+  void EndWalkRead(const WalkRead& read);
   void Work();
   Slots::iterator FirstQueued();
   void Deliver(Slots::iterator slot, Opened opened,
@@ -81,6 +88,9 @@ class FolderReadAhead {
   void DropFront(Folder* folder, std::vector<Folder*>& dropped);
   void Forget(Folder* folder);
   void StartThread();
+
+  // A read of a folder that takes longer than this may have waited for the disk.
+  static constexpr std::chrono::microseconds kSlowRead{50};
 
   FileSystem& fileSystem_;
   const ReadAheadFilter& filter_;
@@ -98,4 +108,7 @@ class FolderReadAhead {
   bool walkWaits_ = false;
   bool stop_ = false;
   std::vector<std::thread> threads_;
+  // Used by the walk's thread alone:
+  bool started_ = false;      // a thread has started
+  bool measureNext_ = false;  // the last read took long
 };

@@ -6,17 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 
-namespace {
-
 static_assert(sizeof(TQKRecordFile) <= 56, "a record of a large run must stay small");
-
-// The hash of the path whose folder text is stored at `folder` and whose name is `name`:
-// folder texts are stored once, so their address stands for them.
-uint64_t PathHash(const char* folder, std::string_view name) {
-  return CombineHashes(TextHash(name), reinterpret_cast<uintptr_t>(folder));
-}
-
-}  // namespace
 
 TQKFileList::TQKFileList(const TQKConfig& config) : config_(config) {
   BuildMasks(masks_, config.Settings.Exceptions.FileMasks);
@@ -30,22 +20,23 @@ bool TQKFileList::Accepts(std::string_view path) const {
   return !MatchesAny(masks_, name);
 }
 
-const char* TQKFileList::FolderText(std::string_view text) {
-  if (lastFolder_ && CountedText(lastFolder_) == text) return lastFolder_;
+int TQKFileList::FolderOf(std::string_view text) {
+  if (lastFolder_ >= 0 && CountedText(folders_[lastFolder_].text) == text) return lastFolder_;
   const uint64_t hash = TextHash(text);
   int64_t found =
-      folderSet_.Find(hash, [&](uint32_t n) { return CountedText(folders_[n]) == text; });
+      folderSet_.Find(hash, [&](uint32_t n) { return CountedText(folders_[n].text) == text; });
   if (found < 0) {
     found = static_cast<int64_t>(folders_.size());
-    folders_.push_back(texts_.StoreCounted(text));
+    folders_.push_back(StoredFolder{texts_.StoreCounted(text), {}});
     folderSet_.Insert(static_cast<uint32_t>(found), hash);
   }
-  return lastFolder_ = folders_[found];
+  return lastFolder_ = static_cast<int>(found);
 }
 
-uint64_t TQKFileList::PathHashOf(int index) const {
-  const TQKRecordFile& record = Items(index);
-  return PathHash(record.folder_, record.Name());
+int TQKFileList::FolderOfRecord(int index) const {
+  const char* text = Items(index).folder_;
+  return static_cast<int>(folderSet_.Find(TextHash(CountedText(text)),
+                                          [&](uint32_t n) { return folders_[n].text == text; }));
 }
 
 bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t group,
@@ -53,18 +44,15 @@ bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t
   const size_t slash = path.rfind(kPathSeparator);
   const size_t split = slash == std::string_view::npos ? 0 : slash + 1;
   const std::string_view name = path.substr(split);
-  const char* folderText = FolderText(path.substr(0, split));
-  const uint64_t hash = PathHash(folderText, name);
-  paths_.Prefetch(hash);  // the file exceptions are tested while the set's slot comes in
+  StoredFolder& in = folders_[FolderOf(path.substr(0, split))];
+  const uint64_t hash = TextHash(name);
+  names_.Prefetch(in.names, hash);  // the file exceptions are tested while the slot comes in
   if (MatchesAny(masks_, name)) return false;  // Accepts(path)
-  const auto samePath = [&](uint32_t i) {
-    const TQKRecordFile& other = Items(static_cast<int>(i));
-    return other.folder_ == folderText && other.Name() == name;
-  };
-  if (paths_.Find(hash, samePath) >= 0) return false;
+  const auto sameName = [&](uint32_t i) { return Items(static_cast<int>(i)).Name() == name; };
+  if (names_.Find(in.names, hash, sameName) >= 0) return false;
   if (count_ == Capacity()) blocks_.push_back(std::make_unique<TQKRecordFile[]>(kBlockRecords));
   TQKRecordFile& record = Items(count_);
-  record.folder_ = folderText;
+  record.folder_ = in.text;
   record.name_ = texts_.Store(name);
   record.nameLength_ = static_cast<uint32_t>(name.size());
   record.Ticked = config_.Settings.DeleteFiles.ConformationDialog == 0;
@@ -76,17 +64,20 @@ bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t
   record.Volume = entry.volume;
   record.FileId = entry.fileId;
   record.FolderId = entry.volume == folder.volume ? folder.fileId : 0;
-  paths_.Insert(static_cast<uint32_t>(count_), hash);
+  names_.Insert(in.names, static_cast<uint32_t>(count_), hash);
   ++count_;
   return true;
 }
 
 void TQKFileList::Withdraw(int index) {
-  // The set knows each record by its number: the withdrawn one leaves it (its name stays in
-  // the arena, unused, until the list goes), the later ones take the number below theirs.
-  paths_.Erase(static_cast<uint32_t>(index), PathHashOf(index));
+  // The sets know each record by its number: the withdrawn one leaves its folder's set (its
+  // name stays in the arena, unused, until the list goes), the later ones take the number
+  // below theirs.
+  names_.Erase(folders_[FolderOfRecord(index)].names, static_cast<uint32_t>(index),
+               TextHash(Items(index).Name()));
   for (int i = index + 1; i < count_; ++i) {
-    paths_.Renumber(static_cast<uint32_t>(i), static_cast<uint32_t>(i - 1), PathHashOf(i));
+    names_.Renumber(folders_[FolderOfRecord(i)].names, static_cast<uint32_t>(i),
+                    static_cast<uint32_t>(i - 1), TextHash(Items(i).Name()));
     Items(i - 1) = Items(i);
   }
   Items(--count_) = TQKRecordFile();

@@ -97,10 +97,16 @@ class TQKFileList {
  private:
   static constexpr int kBlockRecords = 100;
 
-  // The stored text of the folder part `text` of a path, the same for every record in it.
-  const char* FolderText(std::string_view text);
-  // The hash under which record `index` is in paths_.
-  uint64_t PathHashOf(int index) const;
+  // A folder of the records, its text stored once, with the names of its records.
+  struct StoredFolder {
+    const char* text;            // counted text (text_arena.h)
+    TQKIndexSetStore::Set names;  // the folder's records by name, in names_
+  };
+
+  // The number in folders_ of the folder part `text` of a path, stored on first use.
+  int FolderOf(std::string_view text);
+  // The number in folders_ of the folder of record `index`.
+  int FolderOfRecord(int index) const;
 
   const TQKConfig& config_;
   TQKArrayMasks masks_;
@@ -109,11 +115,13 @@ class TQKFileList {
   std::vector<std::string> runningBrowsers_;
   TQKRecordTotals needsAdmin_;
 
-  TQKTextArena texts_;                  // the folders' texts and the names
-  std::vector<const char*> folders_;    // each folder text once
-  TQKIndexSet folderSet_;               // folders_ by text
-  const char* lastFolder_ = nullptr;    // the folder of the latest Add (walks add folder by folder)
-  TQKIndexSet paths_;                   // the records by path
+  TQKTextArena texts_;        // the folders' texts and the names
+  std::vector<StoredFolder> folders_;
+  TQKIndexSet folderSet_;     // folders_ by text
+  int lastFolder_ = -1;       // the folder of the latest Add (walks add folder by folder)
+  // The records of each folder by name: a folder's records sit together, so the walk's run of
+  // adds to one folder checks for the same path within a few cache lines.
+  TQKIndexSetStore names_;
 };
 
 // The number and total size of the records of `list` that are `which`.

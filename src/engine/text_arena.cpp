@@ -2,20 +2,25 @@
 
 namespace {
 constexpr size_t kBlockSize = 64 * 1024;
-// A text larger than this gets a block of its own, so that the current block's rest is not
+// A piece larger than this gets a block of its own, so that the current block's rest is not
 // thrown away for it.
 constexpr size_t kOwnBlockAbove = kBlockSize / 4;
 }  // namespace
 
-char* TQKTextArena::Allocate(size_t size) {
+void* TQKArena::Allocate(size_t size, size_t alignment) {
+  // Blocks come from operator new[], aligned for any of the alignments asked for.
   if (size > kOwnBlockAbove) {
-    blocks_.push_back(std::make_unique<char[]>(size));
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
     return blocks_.back().get();
   }
-  if (size > left_) {
-    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+  const size_t skip = (alignment - reinterpret_cast<uintptr_t>(free_) % alignment) % alignment;
+  if (skip + size > left_) {
+    blocks_.push_back(std::unique_ptr<char[]>(new char[kBlockSize]));
     free_ = blocks_.back().get();
     left_ = kBlockSize;
+  } else {
+    free_ += skip;
+    left_ -= skip;
   }
   char* at = free_;
   free_ += size;

@@ -1,5 +1,5 @@
-// Texts kept for the life of their owner, packed into large blocks: one allocation per block
-// instead of one per text. A stored text keeps its address until the arena goes.
+// Memory kept for the life of its owner, packed into large blocks: one allocation per block
+// instead of one per piece. A piece keeps its address until the arena goes.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,18 @@
 #include <string_view>
 #include <vector>
 
+class TQKArena {
+ public:
+  // `size` bytes (not cleared) at a multiple of `alignment` (a power of two up to 16).
+  void* Allocate(size_t size, size_t alignment = 1);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;
+  size_t left_ = 0;  // bytes from free_ to the end of the current block
+};
+
+// Texts in an arena.
 class TQKTextArena {
  public:
   // A copy of `text` (no terminating zero).
@@ -17,11 +29,9 @@ class TQKTextArena {
   const char* StoreCounted(std::string_view text);
 
  private:
-  char* Allocate(size_t size);
+  char* Allocate(size_t size) { return static_cast<char*>(arena_.Allocate(size)); }
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;
-  size_t left_ = 0;  // bytes from free_ to the end of the current block
+  TQKArena arena_;
 };
 
 // The text that StoreCounted stored at `counted`.

@@ -138,11 +138,11 @@ void TFrmSelect::BuildGroups() {
   connect(edNameFilter, &QLineEdit::textChanged, this, [this] { ApplyFilters(); });
 }
 
-// Fills the summary from the records (again after every tick change).
-void TFrmSelect::ShowGroups() {
+// Fills the summary with `lines`, the records' summary (again after every tick change).
+void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
   showing_groups_ = true;
   lvGroups->clear();
-  for (const TQKGroupSummary& line : SummarizeGroups(*list_)) {
+  for (const TQKGroupSummary& line : lines) {
     auto* item = new QTreeWidgetItem(
         lvGroups, {QString::fromStdString(Helper->GroupText(line.Group)),
                    QString::number(line.Count), QString::fromStdString(Helper->SizeInMB(line.Bytes))});
@@ -166,8 +166,9 @@ void TFrmSelect::lvGroupsChange(QTreeWidgetItem* item) {
   Rows()->RefreshTicks();
   ShowTickedSize(ticked_size_ + delta);
   // Not now: the summary's item is still handling its click.
-  QMetaObject::invokeMethod(this, [this] { if (list_ != nullptr) ShowGroups(); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { if (list_ != nullptr) ShowGroups(SummarizeGroups(*list_)); },
+      Qt::QueuedConnection);
 }
 
 // The list shows the rows of the chosen group whose paths contain the filter text, sorted as
@@ -192,13 +193,14 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   SortByColumn(2);
   ShowTickedSize(ticked_size_);
   list_ = &list;
-  ShowGroups();
+  const std::vector<TQKGroupSummary> groups = SummarizeGroups(list);
+  ShowGroups(groups);
   edNameFilter->blockSignals(true);
   edNameFilter->clear();
   edNameFilter->blockSignals(false);
   cbGroupFilter->clear();
   cbGroupFilter->addItem(TranslateQString("All groups"), -1);
-  for (const TQKGroupSummary& line : SummarizeGroups(list))
+  for (const TQKGroupSummary& line : groups)
     cbGroupFilter->addItem(QString::fromStdString(Helper->GroupText(line.Group)), line.Group);
   // The first row is current and selected, so Space ticks it at once.
   if (Rows()->rowCount() > 0) {
@@ -223,7 +225,7 @@ void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
   current_path_ = Rows()->Record(row).Path();
   if (delta == 0) return;
   ShowTickedSize(ticked_size_ + delta);
-  ShowGroups();
+  ShowGroups(SummarizeGroups(*list_));
 }
 
 void TFrmSelect::lvSelectFilesColumnClick(int column) {

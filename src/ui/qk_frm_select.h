@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/qk_files.h"
+#include "front/group_summary.h"
 #include "ui/qk_file_list_dialog.h"
 
 class QAction;
@@ -53,7 +55,7 @@ class TFrmSelect : public TQKFileListDialog {
 
   // The summary by group above the list, and the filters of the list.
   void BuildGroups();
-  void ShowGroups();
+  void ShowGroups(const std::vector<TQKGroupSummary>& lines);
   void lvGroupsChange(QTreeWidgetItem* item);
   void ApplyFilters();
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <set>
@@ -56,6 +57,43 @@ TEST(PreviewCommand, JsonKeepsEveryByteOfAPath) {
                 "\"groupText\": \"Search masks\", \"size\": 2, \"ticked\": true, "
                 "\"deleted\": false}\n], \"count\": 1, \"totalSize\": 2}\n",
             run.out);
+}
+
+// Names with the bytes at the edges of what each output escapes: every line and every JSON
+// path comes out as the table says.
+TEST(PreviewCommand, EscapesEachByteAsTheOutputWantsIt) {
+  const struct {
+    const char* name;
+    const char* text;  // in the text line
+    const char* json;  // between the JSON string's quotes
+  } cases[] = {
+      {"us\x1f.tmp", "us\\x1F.tmp", "us\\u001f.tmp"},
+      {"sp ace~.tmp", "sp ace~.tmp", "sp ace~.tmp"},
+      {"del\x7f.tmp", "del\\x7F.tmp", "del\x7f.tmp"},
+      {"bs\bff\f.tmp", "bs\\x08ff\\x0C.tmp", "bs\\bff\\f.tmp"},
+      {"q\"uote.tmp", "q\"uote.tmp", "q\\\"uote.tmp"},
+      {"lone\x80.tmp", "lone\x80.tmp", "lone\\udc80.tmp"},
+      {"cut\xc3.tmp", "cut\xc3.tmp", "cut\\udcc3.tmp"},
+      {"euro\xe2\x82\xac.tmp", "euro\xe2\x82\xac.tmp", "euro\xe2\x82\xac.tmp"},
+      {"surrogate\xed\xa0\x80.tmp", "surrogate\xed\xa0\x80.tmp",
+       "surrogate\\udced\\udca0\\udc80.tmp"},
+  };
+  std::vector<std::string> names;
+  for (const auto& c : cases) names.push_back(c.name);
+  const std::string drive = UserDrive("preview-escapes", names);
+  const CliResult text = RunSweeplineCli({"--drive", drive, "preview"});
+  const CliResult json = RunSweeplineCli({"--json", "--drive", drive, "preview"});
+  ASSERT_EQ(0, text.exitCode) << text.err;
+  ASSERT_EQ(0, json.exitCode) << json.err;
+  const std::vector<std::string> lines = LinesOf(text.out);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = "Search masks\tFile\t0\t" + drive + "/" + c.text;
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << text.out;
+    EXPECT_NE(std::string::npos, json.out.find("{\"path\": \"" + drive + "/" + c.json + "\", "))
+        << json.out;
+  }
+  EXPECT_EQ(names.size() + 1, lines.size());
 }
 
 TEST(CliHelp, HelpAndVersionAnswerAndExitZero) {

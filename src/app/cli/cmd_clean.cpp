@@ -29,8 +29,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
     if (options.json) {
       WriteJsonDocument(out, list, true, search.notSearched);
     } else {
-      WriteRecordLines(out, list, RecordSelection::Deleted);
-      WriteSummaryLine(out, "Deleted", TotalsOf(list, RecordSelection::Deleted));
+      WriteSummaryLine(out, "Deleted", WriteRecordLines(out, list, RecordSelection::Deleted));
       WriteSummaryLine(out, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
       WriteNotDeletedLines(out, list);
       WriteRunningBrowsers(out, list);

@@ -16,8 +16,7 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
     if (options.json) {
       WriteJsonDocument(out, list, false, search.notSearched);
     } else {
-      WriteRecordLines(out, list, RecordSelection::All);
-      WriteSummaryLine(out, "Found", TotalsOf(list, RecordSelection::All));
+      WriteSummaryLine(out, "Found", WriteRecordLines(out, list, RecordSelection::All));
       WriteNeedsAdminLine(out, list);
       WriteNotSearchedLine(out, search.notSearched);
       WriteRunningBrowsers(out, list);

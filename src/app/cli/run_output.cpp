@@ -94,20 +94,76 @@ class PathEscaper {
 
 const char* JsonBool(bool value) { return value ? "true" : "false"; }
 
+// The texts of a record's line or object before and after its size, which a sweep's records
+// in a row share: built again only when a record differs from the one before in what they
+// show (its group, kind, action, ticks).
+class RecordTexts {
+ public:
+  using Build = void (*)(const TQKRecordFile& record, std::string& beforeSize,
+                         std::string& afterSize);
+  explicit RecordTexts(Build build) : build_(build) {}
+
+  const RecordTexts& For(const TQKRecordFile& record) {
+    const uint64_t key = uint64_t{record.Ticked} | uint64_t{record.Deleted} << 1 |
+                         uint64_t{record.Kind} << 8 | uint64_t{record.Group} << 16 |
+                         uint64_t{record.Action} << 24;
+    if (key != key_) {
+      key_ = key;
+      beforeSize_.clear();
+      afterSize_.clear();
+      build_(record, beforeSize_, afterSize_);
+    }
+    return *this;
+  }
+  const std::string& BeforeSize() const { return beforeSize_; }
+  const std::string& AfterSize() const { return afterSize_; }
+
+ private:
+  Build build_;
+  uint64_t key_ = ~uint64_t{0};  // no record yet
+  std::string beforeSize_;
+  std::string afterSize_;
+};
+
+// "<group>\t<kind>\t" before the size, "\t" after it.
+void BuildLineTexts(const TQKRecordFile& r, std::string& beforeSize, std::string& afterSize) {
+  const RepeatedTexts& texts = Repeated();
+  beforeSize.append(texts.groups[r.Group % kGroupCount]).append(1, '\t');
+  beforeSize.append(texts.KindOf(r)).append(1, '\t');
+  afterSize = "\t";
+}
+
+// A record's JSON fields after its path up to the size, and those after the size.
+void BuildJsonTexts(const TQKRecordFile& r, std::string& beforeSize, std::string& afterSize) {
+  beforeSize.append("\", \"kind\": ").append(std::to_string(r.Kind));
+  beforeSize.append(", \"group\": ").append(std::to_string(r.Group));
+  beforeSize.append(", \"groupText\": ").append(Repeated().jsonGroups[r.Group % kGroupCount]);
+  beforeSize.append(", \"size\": ");
+  afterSize.append(", \"ticked\": ").append(JsonBool(r.Ticked));
+  afterSize.append(", \"deleted\": ").append(JsonBool(r.Deleted));
+  if (r.Action == acCleanInPlace) afterSize.append(", \"action\": \"clean-in-place\"");
+  afterSize.append(1, '}');
+}
+
 }  // namespace
 
-void WriteRecordLines(TextOutput& out, const TQKFileList& list, RecordSelection which) {
-  const RepeatedTexts& texts = Repeated();
+TQKRecordTotals WriteRecordLines(TextOutput& out, const TQKFileList& list,
+                                 RecordSelection which) {
+  TQKRecordTotals totals;
+  RecordTexts texts(BuildLineTexts);
   PathEscaper paths(AppendEscapedField);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
     if (!IsSelected(r, which)) continue;
-    out << texts.groups[r.Group % kGroupCount] << '\t' << texts.KindOf(r) << '\t' << r.Size
-        << '\t';
+    ++totals.count;
+    totals.size += r.Size;
+    texts.For(r);
+    out << texts.BeforeSize() << r.Size << texts.AfterSize();
     paths.Write(out, r);
     out << '\n';
     out.EndItem();
   }
+  return totals;
 }
 
 void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals) {
@@ -144,18 +200,6 @@ void WriteJsonPath(TextOutput& out, PathEscaper& paths, const TQKRecordFile& r) 
   out << '"';
 }
 
-void WriteJsonRecord(TextOutput& out, PathEscaper& paths, const TQKRecordFile& r) {
-  out << "\n  {\"path\": ";
-  WriteJsonPath(out, paths, r);
-  out << ", \"kind\": " << static_cast<int>(r.Kind);
-  out << ", \"group\": " << static_cast<int>(r.Group);
-  out << ", \"groupText\": " << Repeated().jsonGroups[r.Group % kGroupCount];
-  out << ", \"size\": " << r.Size << ", \"ticked\": " << JsonBool(r.Ticked);
-  out << ", \"deleted\": " << JsonBool(r.Deleted);
-  if (r.Action == acCleanInPlace) out << ", \"action\": \"clean-in-place\"";
-  out << '}';
-}
-
 void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
   const TQKRecordTotals deleted = TotalsOf(list, RecordSelection::Deleted);
   out << ", \"deletedCount\": " << deleted.count << ", \"deletedSize\": " << deleted.size
@@ -179,13 +223,19 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
                        int notSearched) {
   out << "{\"records\": [";
+  TQKRecordTotals all;
+  RecordTexts texts(BuildJsonTexts);
   PathEscaper paths(AppendJsonText);
   for (int i = 0; i < list.Count(); ++i) {
-    if (i > 0) out << ',';
-    WriteJsonRecord(out, paths, list.Items(i));
+    const TQKRecordFile& r = list.Items(i);
+    ++all.count;
+    all.size += r.Size;
+    texts.For(r);
+    out << (i > 0 ? ",\n  {\"path\": \"" : "\n  {\"path\": \"");
+    paths.Write(out, r);
+    out << texts.BeforeSize() << r.Size << texts.AfterSize();
     out.EndItem();
   }
-  const TQKRecordTotals all = TotalsOf(list, RecordSelection::All);
   out << (list.Count() ? "\n" : "") << "], \"count\": " << all.count
       << ", \"totalSize\": " << all.size;
   const std::vector<std::string>& running = list.RunningBrowsers();

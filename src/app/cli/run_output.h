@@ -12,7 +12,9 @@
 
 // One line per selected record, in list order, tab-separated: group text, kind text ("File",
 // "Directory"), size in bytes, path (tab, line feed and backslash written as \t, \n, \\).
-void WriteRecordLines(TextOutput& out, const TQKFileList& list, RecordSelection which);
+// Returns the number and size of the records it wrote.
+TQKRecordTotals WriteRecordLines(TextOutput& out, const TQKFileList& list,
+                                 RecordSelection which);
 
 // "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
 void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals);

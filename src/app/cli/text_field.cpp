@@ -1,16 +1,20 @@
 #include "app/cli/text_field.h"
 
+#include <array>
 #include <cstdio>
 
 #include "platform/path_text.h"
 
 namespace {
 
-// Whether `byte` stands in a field as it is.
-bool StaysAsItIs(unsigned char byte) {
-  if (byte < 0x20 || byte == 0x7F) return false;
-  return byte != '\\' || kPathSeparator == '\\';
-}
+// The bytes that stand in a field as they are: a table, since every byte of every path is
+// looked up.
+constexpr std::array<bool, 256> kStaysAsItIs = [] {
+  std::array<bool, 256> stays{};
+  for (int byte = 0x20; byte < 0x100; ++byte)
+    stays[byte] = byte != 0x7F && (byte != '\\' || kPathSeparator == '\\');
+  return stays;
+}();
 
 void AppendEscape(std::string& out, unsigned char byte) {
   if (byte == '\t') {
@@ -39,7 +43,7 @@ void AppendEscapedField(std::string& out, std::string_view text) {
   size_t plain = 0;  // where the bytes that stay as they are begin
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (StaysAsItIs(byte)) continue;
+    if (kStaysAsItIs[byte]) continue;
     out.append(text.data() + plain, i - plain);
     AppendEscape(out, byte);
     plain = i + 1;

@@ -202,22 +202,25 @@ class LinuxDirectoryReader final : public DirectoryReader {
   bool ReadWhole(const ReadAheadFilter& filter, std::vector<std::string_view>& subfolders) override {
     if (kept_ || whole_) return false;
     whole_ = true;
-    std::vector<size_t> entered;  // the subfolders' entries
     do {  // what the buffer holds and Next has not given yet comes first
+      // Room for every entry of the buffer: each takes more there than it takes here.
+      names_.reserve(names_.size() + used_ - pos_);
+      entries_.reserve(entries_.size() + (used_ - pos_) / kLeastEntry);
       while (pos_ < used_) {
         const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
         pos_ += entry->d_reclen;
-        if (TakeEntry(*entry, filter)) entered.push_back(entries_.size() - 1);
+        TakeEntry(*entry, filter);
       }
     } while (!filter.Stopped() && Refill());
     buffer_.reset();
-    for (size_t index : entered)
-      subfolders.emplace_back(names_.data() + entries_[index].name, entries_[index].length);
+    for (const ReadEntry& entry : entries_)
+      if (entry.entered) subfolders.emplace_back(names_.data() + entry.name, entry.length);
     return true;
   }
 
  private:
   static constexpr size_t kBufferSize = 32 * 1024;
+  static constexpr size_t kLeastEntry = 24;  // bytes of the shortest directory entry
   static constexpr int32_t kNotAsked = -1;    // ReadEntry::stat: no lookup made
   static constexpr int32_t kGone = -2;        // ReadEntry::stat: the lookup failed
 
@@ -226,6 +229,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
     size_t name;       // where it begins in names_
     uint32_t length;
     EntryType type;
+    bool entered;      // a subfolder the walk will enter
     int32_t stat;      // its attributes in stats_, kNotAsked or kGone
   };
 
@@ -237,10 +241,10 @@ class LinuxDirectoryReader final : public DirectoryReader {
     return true;
   }
 
-  // Keeps an entry of the folder read whole; true when the walk will enter it.
-  bool TakeEntry(const struct dirent64& entry, const ReadAheadFilter& filter) {
+  // Keeps an entry of the folder read whole.
+  void TakeEntry(const struct dirent64& entry, const ReadAheadFilter& filter) {
     const char* n = entry.d_name;
-    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) return false;
+    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) return;
     const std::string_view name(n, std::strlen(n));
     const EntryType type = TypeOfEntry(entry);
     int32_t stat = kNotAsked;
@@ -252,10 +256,12 @@ class LinuxDirectoryReader final : public DirectoryReader {
         stats_.push_back(info);
       }
     }
-    entries_.push_back(ReadEntry{names_.size(), static_cast<uint32_t>(name.size()), type, stat});
+    const bool entered =
+        type == EntryType::Directory && !IsMountPoint(n) && filter.WillEnter(name);
+    entries_.push_back(
+        ReadEntry{names_.size(), static_cast<uint32_t>(name.size()), type, entered, stat});
     names_.append(name);
     names_.push_back('\0');
-    return type == EntryType::Directory && !IsMountPoint(n) && filter.WillEnter(name);
   }
 
   bool NextRead(std::string_view& name, EntryType& type) {
