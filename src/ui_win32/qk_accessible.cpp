@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x41434331;
+constexpr UINT_PTR kSubclassId = 1;  // with ControlProc, the subclass this file installs
 constexpr wchar_t kTextsProperty[] = L"SweeplineAccessibleTexts";
 
 struct TQKAccessibleTexts {
@@ -17,6 +17,7 @@ struct TQKAccessibleTexts {
   const char* description = nullptr;
   TQKGreyedRow whyGreyed;  // set for a list view whose rows are told one by one
 };
+// Shared with the objects handed to screen readers, which may outlive the control.
 using TQKTextsRef = std::shared_ptr<TQKAccessibleTexts>;
 
 // `text` as a screen reader takes it: S_FALSE and no text when it is empty.
