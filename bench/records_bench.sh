@@ -21,7 +21,7 @@ tree=records-tree
 source "$(dirname "$0")/bench_env.sh"
 bench_enter 5 "$@"
 cmake --build "$build" --target window_search_bench sweepline-cli sweepline_branding >/dev/null
-cc -O2 -Wall -o "$build/bin/raw_walk" "$here/raw_walk.c"
+for walker in baseline_walk raw_walk; do cc -O2 -Wall -o "$build/bin/$walker" "$here/$walker.c"; done
 
 export LC_ALL=C QT_QPA_PLATFORM=offscreen
 mnt=$dir/records-mnt

@@ -18,7 +18,7 @@ export SWEEPLINE_BENCH_COLD_ROUNDS=$cold_rounds
 bench_enter 10 "$@"
 
 command -v fdfind > /dev/null || apt-get install -y fd-find > /dev/null
-cc -O2 -Wall -o "$build/bin/raw_walk" "$here/raw_walk.c"
+for walker in baseline_walk raw_walk; do cc -O2 -Wall -o "$build/bin/$walker" "$here/$walker.c"; done
 
 export LC_ALL=C
 mnt=$dir/mnt

@@ -65,9 +65,9 @@ class ReadAheadFilter {
 };
 
 // One open directory. One thread uses a reader at a time (it may be handed to another thread
-// through a synchronised hand-over); the const operations OpenChild, Info and MayRemove may in
-// addition be called by other threads at the same time, except while the using thread calls
-// Suspend or Resume or destroys the reader. Closing happens on destruction.
+// through a synchronised hand-over); OpenChild and Info may in addition be called by other
+// threads at the same time, except while the using thread calls Suspend or Resume or destroys
+// the reader. Closing happens on destruction.
 class DirectoryReader {
  public:
   virtual ~DirectoryReader() = default;

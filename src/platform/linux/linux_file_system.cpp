@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -116,8 +117,6 @@ class LinuxDirectoryReader final : public DirectoryReader {
         caller_(caller),
         info_(InfoOf(sx, caller)),
         mounts_(std::move(mounts)),
-        writable_(caller.euid == 0 ||
-                  faccessat(fd_.Get(), "", W_OK | X_OK, AT_EMPTY_PATH | AT_EACCESS) == 0),
         buffer_(new char[kBufferSize]) {}
 
   bool Next(std::string_view& name, EntryType& type) override {
@@ -165,12 +164,13 @@ class LinuxDirectoryReader final : public DirectoryReader {
 
   bool MayRemove(const EntryInfo& entry) const override {
     if (caller_.euid == 0) return true;
-    return writable_ && (!info_.sticky || !entry.otherUser || !info_.otherUser);
+    return Writable() && (!info_.sticky || !entry.otherUser || !info_.otherUser);
   }
 
   bool ReadFailed() const override { return failed_; }
 
   void Suspend() override {
+    Writable();  // asked while the folder is open
     if (whole_) {  // everything is read already
       fd_.Reset();
       return;
@@ -232,6 +232,13 @@ class LinuxDirectoryReader final : public DirectoryReader {
     bool entered;      // a subfolder the walk will enter
     int32_t stat;      // its attributes in stats_, kNotAsked or kGone
   };
+
+  bool Writable() const {
+    if (!writable_)
+      writable_ = caller_.euid == 0 ||
+                  faccessat(fd_.Get(), "", W_OK | X_OK, AT_EMPTY_PATH | AT_EACCESS) == 0;
+    return *writable_;
+  }
 
   bool StatNow(const char* name, EntryInfo& info) const {
     struct statx sx;
@@ -315,7 +322,9 @@ class LinuxDirectoryReader final : public DirectoryReader {
   const Caller caller_;
   const EntryInfo info_;
   const Mounts mounts_;
-  const bool writable_;  // entries may be added and removed here by the caller
+  // Whether entries may be added and removed here by the caller: asked when first needed,
+  // as most folders a search walks never are.
+  mutable std::optional<bool> writable_;
   std::unique_ptr<char[]> buffer_;
   std::unique_ptr<KeptEntries> kept_;  // after Suspend: what Next still gives
   bool whole_ = false;                 // read by ReadWhole: Next gives entries_
