@@ -73,14 +73,16 @@ FolderReadAhead::Opened FolderReadAhead::Open(Folder* parent, const DirectoryRea
   if (Take(parent, name, opened)) return opened;
   const WalkRead read = BeginWalkRead();
   opened.result = dir.OpenChild(name.data(), opened.reader, opened.info);
-  if (opened.reader) opened.folder = Queue(*opened.reader, WithoutLookups(filter_));
   EndWalkRead(read);
+  // Until a thread runs, the walk reads as it goes, as without reading ahead.
+  if (opened.reader && started_) opened.folder = Queue(*opened.reader, WithoutLookups(filter_));
   return opened;
 }
 
-// Until the first thread starts, the walk watches its own reads: the first one that waited
-// for the disk starts it. Counting a thread's waits costs two calls, so a read is measured
-// only after one that took long on the clock (a busy processor may have made it so).
+// Until the first thread starts, the walk watches its own reads (the folder where it starts,
+// then the opening of each subfolder): the first one that waited for the disk starts it.
+// Counting a thread's waits costs two calls, so a read is measured only after one that took
+// long on the clock (a busy processor may have made it so).
 FolderReadAhead::WalkRead FolderReadAhead::BeginWalkRead() const {
   WalkRead read{std::chrono::steady_clock::now(), 0, measureNext_ && !started_};
   if (read.measured) read.waits = fileSystem_.ThreadWaits();

@@ -2,8 +2,8 @@
 // order the walk will enter them, so that a walk over a cold disk keeps several reads in
 // flight instead of waiting for one folder at a time.
 //
-// Every folder the walk holds is read whole when it enters it (DirectoryReader::ReadWhole),
-// which lists the subfolders the walk will enter. Those wait in one list in the walk's own
+// Once reading ahead has started, every folder the walk enters is read whole
+// (DirectoryReader::ReadWhole), which lists the subfolders the walk will enter. Those wait in one list in the walk's own
 // order: a folder's subfolders right after it, before its next sibling. The threads take the
 // first one not yet taken, open it through its folder's reader (OpenChild, as the walk would)
 // and read it whole; its subfolders follow it in the list. The walk takes what it needs from
@@ -11,7 +11,7 @@
 // itself.
 //
 // No thread starts while the walk finds every folder in memory: the first starts when the
-// walk had to wait for the disk while reading a folder, and another (up to `maxThreads`) each
+// walk had to wait for the disk while opening a folder, and another (up to `maxThreads`) each
 // time a thread had to wait while all of them were busy. So a walk over a cache that holds
 // the tree runs as if alone, however busy the processors. The folders read or being read
 // ahead hold at most `maxFolders` descriptors. No thread outlives the object.
@@ -55,7 +55,8 @@ class FolderReadAhead {
   Folder* Enter(DirectoryReader& reader, const ReadAheadFilter& filter);
 
   // The walk's next subfolder, `name` of `parent` (whose reader is `dir`), as read ahead
-  // (waiting for a thread that is reading it) or else opened and read whole now.
+  // (waiting for a thread that is reading it) or else opened now (and, once reading ahead has
+  // started, read whole). `folder` is null for a folder not read whole.
   Opened Open(Folder* parent, const DirectoryReader& dir, std::string_view name);
 
   // The walk is done with `folder` and is about to close its reader: what was read ahead
@@ -110,5 +111,5 @@ class FolderReadAhead {
   std::vector<std::thread> threads_;
   // Used by the walk's thread alone:
   bool started_ = false;      // a thread has started
-  bool measureNext_ = false;  // the last read took long
+  bool measureNext_ = true;  // the last read took long, or none was made yet
 };
