@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
+#include "front/window_place.h"
 #include "ui/qk_window_state.h"
 
 void FitDesignSize(QDialog* dialog, const QSize& design) {
@@ -17,13 +19,34 @@ void FitDesignSize(QDialog* dialog, const QSize& design) {
   dialog->resize(width, height);
 }
 
+namespace {
+
+TQKRect RectOf(const QRect& rect) {
+  return TQKRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+// Centres `dialog` at the size `wanted` on the window it belongs to (on its screen without
+// one): no smaller than its layout needs, within the screen's free area.
+void PlaceOnScreen(QDialog* dialog, const QSize& wanted) {
+  const QScreen* screen = dialog->screen();
+  if (screen == nullptr) return;
+  const QRect work = screen->availableGeometry();
+  const QWidget* owner = dialog->parentWidget();
+  const QRect around = owner != nullptr ? owner->window()->frameGeometry() : work;
+  const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+  const TQKRect place =
+      PlaceCentred(RectOf(around), TQKSize{wanted.width(), wanted.height()},
+                   TQKSize{least.width(), least.height()}, RectOf(work));
+  dialog->resize(place.right - place.left, place.bottom - place.top);
+  dialog->move(place.left, place.top);
+}
+
+}  // namespace
+
 int ShowModalCentred(QDialog* dialog, TQKDialogSize size) {
   const bool remembered = size == TQKDialogSize::Remembered;
-  if (remembered) RestoreDialogSize(dialog);
-  if (QWidget* owner = dialog->parentWidget()) {
-    const QRect frame = owner->window()->frameGeometry();
-    dialog->move(frame.center() - dialog->rect().center());
-  }
+  const QSize saved = remembered ? SavedDialogSize(dialog) : QSize();
+  PlaceOnScreen(dialog, saved.isValid() ? saved : dialog->size());
   const int result = dialog->exec();
   if (remembered) SaveDialogSize(dialog);
   return result;

@@ -12,7 +12,7 @@ void FitDesignSize(QDialog* dialog, const QSize& design);
 
 enum class TQKDialogSize { Fitted, Remembered };
 
-// Centres `dialog` on its parent's window (when it has a parent), shows it modally and
-// returns its result. A Remembered dialog opens at the size the user last gave it (in this
+// Centres `dialog` on its parent's window (on its screen without a parent), within the
+// screen's free area, shows it modally and returns its result. A Remembered dialog opens at the size the user last gave it (in this
 // or an earlier run) and saves its size when it closes. Window thread only.
 int ShowModalCentred(QDialog* dialog, TQKDialogSize size = TQKDialogSize::Fitted);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
@@ -20,14 +19,10 @@ QString WindowStateFile() {
          QStringLiteral("/sweepline/window-state.ini");
 }
 
-void RestoreDialogSize(QWidget* dialog) {
+QSize SavedDialogSize(const QWidget* dialog) {
   const QSettings state(WindowStateFile(), QSettings::IniFormat);
   const QSize saved = state.value(SizeKey(dialog)).toSize();
-  if (!saved.isValid() || saved.isEmpty()) return;
-  QSize size = saved.expandedTo(dialog->minimumSizeHint()).expandedTo(dialog->minimumSize());
-  if (const QScreen* screen = dialog->screen())
-    size = size.boundedTo(screen->availableGeometry().size());
-  dialog->resize(size);
+  return saved.isValid() && !saved.isEmpty() ? saved : QSize();
 }
 
 void SaveDialogSize(const QWidget* dialog) {

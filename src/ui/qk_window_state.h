@@ -3,16 +3,17 @@
 // $XDG_CONFIG_HOME/sweepline/window-state.ini (~/.config when unset).
 #pragma once
 
+#include <QSize>
+
 class QString;
 class QWidget;
 
 // The state file's path.
 QString WindowStateFile();
 
-// Gives `dialog` the size saved under its object name, if any, no smaller than its layout
-// needs and no larger than the screen it is on; leaves it as it is when nothing (readable)
+// The size saved under the object name of `dialog`; an invalid size when nothing (readable)
 // was saved. Window thread only.
-void RestoreDialogSize(QWidget* dialog);
+QSize SavedDialogSize(const QWidget* dialog);
 
 // Saves the size of `dialog` under its object name. Window thread only.
 void SaveDialogSize(const QWidget* dialog);

@@ -112,7 +112,7 @@ void ShowDeletedFiles(TQKFileList& list, bool cancelled, TQKDeleteMode mode) {
   deleted.files.SortByColumn(1);
   ShowSize(dialog, lblSize, deletedSize);
   Layout();
-  ShowModal(dialog);
+  ShowModal(dialog, "FrmDeleted");
   deleted.files.Clear();
 }
 

@@ -83,6 +83,11 @@ INT_PTR TFrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     aeMainAppMessage();
     return TRUE;
   }
+  if (message == TQKTaskbarProgress::ButtonCreatedMessage()) {
+    taskbar_.ButtonCreated(handle_);
+    return TRUE;
+  }
+  if (notice_.HandleMessage(message, wParam, lParam)) return TRUE;
   switch (message) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam));
@@ -146,6 +151,7 @@ void TFrmMain::FormCreate() {
   AnchorControls();
   AddStatusLine();
   NameAccessibleControls(handle_);
+  TQKTaskbarProgress::AcceptButtonCreated(handle_);
   SetFocus(GetDlgItem(handle_, btnRun));  // the window opens with Run as its focused control
 }
 

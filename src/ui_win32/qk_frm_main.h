@@ -15,6 +15,8 @@
 #include "front/run_view.h"
 #include "ui_win32/qk_anchors.h"
 #include "ui_win32/qk_picture.h"
+#include "ui_win32/qk_taskbar.h"
+#include "ui_win32/qk_tray_notice.h"
 #include "ui_win32/qk_win32_owner.h"
 
 class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
@@ -110,6 +112,8 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   std::vector<HICON> button_pictures_;
   std::wstring status_texts_[3];  // pnlStatusLabel, pnlStatusValue, pnlStatusProgress
   int permille_ = -1;             // the deletion's bar, -1 when hidden
+  TQKTaskbarProgress taskbar_;
+  TQKTrayNotice notice_;  // the end of an unattended run
 };
 
 // The program's main window, or null before start-up has created it.

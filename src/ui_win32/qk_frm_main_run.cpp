@@ -36,6 +36,7 @@ void TFrmMain::ShowProgress(const std::string& text, int permille) {
                         (permille >= 0) != (permille_ >= 0);
   status_texts_[pnlStatusProgress] = figures;
   permille_ = permille;
+  taskbar_.Show(!figures.empty(), permille);
   if (permille >= 0)
     SendMessageW(GetDlgItem(GetDlgItem(handle_, sbStatus), pbDelete), PBM_SETPOS,
                  static_cast<WPARAM>(permille), 0);
@@ -66,9 +67,12 @@ void TFrmMain::ShowMessage(const std::string& text) {
   MessageBoxW(handle_, Wide(text).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
 }
 
-// Nobody watched the unattended run: its summary stays in the status line while the
-// program closes.
+// Nobody watched the unattended run: a notice from the notification area tells what it did,
+// and the program closes once the notice is over (at once where there is no notification
+// area).
 void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
   SetStatusValue(summary);
-  bbtnCloseClick();
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(handle_, WM_GETICON, ICON_SMALL, 0));
+  if (!notice_.Show(handle_, icon, title_, summary, [this] { bbtnCloseClick(); }))
+    bbtnCloseClick();
 }

@@ -370,7 +370,7 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   // The first row is current and selected, so Space ticks it at once.
   select.files.SelectOnly(0);
   SetFocus(select.files.Handle());
-  const bool next = ShowModal(select.handle) == IDOK;
+  const bool next = ShowModal(select.handle, "FrmSelect") == IDOK;
   select.files.Clear();
   select.list = nullptr;
   select.groups.clear();

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "ui_win32/qk_window_state.h"
+
 namespace {
 
 // The dialogs shown modally now, with their result once ended.
@@ -15,24 +17,13 @@ std::map<HWND, TModalState>& Shown() {
   return shown;
 }
 
-void CentreOnOwner(HWND dialog, HWND owner) {
-  RECT outer{}, box{};
-  GetWindowRect(owner != nullptr ? owner : GetDesktopWindow(), &outer);
-  GetWindowRect(dialog, &box);
-  const int width = box.right - box.left, height = box.bottom - box.top;
-  SetWindowPos(dialog, nullptr, outer.left + (outer.right - outer.left - width) / 2,
-               outer.top + (outer.bottom - outer.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
-INT_PTR ShowModal(HWND dialog) {
+INT_PTR ShowModal(HWND dialog, const char* rememberAs) {
   HWND owner = GetWindow(dialog, GW_OWNER);
   Shown()[dialog] = TModalState{};
   if (owner != nullptr) EnableWindow(owner, FALSE);
-  CentreOnOwner(dialog, owner);
-  ShowWindow(dialog, SW_SHOW);
+  ShowWindow(dialog, PlaceDialog(dialog, owner, rememberAs));
   SetForegroundWindow(dialog);
   MSG message;
   bool quit = false;
@@ -47,6 +38,7 @@ INT_PTR ShowModal(HWND dialog) {
   }
   const INT_PTR result = Shown()[dialog].result;
   Shown().erase(dialog);
+  if (rememberAs != nullptr) SaveDialogSize(dialog, rememberAs);
   if (owner != nullptr) EnableWindow(owner, TRUE);
   ShowWindow(dialog, SW_HIDE);
   if (owner != nullptr) SetActiveWindow(owner);

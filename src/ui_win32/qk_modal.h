@@ -1,14 +1,17 @@
 // Showing a window made at start-up modally, the way each of the program's dialogs is shown:
-// its owner is disabled, the dialog is centred on the owner and shown, and a message loop
-// runs until the dialog ends itself with EndModal; then the owner is enabled again, and the
-// dialog is hidden (not destroyed) for the next time. Window thread only.
+// its owner is disabled, the dialog is centred on the owner within the owner's monitor and
+// shown, and a message loop runs until the dialog ends itself with EndModal; then the owner is
+// enabled again, and the dialog is hidden (not destroyed) for the next time. Window thread
+// only.
 #pragma once
 
 #include "platform/windows/win_api.h"
 
 // Shows `dialog` modally over its owner and returns the result it ended with (IDCANCEL when
-// the program's message loop ended meanwhile).
-INT_PTR ShowModal(HWND dialog);
+// the program's message loop ended meanwhile). With `rememberAs`, the dialog opens at the size
+// it was last given (in this run or an earlier one) under that name, and saves its size when
+// it ends.
+INT_PTR ShowModal(HWND dialog, const char* rememberAs = nullptr);
 
 // Ends the modal showing of `dialog` with `result`.
 void EndModal(HWND dialog, INT_PTR result);

@@ -13,6 +13,7 @@
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/qk_language.h"
 #include "ui_win32/qk_single_instance.h"
+#include "ui_win32/qk_window_state.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void PrepareWindowServices() {
 }
 
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& title) {
+  UseWindowStateOf(config.FileName);
   FrmMain = new TFrmMain(config, title);
   FrmMain->SetAutorun(autorun);
   HWND main = FrmMain->Handle();

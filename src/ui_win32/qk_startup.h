@@ -18,8 +18,9 @@ int RunSweepline(const std::vector<std::string>& arguments, int showCommand);
 
 // Creates the program's windows over `config` in their start-up order (the main window,
 // then the options dialog, the about box, the found-files and deleted-files dialogs, owned by
-// it) and returns the main window (hidden). The helper services must exist. Used by the entry
-// sequence and by tests.
+// it) and returns the main window (hidden); the dialogs keep their sizes beside the
+// configuration file. The helper services must exist. Used by the entry sequence and by
+// tests.
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& title);
 // Destroys the main window with the dialogs it owns.
 void FreeWindows();

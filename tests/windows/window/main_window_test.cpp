@@ -128,6 +128,33 @@ TEST_F(WindowTest, CancelledSearchDeletesNothing) {
   EXPECT_TRUE(Enabled(main, bbtnClose));
 }
 
+// The taskbar tells the window that its button exists, at start-up and again when Explorer
+// restarts (here in the middle of a run): where the taskbar shows progress the run's goes
+// there, where it has none (wine) nothing complains; the run and a cancelled one end as usual.
+TEST_F(WindowTest, TaskbarButtonMessagesLeaveRunsIntact) {
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  WriteFile(JoinPath(folder_, "keep.txt"));
+  HWND main = CreateProgramWindows();
+  const UINT buttonCreated = RegisterWindowMessageW(L"TaskbarButtonCreated");
+  SendMessageW(main, buttonCreated, 0, 0);
+  Script closeReport({{FrmDeletedHandle, [] {
+                         SendMessageW(GetDlgItem(FrmDeletedHandle(), bbtnClose), BM_CLICK, 0, 0);
+                       }}});
+  Click(main, btnRun);
+  SendMessageW(main, buttonCreated, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return StatusText(main, pnlStatusLabel) == L" Finished"; }));
+  EXPECT_TRUE(Idle(main));
+  EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
+  EXPECT_TRUE(Exists(JoinPath(folder_, "keep.txt")));
+
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  Click(main, btnRun);
+  SendMessageW(main, buttonCreated, 0, 0);
+  Click(main, bbtnCancel);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(main); }));
+  EXPECT_TRUE(Exists(JoinPath(folder_, "junk.tmp")));
+}
+
 TEST_F(WindowTest, LanguageMenuSwitchesEveryWindowAndBack) {
   HWND main = CreateProgramWindows();
   HWND about = FrmAboutHandle();
@@ -203,6 +230,45 @@ TEST_F(WindowTest, UnattendedRunCleansSavesAndEnds) {
   WIN32_FILE_ATTRIBUTE_DATA after{};
   GetFileAttributesExW(Wide(config.FileName).c_str(), GetFileExInfoStandard, &after);
   EXPECT_NE(CompareFileTime(&before, &after.ftLastWriteTime), 0);  // saved at the end
+}
+
+// The end of an unattended run is told from the notification area: the program's icon with a
+// balloon, gone again before the program ends. Wine shows the icons of a display without a
+// tray of its own in its "Wine System Tray" window and the balloon as a tooltip of that window's
+// process; the balloon's texts can't be read from another process.
+TEST_F(WindowTest, UnattendedRunEndsWithANoticeFromTheNotificationArea) {
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  TQKConfig config(JoinPath(folder_, "autorun.dat"));
+  PrepareConfig(config, false);
+  config.Save();
+  const auto trayShown = [] {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    return tray != nullptr && IsWindowVisible(tray);
+  };
+  ASSERT_FALSE(trayShown());  // no icon in the notification area yet
+
+  HANDLE process =
+      StartProgram("sweepline.exe", L"/f \"" + Wide(config.FileName) + L"\" /autorun");
+  ASSERT_NE(process, nullptr);
+  const DWORD trayProcess = [] {
+    DWORD id = 0;
+    GetWindowThreadProcessId(FindWindowW(L"Shell_TrayWnd", nullptr), &id);
+    return id;
+  }();
+  EXPECT_TRUE(PumpUntil(trayShown, 30));
+  bool balloon = false;
+  EXPECT_TRUE(PumpUntil([&] {
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(tip, &owner);
+      if (owner == trayProcess && IsWindowVisible(tip)) balloon = true;
+    }
+    return balloon;
+  }, 10));
+  EXPECT_TRUE(PumpUntil([&] { return !trayShown(); }, 30));  // the icon went
+  EXPECT_EQ(FinishProgram(process), 0);
+  EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
 }
 
 TEST_F(WindowTest, ClosingTheProgramWritesANewConfigurationFile) {

@@ -150,10 +150,10 @@ int RunProgram(const std::string& program, const std::wstring& arguments, int se
 namespace {
 
 // The first visible top-level window of `process` that `wanted` accepts, or null.
-HWND FindProgramWindow(HANDLE process, bool (*wanted)(HWND)) {
+HWND FindProgramWindow(HANDLE process, const std::function<bool(HWND)>& wanted) {
   struct Search {
     DWORD id;
-    bool (*wanted)(HWND);
+    const std::function<bool(HWND)>& wanted;
     HWND found;
   } search{GetProcessId(process), wanted, nullptr};
   EnumWindows(
@@ -177,8 +177,12 @@ HWND ProgramWindow(HANDLE process) {
 }
 
 HWND ProgramMessageBox(HANDLE process) {
+  return ProgramWindowWith(process, kMessageText);
+}
+
+HWND ProgramWindowWith(HANDLE process, int controlId) {
   return FindProgramWindow(
-      process, [](HWND window) { return GetDlgItem(window, kMessageText) != nullptr; });
+      process, [&](HWND window) { return GetDlgItem(window, controlId) != nullptr; });
 }
 
 std::wstring MessageText(HWND box) {
@@ -217,6 +221,7 @@ void WindowTest::TearDown() {
   if (main_ != nullptr) FreeWindows();
   main_ = nullptr;
   DeleteFileW(Wide(config_->FileName).c_str());
+  DeleteFileW(Wide(JoinPath(kConfigFolder, "window-state.ini")).c_str());  // the dialogs' sizes
   RemoveTree(folder_);
 }
 

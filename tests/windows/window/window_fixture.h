@@ -42,6 +42,8 @@ int RunProgram(const std::string& program, const std::wstring& arguments, int se
 HWND ProgramWindow(HANDLE process);
 // The message box `process` shows, or null; the text of a message box.
 HWND ProgramMessageBox(HANDLE process);
+// The visible top-level window of `process` with the control `controlId`, or null.
+HWND ProgramWindowWith(HANDLE process, int controlId);
 std::wstring MessageText(HWND box);
 
 // A file's existence; writing a small file (its folders made); copying a file.
