@@ -229,7 +229,8 @@ void FolderReadAhead::Deliver(Slots::iterator slot, Opened opened,
 
 void FolderReadAhead::Insert(Slots::iterator before, Folder* parent,
                              const std::vector<std::string_view>& subfolders) {
-  for (std::string_view name : subfolders) order_.insert(before, Slot{parent, name, Slot::State::Queued, false, {}});
+  for (std::string_view name : subfolders)
+    order_.insert(before, Slot{parent, name, Slot::State::Queued, false, {}});
 }
 
 // Drops the slots at the head of the list that belong below `folder`: its subfolders and,

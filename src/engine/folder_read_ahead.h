@@ -3,12 +3,12 @@
 // flight instead of waiting for one folder at a time.
 //
 // Once reading ahead has started, every folder the walk enters is read whole
-// (DirectoryReader::ReadWhole), which lists the subfolders the walk will enter. Those wait in one list in the walk's own
-// order: a folder's subfolders right after it, before its next sibling. The threads take the
-// first one not yet taken, open it through its folder's reader (OpenChild, as the walk would)
-// and read it whole; its subfolders follow it in the list. The walk takes what it needs from
-// the head of the list, waits for a subfolder being read, and reads one nobody has started
-// itself.
+// (DirectoryReader::ReadWhole), which lists the subfolders the walk will enter. Those wait in
+// one list in the walk's own order: a folder's subfolders right after it, before its next
+// sibling. The threads take the first one not yet taken, open it through its folder's reader
+// (OpenChild, as the walk would) and read it whole; its subfolders follow it in the list. The
+// walk takes what it needs from the head of the list, waits for a subfolder being read, and
+// reads one nobody has started itself.
 //
 // No thread starts while the walk finds every folder in memory: the first starts when the
 // walk had to wait for the disk while opening a folder, and another (up to `maxThreads`) each
