@@ -12,7 +12,7 @@ std::string VolumeLabel(const std::string& root);
 
 // Opens the desktop's properties window of the file or folder `path`: the shell's
 // properties sheet on Windows; elsewhere the file manager, asked over the session bus
-// (org.freedesktop.FileManager1), shows the item selected in its folder. Waits for nothing
+// (org.freedesktop.FileManager1), shows its properties window. Waits for nothing
 // but the bus's own short answers. False when the desktop offers no such window.
 bool ShowItemProperties(const std::string& path);
 

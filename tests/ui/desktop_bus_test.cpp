@@ -41,7 +41,7 @@ class FakeFileManager : public QObject {
   QStringList shown;
 
  public slots:
-  void ShowItems(const QStringList& uris, const QString&) { shown << uris; }
+  void ShowItemProperties(const QStringList& uris, const QString&) { shown << uris; }
 };
 
 class LauncherWatcher : public QObject {

@@ -51,11 +51,12 @@ bool IsOffered(GDBusConnection* bus, const char* service) {
   return startable;
 }
 
-// Asks the file manager on `bus` to show the item at `uri`, without waiting for its answer.
+// Asks the file manager on `bus` to show the properties of the item at `uri`, without waiting
+// for its answer.
 void AskFileManager(GDBusConnection* bus, const gchar* uri) {
   const gchar* uris[] = {uri, nullptr};
   g_dbus_connection_call(bus, kFileManager, "/org/freedesktop/FileManager1", kFileManager,
-                         "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+                         "ShowItemProperties", g_variant_new("(^ass)", uris, ""), nullptr,
                          G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
   g_dbus_connection_flush_sync(bus, nullptr, nullptr);
 }
