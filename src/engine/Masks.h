@@ -53,6 +53,9 @@ class TMask {
   // compiled mask never changes, so any number of threads may call this at once.
   bool IsMatch(std::string_view name) const;
 
+  // The byte (ASCII letters upper-cased) every name this mask matches ends with, or -1.
+  int LastByte() const { return tail_.empty() ? -1 : static_cast<uint8_t>(tail_.back()); }
+
  private:
   bool EndsWithTail(const uint8_t* begin, const uint8_t* end) const;
   bool MatchElements(const uint8_t* begin, const uint8_t* end) const;

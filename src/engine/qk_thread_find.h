@@ -15,6 +15,7 @@
 
 #include "config/qk_config.h"
 #include "engine/Masks.h"
+#include "engine/mask_set.h"
 #include "engine/qk_files.h"
 #include "engine/qk_thread.h"
 #include "platform/browser_folders.h"
@@ -169,6 +170,7 @@ class TQKThreadFind : public TQKThread {
   const TQKConfig& config_;
   TQKFileList& list_;
   TQKArrayMasks searchMasks_;
+  TMaskSet searchMaskSet_;  // searchMasks_ as the walk tests them
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
   std::atomic<int> notSearched_{0};

@@ -250,7 +250,7 @@ bool TQKThreadFind::WantsFile(std::string_view name, EntryType type,
   if (type == EntryType::Special) return false;
   switch (rules.files) {
     case FileRule::Ordinary: return true;
-    case FileRule::SearchMasks: return MatchesAny(searchMasks_, name);
+    case FileRule::SearchMasks: return searchMaskSet_.MatchesAny(name);
     case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
   }
   return false;
