@@ -1,5 +1,6 @@
 #include "engine/folder_read_ahead.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -71,6 +72,7 @@ FolderReadAhead::Opened FolderReadAhead::Open(Folder* parent, const DirectoryRea
                                               std::string_view name) {
   Opened opened;
   if (Take(parent, name, opened)) return opened;
+  StartForLookups();
   const WalkRead read = BeginWalkRead();
   opened.result = dir.OpenChild(name.data(), opened.reader, opened.info);
   EndWalkRead(read);
@@ -99,6 +101,18 @@ void FolderReadAhead::EndWalkRead(const WalkRead& read) {
     StartThread();
     started_ = true;
   }
+}
+
+void FolderReadAhead::StartForLookups() {
+  if (started_) return;
+  ++walkFolders_;
+  if (walkLookups_ < kBusyLookups || walkLookups_ < kBusyLookupsPerFolder * walkFolders_)
+    return;
+  const size_t processors = std::thread::hardware_concurrency();
+  if (processors < 2) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (threads_.size() < std::min(processors, maxThreads_)) StartThread();
+  started_ = true;
 }
 
 // Reads `reader` whole; its subfolders come before everything still waiting, as the walk

@@ -123,8 +123,8 @@ class TQKThreadFind : public TQKThread {
   class TreeWalk;
   void WalkFrom(const std::string& dir, const WalkRules& rules);
   void WalkReader(DirectoryReader& reader, const std::string& path, const WalkRules& rules);
-  // Records the file `name` of `dir`, whose path ending in "/" is `path` (restored by the
-  // caller). Returns whether the entry stayed because it changed after
+  // Records the file `name` of `dir`, which WantsFile, whose path ending in "/" is `path`
+  // (restored by the caller). Returns whether the entry stayed because it changed after
   // rules.keepChangedAfter; a folder holding one is not recorded.
   bool RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
