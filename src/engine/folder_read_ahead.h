@@ -17,7 +17,8 @@
 // looks up most of the entries it reads (a search that takes nearly everything) is bound by
 // those lookups rather than by the disk: once it has made many of them, as many threads as
 // there are processors start at once, to make them on the other processors ahead of the
-// walk. The folders read or being read ahead hold at most `maxFolders` descriptors. No thread
+// walk, and the walk itself, rather than wait for a folder a thread is reading, reads the
+// next one nobody has started. The folders read or being read ahead hold at most `maxFolders` descriptors. No thread
 // outlives the object.
 #pragma once
 
@@ -88,6 +89,7 @@ class FolderReadAhead {
   WalkRead BeginWalkRead() const;
   void EndWalkRead(const WalkRead& read);
   void Work();
+  bool Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock);
   Slots::iterator FirstQueued();
   void Deliver(Slots::iterator slot, Opened opened,
                const std::vector<std::string_view>* subfolders);
@@ -125,5 +127,6 @@ class FolderReadAhead {
   bool started_ = false;      // a thread has started
   bool measureNext_ = true;  // the last read took long, or none was made yet
   uint64_t walkLookups_ = 0;  // lookups the walk made itself
+  bool lookupBound_ = false;  // the threads started for the walk's lookups
   uint64_t walkFolders_ = 0;  // folders the walk opened itself
 };

@@ -304,7 +304,9 @@ TEST(TreeWalk, AWalkThatLooksUpMostEntriesReadsAheadOnAWarmCache) {
   const std::string drive = MakeFixtureDrive("lookups");
   for (int folder = 0; folder < 200; ++folder)
     for (int file = 0; file < 20; ++file)
-      WriteFile(drive + "/tree/d" + std::to_string(folder) + "/f" + std::to_string(file), "x");
+      WriteFile(drive + "/tree/d" + std::to_string(folder / 10) + "/e" +
+                    std::to_string(folder % 10) + "/f" + std::to_string(file),
+                "x");
   auto config = QuietConfig();
   AddDrive(*config, drive);
   const size_t threadsBefore = CountEntries("/proc/self/task");
@@ -327,7 +329,7 @@ TEST(TreeWalk, AWalkThatLooksUpMostEntriesReadsAheadOnAWarmCache) {
   const auto walkedAhead = walk(ahead);
   EXPECT_EQ(threadsBefore, alone);
   EXPECT_GT(ahead, threadsBefore);
-  ASSERT_EQ(200u * 21u, walkedAlone.first.size());
+  ASSERT_EQ(20u + 200u * 21u, walkedAlone.first.size());
   EXPECT_EQ(walkedAlone, walkedAhead);
 }
 
