@@ -14,10 +14,29 @@ TMaskSet::TMaskSet(const TQKArrayMasks& masks) {
   }
 }
 
+namespace {
+
+TMask::AsciiBits AsciiBytesOf(std::string_view name) {
+  TMask::AsciiBits bits{};
+  for (const char c : name) {
+    const uint8_t byte = kAsciiUpper[static_cast<uint8_t>(c)];
+    if (byte < 0x80) bits[byte / 64] |= uint64_t{1} << (byte % 64);
+  }
+  return bits;
+}
+
+bool Holds(const TMask::AsciiBits& bits, const TMask::AsciiBits& required) {
+  return (bits[0] & required[0]) == required[0] && (bits[1] & required[1]) == required[1];
+}
+
+}  // namespace
+
 bool TMaskSet::MatchesAny(std::string_view name) const {
   const std::vector<const TMask*>& masks =
       name.empty() ? all_ : byLastByte_[static_cast<uint8_t>(name.back())];
+  if (masks.empty()) return false;
+  const TMask::AsciiBits bytes = AsciiBytesOf(name);
   for (const TMask* mask : masks)
-    if (mask->IsMatch(name)) return true;
+    if (Holds(bytes, mask->RequiredBytes()) && mask->IsMatch(name)) return true;
   return false;
 }

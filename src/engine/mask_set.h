@@ -1,6 +1,7 @@
 // The masks of one list arranged for testing many names against them: a name is tried only
 // against the masks that can match its last byte (the masks that end in fixed text want that
-// text's last byte there; the others are tried for every name). Answers as MatchesAny.
+// text's last byte there; the others are tried for every name) and whose fixed characters it
+// holds. Answers as MatchesAny.
 #pragma once
 
 #include <array>
