@@ -15,7 +15,7 @@ void TQKFileListModel::Fill(TQKFileList& list,
   order_.clear();
   order_.reserve(list.Count());
   for (int i = 0; i < list.Count(); ++i)
-    if (accept(list.Items(i))) order_.push_back(i);
+    if (!accept || accept(list.Items(i))) order_.push_back(i);
   endResetModel();
 }
 
