@@ -89,13 +89,23 @@ std::string FixedEnding(const std::vector<TMaskElement>& elements) {
   return ending;
 }
 
+// The ASCII bytes of the literal elements of `elements`, which every name they match holds.
+TMask::AsciiBits RequiredAscii(const std::vector<TMaskElement>& elements) {
+  TMask::AsciiBits bits{};
+  for (size_t i = 0; i + 1 < elements.size(); ++i)  // not the end mark
+    if (elements[i].Kind == mkLiteral && elements[i].Literal < 0x80)
+      bits[elements[i].Literal / 64] |= uint64_t{1} << (elements[i].Literal % 64);
+  return bits;
+}
+
 }  // namespace
 
 TMask::TMask(const std::string& mask)
     : elements_(CompileMask(mask)),
       head_(FixedBeginning(elements_)),
       tail_(FixedEnding(elements_)),
-      minLength_(MinimumLength(elements_)) {}
+      minLength_(MinimumLength(elements_)),
+      required_(RequiredAscii(elements_)) {}
 
 TMask::~TMask() = default;
 

@@ -16,6 +16,7 @@
 // that last member ("[a-c-e]" spans "a" to "e"). There is no escape character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -53,6 +54,14 @@ class TMask {
   // compiled mask never changes, so any number of threads may call this at once.
   bool IsMatch(std::string_view name) const;
 
+  // The byte (ASCII letters upper-cased) every name this mask matches ends with, or -1.
+  int LastByte() const { return tail_.empty() ? -1 : static_cast<uint8_t>(tail_.back()); }
+
+  // The ASCII bytes (letters upper-cased) every name this mask matches holds somewhere: bit
+  // b % 64 of word b / 64 for the byte b.
+  using AsciiBits = std::array<uint64_t, 2>;
+  const AsciiBits& RequiredBytes() const { return required_; }
+
  private:
   bool EndsWithTail(const uint8_t* begin, const uint8_t* end) const;
   bool MatchElements(const uint8_t* begin, const uint8_t* end) const;
@@ -61,6 +70,7 @@ class TMask {
   int head_;                            // ASCII byte (upper-cased) every match begins with, or -1
   std::string tail_;                    // bytes (ASCII upper-cased) every match ends with
   size_t minLength_;                    // fewest bytes a matching name has
+  AsciiBits required_;                  // see RequiredBytes
 };
 
 // Compiled masks of one list, in list order. The holder owns them.

@@ -1,5 +1,6 @@
 #include "engine/folder_read_ahead.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -71,6 +72,7 @@ FolderReadAhead::Opened FolderReadAhead::Open(Folder* parent, const DirectoryRea
                                               std::string_view name) {
   Opened opened;
   if (Take(parent, name, opened)) return opened;
+  StartForLookups();
   const WalkRead read = BeginWalkRead();
   opened.result = dir.OpenChild(name.data(), opened.reader, opened.info);
   EndWalkRead(read);
@@ -101,6 +103,19 @@ void FolderReadAhead::EndWalkRead(const WalkRead& read) {
   }
 }
 
+void FolderReadAhead::StartForLookups() {
+  if (started_) return;
+  ++walkFolders_;
+  if (walkLookups_ < kBusyLookups || walkLookups_ < kBusyLookupsPerFolder * walkFolders_)
+    return;
+  const size_t processors = std::thread::hardware_concurrency();
+  if (processors < 2) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (threads_.size() < std::min(processors, maxThreads_)) StartThread();
+  started_ = true;
+  lookupBound_ = true;
+}
+
 // Reads `reader` whole; its subfolders come before everything still waiting, as the walk
 // enters them next.
 FolderReadAhead::Folder* FolderReadAhead::Queue(DirectoryReader& reader,
@@ -125,6 +140,11 @@ bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened
     order_.erase(slot);
     return false;
   }
+  // A walk bound by its lookups reads what nobody has started yet rather than sleep.
+  Slots::iterator other;
+  while (lookupBound_ && slot->state != Slot::State::Read &&
+         (other = FirstQueued()) != order_.end())
+    Read(other, lock);
   walkWaits_ = true;
   ready_.wait(lock, [&] { return slot->state == Slot::State::Read; });
   walkWaits_ = false;
@@ -175,30 +195,37 @@ void FolderReadAhead::Work() {
       --idle_;
     }
     if (stop_) return;
-    slot->state = Slot::State::Reading;
-    ++held_;
-    Folder* parent = slot->parent;
-    ++parent->reading;
-    const char* name = slot->name.data();
-    lock.unlock();
-
-    const uint64_t waitsBefore = fileSystem_.ThreadWaits();
-    Opened opened;
-    std::vector<std::string_view> subfolders;
-    opened.result = parent->reader->OpenChild(name, opened.reader, opened.info);
-    const bool whole = opened.reader && opened.reader->ReadWhole(filter_, subfolders);
-    const bool waited = fileSystem_.ThreadWaits() > waitsBefore;
-
-    lock.lock();
-    --parent->reading;
-    Deliver(slot, std::move(opened), whole ? &subfolders : nullptr);
-    if (parent->dropped && parent->reading == 0) Forget(parent);
-    if (walkWaits_) ready_.notify_all();
+    const bool waited = Read(slot, lock);
     // Waiting for the disk while nobody is free to ask it for the next folder: one more
     // reader keeps one more request in flight.
     if (waited && idle_ == 0 && threads_.size() < maxThreads_ && FirstQueued() != order_.end())
       StartThread();
   }
+}
+
+// Reads the queued `slot`, letting go of `lock` meanwhile; returns whether the calling thread
+// waited for the disk (or anything else) while reading.
+bool FolderReadAhead::Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock) {
+  slot->state = Slot::State::Reading;
+  ++held_;
+  Folder* parent = slot->parent;
+  ++parent->reading;
+  const char* name = slot->name.data();
+  lock.unlock();
+
+  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+  Opened opened;
+  std::vector<std::string_view> subfolders;
+  opened.result = parent->reader->OpenChild(name, opened.reader, opened.info);
+  const bool whole = opened.reader && opened.reader->ReadWhole(filter_, subfolders);
+  const bool waited = fileSystem_.ThreadWaits() > waitsBefore;
+
+  lock.lock();
+  --parent->reading;
+  Deliver(slot, std::move(opened), whole ? &subfolders : nullptr);
+  if (parent->dropped && parent->reading == 0) Forget(parent);
+  if (walkWaits_) ready_.notify_all();
+  return waited;
 }
 
 FolderReadAhead::Slots::iterator FolderReadAhead::FirstQueued() {

@@ -10,11 +10,16 @@
 // walk takes what it needs from the head of the list, waits for a subfolder being read, and
 // reads one nobody has started itself.
 //
-// No thread starts while the walk finds every folder in memory: the first starts when the
-// walk had to wait for the disk while opening a folder, and another (up to `maxThreads`) each
-// time a thread had to wait while all of them were busy. So a walk over a cache that holds
-// the tree runs as if alone, however busy the processors. The folders read or being read
-// ahead hold at most `maxFolders` descriptors. No thread outlives the object.
+// No thread starts while the walk finds every folder in memory and does little else: the
+// first starts when the walk had to wait for the disk while opening a folder, and another (up
+// to `maxThreads`) each time a thread had to wait while all of them were busy. So a walk over
+// a cache that holds the tree runs as if alone, however busy the processors. A walk that
+// looks up most of the entries it reads (a search that takes nearly everything) is bound by
+// those lookups rather than by the disk: once it has made many of them, as many threads as
+// there are processors start at once, to make them on the other processors ahead of the
+// walk, and the walk itself, rather than wait for a folder a thread is reading, reads the
+// next one nobody has started. The folders read or being read ahead hold at most `maxFolders` descriptors. No thread
+// outlives the object.
 #pragma once
 
 #include <chrono>
@@ -67,6 +72,9 @@ class FolderReadAhead {
   // subfolders are opened ahead; those read already stay.
   void Suspend(Folder* folder);
 
+  // The walk asks for the attributes of an entry (looked up now unless read ahead).
+  void NoteLookup() { ++walkLookups_; }
+
  private:
   struct Slot;
   using Slots = std::list<Slot>;
@@ -81,6 +89,7 @@ class FolderReadAhead {
   WalkRead BeginWalkRead() const;
   void EndWalkRead(const WalkRead& read);
   void Work();
+  bool Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock);
   Slots::iterator FirstQueued();
   void Deliver(Slots::iterator slot, Opened opened,
                const std::vector<std::string_view>* subfolders);
@@ -89,9 +98,14 @@ class FolderReadAhead {
   void DropFront(Folder* folder, std::vector<Folder*>& dropped);
   void Forget(Folder* folder);
   void StartThread();
+  void StartForLookups();
 
   // A read of a folder that takes longer than this may have waited for the disk.
   static constexpr std::chrono::microseconds kSlowRead{50};
+  // A walk that has made this many lookups itself, and this many per folder it read, is
+  // bound by its lookups.
+  static constexpr uint64_t kBusyLookups = 1024;
+  static constexpr uint64_t kBusyLookupsPerFolder = 4;
 
   FileSystem& fileSystem_;
   const ReadAheadFilter& filter_;
@@ -112,4 +126,7 @@ class FolderReadAhead {
   // Used by the walk's thread alone:
   bool started_ = false;      // a thread has started
   bool measureNext_ = true;  // the last read took long, or none was made yet
+  uint64_t walkLookups_ = 0;  // lookups the walk made itself
+  bool lookupBound_ = false;  // the threads started for the walk's lookups
+  uint64_t walkFolders_ = 0;  // folders the walk opened itself
 };

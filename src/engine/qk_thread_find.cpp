@@ -20,6 +20,7 @@ const TStringList kTempKeepList = {
 TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list)
     : TQKThread(owner), config_(config), list_(list) {
   BuildMasks(searchMasks_, config.Settings.FileSearchMasks);
+  searchMaskSet_ = TMaskSet(searchMasks_);
   BuildMasks(directoryExceptions_, config.Settings.Exceptions.DirectoryMasks);
   TStringList keep = kTempKeepList;
   for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));

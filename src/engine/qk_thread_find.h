@@ -15,6 +15,7 @@
 
 #include "config/qk_config.h"
 #include "engine/Masks.h"
+#include "engine/mask_set.h"
 #include "engine/qk_files.h"
 #include "engine/qk_thread.h"
 #include "platform/browser_folders.h"
@@ -122,8 +123,8 @@ class TQKThreadFind : public TQKThread {
   class TreeWalk;
   void WalkFrom(const std::string& dir, const WalkRules& rules);
   void WalkReader(DirectoryReader& reader, const std::string& path, const WalkRules& rules);
-  // Records the file `name` of `dir`, whose path ending in "/" is `path` (restored by the
-  // caller). Returns whether the entry stayed because it changed after
+  // Records the file `name` of `dir`, which WantsFile, whose path ending in "/" is `path`
+  // (restored by the caller). Returns whether the entry stayed because it changed after
   // rules.keepChangedAfter; a folder holding one is not recorded.
   bool RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
@@ -169,6 +170,7 @@ class TQKThreadFind : public TQKThread {
   const TQKConfig& config_;
   TQKFileList& list_;
   TQKArrayMasks searchMasks_;
+  TMaskSet searchMaskSet_;  // searchMasks_ as the walk tests them
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
   std::atomic<int> notSearched_{0};

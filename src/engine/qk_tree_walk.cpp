@@ -140,8 +140,9 @@ void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type)
   if (frames_.size() == 1 && rules_.keepAtTop && MatchesAny(*rules_.keepAtTop, name)) return;
   if (type == EntryType::Directory) {
     Enter(name);
-  } else {
+  } else if (thread_.WantsFile(name, type, rules_)) {
     Frame& frame = frames_.back();
+    if (ahead_) ahead_->NoteLookup();
     frame.keptYoung |= thread_.RecordFile(*frame.reader, name, type, path_, rules_);
   }
 }
@@ -229,7 +230,6 @@ bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
 
 bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                                std::string& path, const WalkRules& rules) {
-  if (!WantsFile(name, type, rules)) return false;
   EntryInfo info;
   // The entry may have changed since the directory was read: it must still be what it was.
   if (!dir.Stat(name.data(), info) || info.type != type || info.readOnly) return false;
@@ -250,7 +250,7 @@ bool TQKThreadFind::WantsFile(std::string_view name, EntryType type,
   if (type == EntryType::Special) return false;
   switch (rules.files) {
     case FileRule::Ordinary: return true;
-    case FileRule::SearchMasks: return MatchesAny(searchMasks_, name);
+    case FileRule::SearchMasks: return searchMaskSet_.MatchesAny(name);
     case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
   }
   return false;

@@ -1,4 +1,5 @@
 #include "engine/Masks.h"
+#include "engine/mask_set.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,27 @@ TEST(MaskArray, MatchesAnyTriesTheMasksInOrder) {
   masks[1].reset();
   EXPECT_TRUE(MatchesAny(masks, "a.tmp"));
   EXPECT_THROW(MatchesAny(masks, "a.bak"), EAssertionFailed);
+}
+
+// A set of masks tries a name only against the masks that may end where it ends: each row's
+// mask alone, and all of them together, answer every row's name as the masks tried in order.
+TEST(MaskSet, AnswersAsTheMasksInOrder) {
+  TQKArrayMasks all;
+  TStringList texts;
+  for (const MatchRow& row : kMatchRows) {
+    TQKArrayMasks one;
+    BuildMasks(one, {row.mask});
+    EXPECT_EQ(row.matches, TMaskSet(one).MatchesAny(row.name))
+        << "mask \"" << row.mask << "\", name \"" << row.name << "\"";
+    FreeMasks(one);
+    texts.push_back(row.mask);
+  }
+  BuildMasks(all, texts);
+  const TMaskSet set(all);
+  for (const MatchRow& row : kMatchRows)
+    EXPECT_EQ(MatchesAny(all, row.name), set.MatchesAny(row.name)) << "name \"" << row.name << "\"";
+  EXPECT_FALSE(TMaskSet().MatchesAny("a.tmp"));
+  FreeMasks(all);
 }
 
 }  // namespace

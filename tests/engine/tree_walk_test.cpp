@@ -296,6 +296,43 @@ TEST(TreeWalk, ReadingAheadKeepsEveryRecordAndItsOrder) {
   }
 }
 
+// A walk that looks up nearly every entry it reads is bound by those lookups even on a warm
+// cache: threads start to make them ahead of it on the other processors, and it records what
+// it records alone, in the same order.
+TEST(TreeWalk, AWalkThatLooksUpMostEntriesReadsAheadOnAWarmCache) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  const std::string drive = MakeFixtureDrive("lookups");
+  for (int folder = 0; folder < 200; ++folder)
+    for (int file = 0; file < 20; ++file)
+      WriteFile(drive + "/tree/d" + std::to_string(folder / 10) + "/e" +
+                    std::to_string(folder % 10) + "/f" + std::to_string(file),
+                "x");
+  auto config = QuietConfig();
+  AddDrive(*config, drive);
+  const size_t threadsBefore = CountEntries("/proc/self/task");
+  auto walk = [&](size_t& mostThreads) {
+    InlineOwner owner;
+    mostThreads = 0;
+    owner.onPath = [&](const std::string&) {
+      mostThreads = std::max(mostThreads, CountEntries("/proc/self/task"));
+    };
+    return Sweep(*config, owner, drive,
+                 [&](TQKThreadFind& t) { t.CollectTree(drive + "/tree", grRecycleBin); });
+  };
+  size_t alone = 0;
+  size_t ahead = 0;
+  std::pair<Lines, int> walkedAlone;
+  {
+    ReadAheadAs off(0, false);
+    walkedAlone = walk(alone);
+  }
+  const auto walkedAhead = walk(ahead);
+  EXPECT_EQ(threadsBefore, alone);
+  EXPECT_GT(ahead, threadsBefore);
+  ASSERT_EQ(20u + 200u * 21u, walkedAlone.first.size());
+  EXPECT_EQ(walkedAlone, walkedAhead);
+}
+
 // A walk cancelled halfway while threads read ahead of it: it stops after the folder in hand,
 // and neither a thread nor a descriptor of it stays behind.
 TEST(TreeWalk, ACancelledWalkStopsAtOnceAndLeavesNoThreadNorDescriptor) {

@@ -1,0 +1,42 @@
+#include "engine/mask_set.h"
+
+#include "engine/mask_element.h"
+#include "system/qk_assert.h"
+
+TMaskSet::TMaskSet(const TQKArrayMasks& masks) {
+  for (const auto& mask : masks) {
+    QK_ASSERT(mask != nullptr);
+    all_.push_back(mask.get());
+    const int last = mask->LastByte();
+    for (int byte = 0; byte < 256; ++byte)
+      if (last < 0 || kAsciiUpper[static_cast<uint8_t>(byte)] == last)
+        byLastByte_[static_cast<size_t>(byte)].push_back(mask.get());
+  }
+}
+
+namespace {
+
+TMask::AsciiBits AsciiBytesOf(std::string_view name) {
+  TMask::AsciiBits bits{};
+  for (const char c : name) {
+    const uint8_t byte = kAsciiUpper[static_cast<uint8_t>(c)];
+    if (byte < 0x80) bits[byte / 64] |= uint64_t{1} << (byte % 64);
+  }
+  return bits;
+}
+
+bool Holds(const TMask::AsciiBits& bits, const TMask::AsciiBits& required) {
+  return (bits[0] & required[0]) == required[0] && (bits[1] & required[1]) == required[1];
+}
+
+}  // namespace
+
+bool TMaskSet::MatchesAny(std::string_view name) const {
+  const std::vector<const TMask*>& masks =
+      name.empty() ? all_ : byLastByte_[static_cast<uint8_t>(name.back())];
+  if (masks.empty()) return false;
+  const TMask::AsciiBits bytes = AsciiBytesOf(name);
+  for (const TMask* mask : masks)
+    if (Holds(bytes, mask->RequiredBytes()) && mask->IsMatch(name)) return true;
+  return false;
+}
