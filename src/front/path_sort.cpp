@@ -78,6 +78,11 @@ class TPathSorter {
     for (uint32_t i = 0; i < entries_.size(); ++i) members_[next[entries_[i].folder]++] = i;
   }
 
+  // The number of entries that `item` stands for.
+  size_t EntriesOf(const TItem& item) const {
+    return item.folder ? firstMember_[item.id + 1] - firstMember_[item.id] : 1;
+  }
+
   // Whether `item` is a folder whose text ends before depth + 8.
   bool Ends(const TItem& item, size_t depth) const {
     return item.folder && folders_[item.id].size() < depth + kDigitBytes;
@@ -86,7 +91,10 @@ class TPathSorter {
   // items[first, last) with the folders that end before depth + 8 replaced by their entries.
   std::vector<TItem> Opened(const std::vector<TItem>& items, size_t first, size_t last,
                             size_t depth) const {
+    size_t size = 0;
+    for (size_t i = first; i < last; ++i) size += Ends(items[i], depth) ? EntriesOf(items[i]) : 1;
     std::vector<TItem> opened;
+    opened.reserve(size);
     for (size_t i = first; i < last; ++i) {
       const TItem& item = items[i];
       if (!Ends(item, depth)) {
