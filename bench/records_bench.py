@@ -42,6 +42,27 @@ def fmt(value):
     return "%.3f" % value if value < 100 else "%.0f" % value
 
 
+def busy_rounds(commands, runs):
+    """The preview with and without reading ahead in interleaved rounds while two spinning
+    processes keep two processors busy: reading ahead must not make it slower."""
+    names = ["preview", "preview, no read-ahead"]
+    spinners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(2)]
+    try:
+        times = {name: [] for name in names}
+        for _ in range(runs):
+            for name in names:
+                times[name].append(measured(commands[name])[0])
+    finally:
+        for spinner in spinners:
+            spinner.kill()
+            spinner.wait()
+    print("\ntwo busy processors (wall s):")
+    for name in names:
+        print("  %-28s %s" % (name, spread(times[name])))
+    print("  preview / no read-ahead      %s" %
+          spread([x / y for x, y in zip(times[names[0]], times[names[1]])]))
+
+
 def main():
     if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
@@ -130,6 +151,7 @@ def main():
           spread(ratio(times["preview --json"], times["baseline"])))
     print("  window (click to review) / preview  %s   (aim: 1.1 at most)" %
           spread(ratio(window_times["window"], times["preview"])))
+    busy_rounds(commands, runs)
     if before_dir:
         print("\nthe earlier build (%s), per round:" % before_dir)
         print("  preview, before / baseline     %s" %

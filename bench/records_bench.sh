@@ -8,8 +8,10 @@
 # Rounds of, interleaved: bench/baseline_walk.c printing every path, the raw walk of
 # bench/raw_walk.c, `sweepline-cli preview` (text to /dev/null; also with reading ahead off),
 # the same with --json, the window's search up to its review (bench/window_search_bench.cpp),
-# and the command-line program on an empty drive (its memory without records). Prints medians and spreads of the times, the peak memory, the bytes per
-# record beyond the names, and the ratios (see docs/performance.md).
+# the command-line program on an empty drive (its memory without records); then the preview
+# with and without reading ahead while two spinning processes keep two processors busy.
+# Prints medians and spreads of the times, the peak memory, the bytes per record beyond the
+# names, and the ratios (see docs/performance.md).
 #
 #   bench/records_bench.sh [BUILD_DIR] [RUNS]
 #

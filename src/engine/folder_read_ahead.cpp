@@ -110,8 +110,9 @@ void FolderReadAhead::StartForLookups() {
     return;
   const size_t processors = std::thread::hardware_concurrency();
   if (processors < 2) return;
+  // The walk reads too: one thread for each other processor.
   std::lock_guard<std::mutex> lock(mutex_);
-  while (threads_.size() < std::min(processors, maxThreads_)) StartThread();
+  while (threads_.size() < std::min(processors - 1, maxThreads_)) StartThread();
   started_ = true;
   lookupBound_ = true;
 }
@@ -197,8 +198,10 @@ void FolderReadAhead::Work() {
     if (stop_) return;
     const bool waited = Read(slot, lock);
     // Waiting for the disk while nobody is free to ask it for the next folder: one more
-    // reader keeps one more request in flight.
-    if (waited && idle_ == 0 && threads_.size() < maxThreads_ && FirstQueued() != order_.end())
+    // reader keeps one more request in flight. Where the readers are bound by lookups, only
+    // if the walk is left waiting too (it reads itself as long as there is anything to read).
+    if (waited && idle_ == 0 && (!lookupBound_ || walkWaits_) && threads_.size() < maxThreads_ &&
+        FirstQueued() != order_.end())
       StartThread();
   }
 }

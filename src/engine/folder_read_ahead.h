@@ -15,10 +15,9 @@
 // to `maxThreads`) each time a thread had to wait while all of them were busy. So a walk over
 // a cache that holds the tree runs as if alone, however busy the processors. A walk that
 // looks up most of the entries it reads (a search that takes nearly everything) is bound by
-// those lookups rather than by the disk: once it has made many of them, as many threads as
-// there are processors start at once, to make them on the other processors ahead of the
-// walk, and the walk itself, rather than wait for a folder a thread is reading, reads the
-// next one nobody has started. The folders read or being read ahead hold at most `maxFolders` descriptors. No thread
+// those lookups rather than by the disk: once it has made many of them, a thread for each
+// other processor starts at once to make them ahead of the walk, and the walk itself, rather
+// than wait for a folder a thread is reading, reads the next one nobody has started. The folders read or being read ahead hold at most `maxFolders` descriptors. No thread
 // outlives the object.
 #pragma once
 
@@ -121,12 +120,12 @@ class FolderReadAhead {
   size_t held_ = 0;  // slots being read or read: each may hold a descriptor
   size_t idle_ = 0;  // threads waiting for work
   bool walkWaits_ = false;
+  bool lookupBound_ = false;  // the threads started for the walk's lookups
   bool stop_ = false;
   std::vector<std::thread> threads_;
   // Used by the walk's thread alone:
   bool started_ = false;      // a thread has started
   bool measureNext_ = true;  // the last read took long, or none was made yet
   uint64_t walkLookups_ = 0;  // lookups the walk made itself
-  bool lookupBound_ = false;  // the threads started for the walk's lookups
   uint64_t walkFolders_ = 0;  // folders the walk opened itself
 };

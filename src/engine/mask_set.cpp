@@ -34,9 +34,16 @@ bool Holds(const TMask::AsciiBits& bits, const TMask::AsciiBits& required) {
 bool TMaskSet::MatchesAny(std::string_view name) const {
   const std::vector<const TMask*>& masks =
       name.empty() ? all_ : byLastByte_[static_cast<uint8_t>(name.back())];
-  if (masks.empty()) return false;
-  const TMask::AsciiBits bytes = AsciiBytesOf(name);
-  for (const TMask* mask : masks)
-    if (Holds(bytes, mask->RequiredBytes()) && mask->IsMatch(name)) return true;
+  TMask::AsciiBits bytes;
+  bool bytesKnown = false;  // taken from the name for the first mask that needs them
+  for (const TMask* mask : masks) {
+    const TMask::AsciiBits& required = mask->RequiredBytes();
+    if ((required[0] | required[1]) != 0) {
+      if (!bytesKnown) bytes = AsciiBytesOf(name);
+      bytesKnown = true;
+      if (!Holds(bytes, required)) continue;
+    }
+    if (mask->IsMatch(name)) return true;
+  }
   return false;
 }

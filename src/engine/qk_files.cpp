@@ -10,6 +10,7 @@ static_assert(sizeof(TQKRecordFile) <= 56, "a record of a large run must stay sm
 
 TQKFileList::TQKFileList(const TQKConfig& config) : config_(config) {
   BuildMasks(masks_, config.Settings.Exceptions.FileMasks);
+  maskSet_ = TMaskSet(masks_);
 }
 
 TQKFileList::~TQKFileList() { FreeMasks(masks_); }
@@ -17,7 +18,7 @@ TQKFileList::~TQKFileList() { FreeMasks(masks_); }
 bool TQKFileList::Accepts(std::string_view path) const {
   const size_t slash = path.rfind(kPathSeparator);
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return !MatchesAny(masks_, name);
+  return !maskSet_.MatchesAny(name);
 }
 
 int TQKFileList::FolderOf(std::string_view text) {
@@ -47,7 +48,7 @@ bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t
   StoredFolder& in = folders_[FolderOf(path.substr(0, split))];
   const uint64_t hash = TextHash(name);
   names_.Prefetch(in.names, hash);  // the file exceptions are tested while the slot comes in
-  if (MatchesAny(masks_, name)) return false;  // Accepts(path)
+  if (maskSet_.MatchesAny(name)) return false;  // Accepts(path)
   const auto sameName = [&](uint32_t i) { return Items(static_cast<int>(i)).Name() == name; };
   if (names_.Find(in.names, hash, sameName) >= 0) return false;
   if (count_ == Capacity()) blocks_.push_back(std::make_unique<TQKRecordFile[]>(kBlockRecords));

@@ -20,6 +20,7 @@
 
 #include "config/qk_config.h"
 #include "engine/Masks.h"
+#include "engine/mask_set.h"
 #include "engine/index_set.h"
 #include "engine/qk_types.h"
 #include "engine/text_arena.h"
@@ -112,6 +113,7 @@ class TQKFileList {
 
   const TQKConfig& config_;
   TQKArrayMasks masks_;
+  TMaskSet maskSet_;  // masks_ as names are tested against them
   int count_ = 0;
   int64_t totalSize_ = 0;  // of the records, in bytes
   std::vector<std::unique_ptr<TQKRecordFile[]>> blocks_;
