@@ -1,6 +1,7 @@
-// Mask matching speed: MatchesAny over the factory default search masks against glibc's
-// fnmatch(FNM_CASEFOLD) in the C locale over the same masks, both on the bare names of a real
-// tree (only read, never changed). Prints both times and their ratio.
+// Mask matching speed: MatchesAny over the factory default search masks, and the same masks as
+// the walk tests them (TMaskSet), against glibc's fnmatch(FNM_CASEFOLD) in the C locale over
+// the same masks, all on the bare names of a real tree (only read, never changed). Prints the
+// times and their ratios.
 //
 //   build/bin/masks_bench [--benchmark_min_time=2]      names from /usr
 //   MASKS_BENCH_ROOT=/some/tree build/bin/masks_bench   names from another tree
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/Masks.h"
+#include "engine/mask_set.h"
 
 namespace {
 
@@ -69,6 +71,14 @@ void MatchesAnyDefaultMasks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * Names().size());
 }
 BENCHMARK(MatchesAnyDefaultMasks);
+
+void MaskSetDefaultMasks(benchmark::State& state) {
+  const TMaskSet set(Masks());
+  for (auto _ : state)
+    for (const std::string& name : Names()) benchmark::DoNotOptimize(set.MatchesAny(name));
+  state.SetItemsProcessed(state.iterations() * Names().size());
+}
+BENCHMARK(MaskSetDefaultMasks);
 
 void FnmatchDefaultMasks(benchmark::State& state) {
   for (auto _ : state)
@@ -125,12 +135,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintAgreement() {
+  const TMaskSet set(Masks());
   size_t ours = 0, peer = 0, differ = 0;
   for (const std::string& name : Names()) {
     const bool a = MatchesAny(Masks(), name), b = FnmatchAny(kDefaultSearchMasks, name);
     ours += a;
     peer += b;
-    differ += a != b;
+    differ += a != b || set.MatchesAny(name) != a;
   }
   std::printf("%zu names; matched: MatchesAny %zu, fnmatch %zu; answers differ on %zu\n",
               Names().size(), ours, peer, differ);
@@ -145,6 +156,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("FnmatchDefaultMasks", "MatchesAnyDefaultMasks");
+  reporter.PrintRatio("MatchesAnyDefaultMasks", "MaskSetDefaultMasks");
   reporter.PrintRatio("FnmatchManyStars", "MaskManyStars");
   benchmark::Shutdown();
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -123,22 +124,47 @@ FolderReadAhead::Folder* FolderReadAhead::Queue(DirectoryReader& reader,
                                                 const ReadAheadFilter& filter) {
   std::vector<std::string_view> subfolders;
   if (!reader.ReadWhole(filter, subfolders)) return nullptr;
-  std::lock_guard<std::mutex> lock(mutex_);
-  Folder& folder = folders_.emplace_back();
-  folder.self = std::prev(folders_.end());
-  folder.reader = &reader;
-  Insert(order_.begin(), &folder, subfolders);
-  for (size_t woken = 0; woken < idle_ && woken < subfolders.size(); ++woken) work_.notify_one();
-  return &folder;
+  Batch batch = Batched(reader, subfolders);
+  Folder* folder;
+  size_t wake;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folder = Adopt(batch, order_.begin());
+    wake = std::min(idle_, subfolders.size());
+  }
+  for (size_t woken = 0; woken < wake; ++woken) work_.notify_one();
+  return folder;
+}
+
+// The node of a folder read whole and those of its subfolders, made before the lock is taken
+// so that nobody waits for the allocations.
+FolderReadAhead::Batch FolderReadAhead::Batched(DirectoryReader& reader,
+                                                const std::vector<std::string_view>& subfolders) {
+  Batch batch;
+  Folder* folder = &batch.folder.emplace_back();
+  folder->reader = &reader;
+  for (std::string_view name : subfolders)
+    batch.slots.push_back(Slot{folder, name, Slot::State::Queued, false, {}});
+  return batch;
+}
+
+// Takes `batch` in: its folder among the folders, its subfolders before `before`.
+FolderReadAhead::Folder* FolderReadAhead::Adopt(Batch& batch, Slots::iterator before) {
+  folders_.splice(folders_.end(), batch.folder);
+  Folder* folder = &folders_.back();
+  folder->self = std::prev(folders_.end());
+  order_.splice(before, batch.slots);
+  return folder;
 }
 
 bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened) {
+  Slots taken;  // freed once the lock is let go
   std::unique_lock<std::mutex> lock(mutex_);
   if (order_.empty()) return false;
   const Slots::iterator slot = order_.begin();
   if (slot->parent != parent || slot->name != name) return false;
   if (slot->state == Slot::State::Queued) {  // nobody has started it: the walk reads it
-    order_.erase(slot);
+    taken.splice(taken.end(), order_, slot);
     return false;
   }
   // A walk bound by its lookups reads what nobody has started yet rather than sleep.
@@ -151,9 +177,11 @@ bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened
   walkWaits_ = false;
   opened = std::move(slot->opened);
   if (opened.folder) opened.reader = std::move(opened.folder->owned);
-  order_.erase(slot);
+  taken.splice(taken.end(), order_, slot);
   --held_;
-  if (idle_ > 0) work_.notify_one();
+  const bool wake = idle_ > 0;
+  lock.unlock();
+  if (wake) work_.notify_one();
   return true;
 }
 
@@ -222,12 +250,18 @@ bool FolderReadAhead::Read(Slots::iterator slot, std::unique_lock<std::mutex>& l
   opened.result = parent->reader->OpenChild(name, opened.reader, opened.info);
   const bool whole = opened.reader && opened.reader->ReadWhole(filter_, subfolders);
   const bool waited = fileSystem_.ThreadWaits() > waitsBefore;
+  std::optional<Batch> batch;
+  if (whole) batch = Batched(*opened.reader, subfolders);
 
   lock.lock();
   --parent->reading;
-  Deliver(slot, std::move(opened), whole ? &subfolders : nullptr);
+  Deliver(slot, std::move(opened), batch ? &*batch : nullptr);
   if (parent->dropped && parent->reading == 0) Forget(parent);
-  if (walkWaits_) ready_.notify_all();
+  if (walkWaits_) {  // woken once the lock is free, so that it need not wait for it
+    lock.unlock();
+    ready_.notify_all();
+    lock.lock();
+  }
   return waited;
 }
 
@@ -238,29 +272,19 @@ FolderReadAhead::Slots::iterator FolderReadAhead::FirstQueued() {
   return order_.end();
 }
 
-void FolderReadAhead::Deliver(Slots::iterator slot, Opened opened,
-                              const std::vector<std::string_view>* subfolders) {
+void FolderReadAhead::Deliver(Slots::iterator slot, Opened opened, Batch* batch) {
   if (slot->dropped) {  // the reader closes with `opened`
     orphans_.erase(slot);
     --held_;
     return;
   }
-  if (subfolders) {
-    Folder& folder = folders_.emplace_back();
-    folder.self = std::prev(folders_.end());
-    folder.reader = opened.reader.get();
-    folder.owned = std::move(opened.reader);
-    opened.folder = &folder;
-    Insert(std::next(slot), &folder, *subfolders);
+  if (batch) {
+    Folder* folder = Adopt(*batch, std::next(slot));
+    folder->owned = std::move(opened.reader);
+    opened.folder = folder;
   }
   slot->opened = std::move(opened);
   slot->state = Slot::State::Read;
-}
-
-void FolderReadAhead::Insert(Slots::iterator before, Folder* parent,
-                             const std::vector<std::string_view>& subfolders) {
-  for (std::string_view name : subfolders)
-    order_.insert(before, Slot{parent, name, Slot::State::Queued, false, {}});
 }
 
 // Drops the slots at the head of the list that belong below `folder`: its subfolders and,

@@ -77,6 +77,10 @@ class FolderReadAhead {
  private:
   struct Slot;
   using Slots = std::list<Slot>;
+  struct Batch {
+    std::list<Folder> folder;  // one folder
+    Slots slots;               // its subfolders
+  };
 
   bool Take(Folder* parent, std::string_view name, Opened& opened);
   Folder* Queue(DirectoryReader& reader, const ReadAheadFilter& filter);
@@ -90,10 +94,9 @@ class FolderReadAhead {
   void Work();
   bool Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock);
   Slots::iterator FirstQueued();
-  void Deliver(Slots::iterator slot, Opened opened,
-               const std::vector<std::string_view>* subfolders);
-  void Insert(Slots::iterator before, Folder* parent,
-              const std::vector<std::string_view>& subfolders);
+  static Batch Batched(DirectoryReader& reader, const std::vector<std::string_view>& subfolders);
+  Folder* Adopt(Batch& batch, Slots::iterator before);
+  void Deliver(Slots::iterator slot, Opened opened, Batch* batch);
   void DropFront(Folder* folder, std::vector<Folder*>& dropped);
   void Forget(Folder* folder);
   void StartThread();

@@ -45,18 +45,6 @@ class OpenFileLimit {
   struct rlimit saved_;
 };
 
-// Sets how walks read ahead for the life of the object.
-class ReadAheadAs {
- public:
-  ReadAheadAs(size_t threads, bool atOnce) : saved_(FileSystem::Default().ReadAhead()) {
-    FileSystem::Default().SetReadAhead(threads, atOnce);
-  }
-  ~ReadAheadAs() { FileSystem::Default().SetReadAhead(saved_.threads, saved_.atOnce); }
-
- private:
-  FileSystem::ReadAheadSetting saved_;
-};
-
 // Runs messages in the calling thread; with `onPath`, asks for every folder the walk enters
 // and hands it over.
 class InlineOwner : public TQKThreadOwner {

@@ -22,6 +22,20 @@ std::unique_ptr<TQKConfig> QuietConfig(const TStringList& searchMasks = {},
 // Adds `root` (a fixture drive) to the configuration's drives, ticked or not.
 void AddDrive(TQKConfig& config, const std::string& root, bool ticked = true);
 
+// Sets how walks read ahead for the life of the object.
+class ReadAheadAs {
+ public:
+  ReadAheadAs(size_t threads, bool atOnce) : saved_(FileSystem::Default().ReadAhead()) {
+    FileSystem::Default().SetReadAhead(threads, atOnce);
+  }
+  ~ReadAheadAs() { FileSystem::Default().SetReadAhead(saved_.threads, saved_.atOnce); }
+  ReadAheadAs(const ReadAheadAs&) = delete;
+  ReadAheadAs& operator=(const ReadAheadAs&) = delete;
+
+ private:
+  FileSystem::ReadAheadSetting saved_;
+};
+
 struct SearchOutcome {
   std::unique_ptr<TQKFileList> list;  // holds the records' paths
   std::vector<TQKRecordFile> records;

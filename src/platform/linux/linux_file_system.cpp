@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -338,17 +337,8 @@ class LinuxDirectoryReader final : public DirectoryReader {
   size_t pos_ = 0;
 };
 
-constexpr size_t kReadAheadThreads = 8;
-
 class LinuxFileSystem final : public FileSystem {
  public:
-  // SWEEPLINE_READ_AHEAD_THREADS in the environment sets how many threads a walk may read
-  // ahead with (0 switches reading ahead off).
-  LinuxFileSystem() {
-    const char* threads = std::getenv("SWEEPLINE_READ_AHEAD_THREADS");
-    SetReadAhead(threads && *threads ? std::strtoul(threads, nullptr, 10) : kReadAheadThreads);
-  }
-
   std::unique_ptr<DirectoryReader> OpenDirectory(const std::string& path) override {
     // A trailing "/" would make the last component follow a link.
     const std::string folder = WithoutTrailingSeparator(path);

@@ -1,14 +1,20 @@
-// The file system on Windows: FindFirstFileExW (basic information, large fetches) over folders
-// that are held open while they are read. A reparse point (symbolic link, junction, volume
-// mount point) is a Link: never entered, never followed. A folder being read is held open
-// without delete sharing, so it cannot be renamed or swapped for a reparse point meanwhile;
-// the walk holds every folder above it the same way.
+// The file system on Windows: folders read through the handle that holds them open (many
+// entries to a call, with their attributes and file ids). A reparse point (symbolic link,
+// junction, volume mount point) is a Link: never entered, never followed. A folder being read
+// is held open without delete sharing, so it cannot be renamed or swapped for a reparse point
+// meanwhile; the walk holds every folder above it the same way, and so does a folder read
+// ahead of the walk until the walk has done with it.
 #include <windows.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/path_text.h"
+#include "platform/windows/win_folder_listing.h"
 #include "platform/windows/win_handle.h"
 #include "platform/windows/win_text.h"
+#include "platform/windows/win_thread_waits.h"
 
 namespace {
 
@@ -19,14 +25,26 @@ EntryType TypeOfAttributes(DWORD attributes) {
   return EntryType::File;
 }
 
+int64_t FileTimeNumber(const FILETIME& time) {
+  return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                              time.dwLowDateTime);
+}
+
+// Seconds since 1970 of a FILETIME number (100 ns steps since 1601).
+int64_t UnixSeconds(int64_t fileTime) { return fileTime / 10000000 - 11644473600LL; }
+
 // Read-only and system files are both left alone by the sweeps: both count as read-only.
-EntryInfo InfoOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
+EntryInfo InfoOf(DWORD attributes, int64_t size, int64_t written) {
   EntryInfo info;
   info.type = TypeOfAttributes(attributes);
-  if (info.type == EntryType::File)
-    info.size = static_cast<int64_t>((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow);
+  if (info.type == EntryType::File) info.size = size;
   info.readOnly = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) != 0;
+  info.modified = UnixSeconds(written);
   return info;
+}
+
+int64_t SizeOf(DWORD high, DWORD low) {
+  return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 }
 
 void TakeIdentity(const BY_HANDLE_FILE_INFORMATION& held, EntryInfo& info) {
@@ -40,7 +58,8 @@ bool LookUp(const std::string& path, EntryInfo& info) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data))
     return false;
-  info = InfoOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
+  info = InfoOf(data.dwFileAttributes, SizeOf(data.nFileSizeHigh, data.nFileSizeLow),
+                FileTimeNumber(data.ftLastWriteTime));
   UniqueHandle entry(CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING,
@@ -54,45 +73,49 @@ bool LookUp(const std::string& path, EntryInfo& info) {
 class WindowsDirectoryReader final : public DirectoryReader {
  public:
   WindowsDirectoryReader(std::string path, UniqueHandle folder, const EntryInfo& info)
-      : path_(std::move(path)), folder_(std::move(folder)), info_(info) {}
-  ~WindowsDirectoryReader() override {
-    if (search_ != INVALID_HANDLE_VALUE) FindClose(search_);
-  }
-
-  // Starts the search; false when the folder cannot be read.
-  bool Start() {
-    search_ = FindFirstFileExW(ExtendedPath(JoinPath(path_, "*")).c_str(), FindExInfoBasic,
-                               &found_, FindExSearchNameMatch, nullptr,
-                               FIND_FIRST_EX_LARGE_FETCH);
-    pending_ = search_ != INVALID_HANDLE_VALUE;
-    return pending_ || GetLastError() == ERROR_FILE_NOT_FOUND;
-  }
+      : path_(std::move(path)), folder_(std::move(folder)), info_(info), listing_(folder_.Get()) {}
 
   bool Next(std::string_view& name, EntryType& type) override {
-    while (pending_) {
-      const wchar_t* n = found_.cFileName;
-      const bool dots = n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0'));
-      if (!dots) {
-        name_ = Utf8(n);
-        type = TypeOfAttributes(found_.dwFileAttributes);
-      }
-      pending_ = FindNextFileW(search_, &found_) != 0;
-      if (!dots) {
-        name = name_;
+    if (whole_) return NextRead(name, type);
+    ListedEntry entry;
+    if (!listing_.Next(entry)) return false;
+    name_.clear();
+    AppendUtf8(name_, entry.name, entry.length);
+    name = name_;
+    type = TypeOfAttributes(entry.attributes);
+    return true;
+  }
+
+  bool Stat(const char* name, EntryInfo& info) override {
+    if (whole_ && next_ > 0) {
+      const ReadEntry& entry = entries_[next_ - 1];
+      if (names_.data() + entry.name == name && entry.stat != kNotAsked) {
+        info = stats_[entry.stat];
         return true;
       }
     }
-    return false;
+    return LookUp(JoinPath(path_, name), info);
   }
 
-  bool Stat(const char* name, EntryInfo& info) override { return LookUp(JoinPath(path_, name), info); }
-
+  // Safe on any thread: it reads only what stays as constructed.
   OpenResult OpenChild(const char* name, std::unique_ptr<DirectoryReader>& child,
                        EntryInfo& info) const override {
     return OpenFolder(JoinPath(path_, name), child, info);
   }
 
   const EntryInfo& Info() const override { return info_; }
+
+  bool ReadFailed() const override { return listing_.Failed(); }
+
+  bool ReadWhole(const ReadAheadFilter& filter, std::vector<std::string_view>& subfolders) override {
+    if (whole_) return false;
+    whole_ = true;
+    ListedEntry entry;
+    while (!filter.Stopped() && listing_.Next(entry)) Keep(entry, filter);
+    for (const ReadEntry& kept : entries_)
+      if (kept.entered) subfolders.emplace_back(names_.data() + kept.name, kept.length);
+    return true;
+  }
 
   static OpenResult OpenFolder(const std::string& path, std::unique_ptr<DirectoryReader>& child,
                                EntryInfo& info) {
@@ -114,23 +137,63 @@ class WindowsDirectoryReader final : public DirectoryReader {
     // shows as a reparse point there even where its handle does not.
     EntryInfo listed;
     if (!LookUp(path, listed) || listed.type != EntryType::Directory) return OpenResult::NotDirectory;
-    info = InfoOf(held.dwFileAttributes, 0, 0);
+    info = InfoOf(held.dwFileAttributes, 0, FileTimeNumber(held.ftLastWriteTime));
     if (info.type != EntryType::Directory) return OpenResult::NotDirectory;
     TakeIdentity(held, info);
-    auto reader = std::make_unique<WindowsDirectoryReader>(path, std::move(folder), info);
-    if (!reader->Start()) return OpenResult::Unreadable;
-    child = std::move(reader);
+    child = std::make_unique<WindowsDirectoryReader>(path, std::move(folder), info);
     return OpenResult::Opened;
   }
 
  private:
-  std::string path_;
-  UniqueHandle folder_;
-  EntryInfo info_;
-  HANDLE search_ = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAW found_{};
-  bool pending_ = false;
-  std::string name_;
+  static constexpr int32_t kNotAsked = -1;  // ReadEntry::stat: no attributes kept
+
+  // An entry of a folder read whole.
+  struct ReadEntry {
+    size_t name;  // where it begins in names_
+    uint32_t length;
+    EntryType type;
+    bool entered;  // a subfolder the walk will enter
+    int32_t stat;  // its attributes in stats_, or kNotAsked
+  };
+
+  // Keeps an entry of the folder read whole, with its attributes when the walk will ask for
+  // them and the listing told all of them.
+  void Keep(const ListedEntry& listed, const ReadAheadFilter& filter) {
+    const size_t start = names_.size();
+    AppendUtf8(names_, listed.name, listed.length);
+    const std::string_view name(names_.data() + start, names_.size() - start);
+    const EntryType type = TypeOfAttributes(listed.attributes);
+    int32_t stat = kNotAsked;
+    if (type != EntryType::Directory && listed.fileId != 0 && filter.WillStat(name, type)) {
+      EntryInfo info = InfoOf(listed.attributes, listed.size, listed.written);
+      info.volume = info_.volume;
+      info.fileId = listed.fileId;
+      stat = static_cast<int32_t>(stats_.size());
+      stats_.push_back(info);
+    }
+    const bool entered = type == EntryType::Directory && filter.WillEnter(name);
+    entries_.push_back(ReadEntry{start, static_cast<uint32_t>(name.size()), type, entered, stat});
+    names_.push_back('\0');
+  }
+
+  bool NextRead(std::string_view& name, EntryType& type) {
+    if (next_ >= entries_.size()) return false;
+    const ReadEntry& entry = entries_[next_++];
+    name = std::string_view(names_.data() + entry.name, entry.length);
+    type = entry.type;
+    return true;
+  }
+
+  const std::string path_;
+  const UniqueHandle folder_;
+  const EntryInfo info_;
+  FolderListing listing_;
+  std::string name_;  // the entry Next gave last, while not read whole
+  bool whole_ = false;  // read by ReadWhole: Next gives entries_
+  std::string names_;   // of entries_, each followed by NUL
+  std::vector<ReadEntry> entries_;
+  std::vector<EntryInfo> stats_;
+  size_t next_ = 0;  // the entry of entries_ that Next gives next
 };
 
 class WindowsFileSystem final : public FileSystem {
@@ -143,6 +206,8 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   bool Lookup(const std::string& path, EntryInfo& info) override { return LookUp(path, info); }
+
+  uint64_t ThreadWaits() const override { return CountThreadWaits(); }
 };
 
 }  // namespace

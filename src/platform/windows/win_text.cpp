@@ -12,13 +12,19 @@ std::wstring Wide(const std::string& utf8) {
 }
 
 std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], size,
-                      nullptr, nullptr);
+  std::string utf8;
+  AppendUtf8(utf8, wide.data(), wide.size());
   return utf8;
+}
+
+void AppendUtf8(std::string& out, const wchar_t* wide, size_t length) {
+  if (length == 0) return;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0,
+                                       nullptr, nullptr);
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(size));
+  WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), &out[start], size, nullptr,
+                      nullptr);
 }
 
 std::string Utf8(const wchar_t* wide) { return wide ? Utf8(std::wstring(wide)) : std::string(); }

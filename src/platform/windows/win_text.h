@@ -7,6 +7,8 @@
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
 std::string Utf8(const wchar_t* wide);
+// Appends the UTF-8 of the `length` characters at `wide` to `out`.
+void AppendUtf8(std::string& out, const wchar_t* wide, size_t length);
 
 // `path` (absolute, UTF-8; "/" taken for "\\") as a wide path the file services take beyond
 // 260 characters:
