@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/folder_entries.h"
 #include "platform/linux/mount_names.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/path_text.h"
@@ -119,7 +120,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
         buffer_(new char[kBufferSize]) {}
 
   bool Next(std::string_view& name, EntryType& type) override {
-    if (whole_) return NextRead(name, type);
+    if (whole_) return read_.Next(name, type);
     if (kept_) return kept_->Next(name, type);
     for (;;) {
       if (pos_ >= used_ && !Refill()) return false;
@@ -134,13 +135,9 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
   bool Stat(const char* name, EntryInfo& info) override {
-    if (whole_ && next_ > 0) {
-      const ReadEntry& entry = entries_[next_ - 1];
-      if (names_.data() + entry.name == name && entry.stat != kNotAsked) {
-        if (entry.stat == kGone) return false;
-        info = stats_[static_cast<size_t>(entry.stat)];
-        return true;
-      }
+    if (whole_) {
+      const FolderEntries::Lookup made = read_.Attributes(name, info);
+      if (made != FolderEntries::Lookup::NotAsked) return made == FolderEntries::Lookup::Made;
     }
     return StatNow(name, info);
   }
@@ -203,8 +200,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
     whole_ = true;
     do {  // what the buffer holds and Next has not given yet comes first
       // Room for every entry of the buffer: each takes more there than it takes here.
-      names_.reserve(names_.size() + used_ - pos_);
-      entries_.reserve(entries_.size() + (used_ - pos_) / kLeastEntry);
+      read_.Reserve(used_ - pos_, (used_ - pos_) / kLeastEntry);
       while (pos_ < used_) {
         const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
         pos_ += entry->d_reclen;
@@ -212,25 +208,13 @@ class LinuxDirectoryReader final : public DirectoryReader {
       }
     } while (!filter.Stopped() && Refill());
     buffer_.reset();
-    for (const ReadEntry& entry : entries_)
-      if (entry.entered) subfolders.emplace_back(names_.data() + entry.name, entry.length);
+    read_.Subfolders(subfolders);
     return true;
   }
 
  private:
   static constexpr size_t kBufferSize = 32 * 1024;
   static constexpr size_t kLeastEntry = 24;  // bytes of the shortest directory entry
-  static constexpr int32_t kNotAsked = -1;    // ReadEntry::stat: no lookup made
-  static constexpr int32_t kGone = -2;        // ReadEntry::stat: the lookup failed
-
-  // An entry of a folder read whole.
-  struct ReadEntry {
-    size_t name;       // where it begins in names_
-    uint32_t length;
-    EntryType type;
-    bool entered;      // a subfolder the walk will enter
-    int32_t stat;      // its attributes in stats_, kNotAsked or kGone
-  };
 
   bool Writable() const {
     if (!writable_)
@@ -253,29 +237,13 @@ class LinuxDirectoryReader final : public DirectoryReader {
     if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) return;
     const std::string_view name(n, std::strlen(n));
     const EntryType type = TypeOfEntry(entry);
-    int32_t stat = kNotAsked;
-    if (type != EntryType::Directory && filter.WillStat(name, type)) {
-      EntryInfo info;
-      stat = kGone;
-      if (StatNow(n, info)) {
-        stat = static_cast<int32_t>(stats_.size());
-        stats_.push_back(info);
-      }
-    }
+    EntryInfo info;
+    FolderEntries::Lookup lookup = FolderEntries::Lookup::NotAsked;
+    if (type != EntryType::Directory && filter.WillStat(name, type))
+      lookup = StatNow(n, info) ? FolderEntries::Lookup::Made : FolderEntries::Lookup::Gone;
     const bool entered =
         type == EntryType::Directory && !IsMountPoint(n) && filter.WillEnter(name);
-    entries_.push_back(
-        ReadEntry{names_.size(), static_cast<uint32_t>(name.size()), type, entered, stat});
-    names_.append(name);
-    names_.push_back('\0');
-  }
-
-  bool NextRead(std::string_view& name, EntryType& type) {
-    if (next_ >= entries_.size()) return false;
-    const ReadEntry& entry = entries_[next_++];
-    name = std::string_view(names_.data() + entry.name, entry.length);
-    type = entry.type;
-    return true;
+    read_.Add(name, type, entered, lookup, info);
   }
 
   bool Refill() {
@@ -326,11 +294,8 @@ class LinuxDirectoryReader final : public DirectoryReader {
   mutable std::optional<bool> writable_;
   std::unique_ptr<char[]> buffer_;
   std::unique_ptr<KeptEntries> kept_;  // after Suspend: what Next still gives
-  bool whole_ = false;                 // read by ReadWhole: Next gives entries_
-  std::string names_;  // of entries_, each followed by NUL
-  std::vector<ReadEntry> entries_;
-  std::vector<EntryInfo> stats_;
-  size_t next_ = 0;  // the entry of entries_ that Next gives next
+  bool whole_ = false;                 // read by ReadWhole: Next gives read_
+  FolderEntries read_;
   bool ended_ = false;
   bool failed_ = false;
   size_t used_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/folder_entries.h"
 #include "platform/path_text.h"
 #include "platform/windows/win_folder_listing.h"
 #include "platform/windows/win_handle.h"
@@ -76,7 +77,7 @@ class WindowsDirectoryReader final : public DirectoryReader {
       : path_(std::move(path)), folder_(std::move(folder)), info_(info), listing_(folder_.Get()) {}
 
   bool Next(std::string_view& name, EntryType& type) override {
-    if (whole_) return NextRead(name, type);
+    if (whole_) return read_.Next(name, type);
     ListedEntry entry;
     if (!listing_.Next(entry)) return false;
     name_.clear();
@@ -87,13 +88,7 @@ class WindowsDirectoryReader final : public DirectoryReader {
   }
 
   bool Stat(const char* name, EntryInfo& info) override {
-    if (whole_ && next_ > 0) {
-      const ReadEntry& entry = entries_[next_ - 1];
-      if (names_.data() + entry.name == name && entry.stat != kNotAsked) {
-        info = stats_[entry.stat];
-        return true;
-      }
-    }
+    if (whole_ && read_.Attributes(name, info) == FolderEntries::Lookup::Made) return true;
     return LookUp(JoinPath(path_, name), info);
   }
 
@@ -111,9 +106,9 @@ class WindowsDirectoryReader final : public DirectoryReader {
     if (whole_) return false;
     whole_ = true;
     ListedEntry entry;
-    while (!filter.Stopped() && listing_.Next(entry)) Keep(entry, filter);
-    for (const ReadEntry& kept : entries_)
-      if (kept.entered) subfolders.emplace_back(names_.data() + kept.name, kept.length);
+    std::string name;
+    while (!filter.Stopped() && listing_.Next(entry)) Keep(entry, filter, name);
+    read_.Subfolders(subfolders);
     return true;
   }
 
@@ -145,55 +140,31 @@ class WindowsDirectoryReader final : public DirectoryReader {
   }
 
  private:
-  static constexpr int32_t kNotAsked = -1;  // ReadEntry::stat: no attributes kept
-
-  // An entry of a folder read whole.
-  struct ReadEntry {
-    size_t name;  // where it begins in names_
-    uint32_t length;
-    EntryType type;
-    bool entered;  // a subfolder the walk will enter
-    int32_t stat;  // its attributes in stats_, or kNotAsked
-  };
-
   // Keeps an entry of the folder read whole, with its attributes when the walk will ask for
-  // them and the listing told all of them.
-  void Keep(const ListedEntry& listed, const ReadAheadFilter& filter) {
-    const size_t start = names_.size();
-    AppendUtf8(names_, listed.name, listed.length);
-    const std::string_view name(names_.data() + start, names_.size() - start);
+  // them and the listing told all of them. `name` is room for its name.
+  void Keep(const ListedEntry& listed, const ReadAheadFilter& filter, std::string& name) {
+    name.clear();
+    AppendUtf8(name, listed.name, listed.length);
     const EntryType type = TypeOfAttributes(listed.attributes);
-    int32_t stat = kNotAsked;
+    EntryInfo info;
+    FolderEntries::Lookup lookup = FolderEntries::Lookup::NotAsked;
     if (type != EntryType::Directory && listed.fileId != 0 && filter.WillStat(name, type)) {
-      EntryInfo info = InfoOf(listed.attributes, listed.size, listed.written);
+      info = InfoOf(listed.attributes, listed.size, listed.written);
       info.volume = info_.volume;
       info.fileId = listed.fileId;
-      stat = static_cast<int32_t>(stats_.size());
-      stats_.push_back(info);
+      lookup = FolderEntries::Lookup::Made;
     }
     const bool entered = type == EntryType::Directory && filter.WillEnter(name);
-    entries_.push_back(ReadEntry{start, static_cast<uint32_t>(name.size()), type, entered, stat});
-    names_.push_back('\0');
-  }
-
-  bool NextRead(std::string_view& name, EntryType& type) {
-    if (next_ >= entries_.size()) return false;
-    const ReadEntry& entry = entries_[next_++];
-    name = std::string_view(names_.data() + entry.name, entry.length);
-    type = entry.type;
-    return true;
+    read_.Add(name, type, entered, lookup, info);
   }
 
   const std::string path_;
   const UniqueHandle folder_;
   const EntryInfo info_;
   FolderListing listing_;
-  std::string name_;  // the entry Next gave last, while not read whole
-  bool whole_ = false;  // read by ReadWhole: Next gives entries_
-  std::string names_;   // of entries_, each followed by NUL
-  std::vector<ReadEntry> entries_;
-  std::vector<EntryInfo> stats_;
-  size_t next_ = 0;  // the entry of entries_ that Next gives next
+  std::string name_;    // the entry Next gave last, while not read whole
+  bool whole_ = false;  // read by ReadWhole: Next gives read_
+  FolderEntries read_;
 };
 
 class WindowsFileSystem final : public FileSystem {
