@@ -67,6 +67,7 @@ bool TQKFileList::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t
   record.FolderId = entry.volume == folder.volume ? folder.fileId : 0;
   names_.Insert(in.names, static_cast<uint32_t>(count_), hash);
   ++count_;
+  totalSize_ += size;
   return true;
 }
 
@@ -76,6 +77,7 @@ void TQKFileList::Withdraw(int index) {
   // below theirs.
   names_.Erase(folders_[FolderOfRecord(index)].names, static_cast<uint32_t>(index),
                TextHash(Items(index).Name()));
+  totalSize_ -= Items(index).Size;
   for (int i = index + 1; i < count_; ++i) {
     names_.Renumber(folders_[FolderOfRecord(i)].names, static_cast<uint32_t>(i),
                     static_cast<uint32_t>(i - 1), TextHash(Items(i).Name()));

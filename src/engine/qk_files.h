@@ -54,6 +54,8 @@ class TQKFileList {
   TQKFileList& operator=(const TQKFileList&) = delete;
 
   int Count() const { return count_; }
+  // The number of records and the sum of their sizes, kept as records come and go.
+  TQKRecordTotals Totals() const { return {count_, totalSize_}; }
   int Capacity() const { return static_cast<int>(blocks_.size()) * kBlockRecords; }
   TQKRecordFile& Items(int i) { return blocks_[i / kBlockRecords][i % kBlockRecords]; }
   const TQKRecordFile& Items(int i) const { return blocks_[i / kBlockRecords][i % kBlockRecords]; }
@@ -113,6 +115,7 @@ class TQKFileList {
   TQKArrayMasks masks_;
   TMaskSet maskSet_;  // masks_ as names are tested against them
   int count_ = 0;
+  int64_t totalSize_ = 0;  // of the records, in bytes
   std::vector<std::unique_ptr<TQKRecordFile[]>> blocks_;
   std::vector<std::string> runningBrowsers_;
   TQKRecordTotals needsAdmin_;

@@ -10,6 +10,7 @@ std::vector<TQKGroupSummary> SummarizeGroups(const TQKFileList& list) {
     ++line.Count;
     line.Ticked += record.Ticked ? 1 : 0;
     line.Bytes += record.Size;
+    line.TickedBytes += record.Ticked ? record.Size : 0;
   }
   std::vector<TQKGroupSummary> lines;
   for (int group = 0; group < kGroupCount; ++group) {
@@ -18,6 +19,12 @@ std::vector<TQKGroupSummary> SummarizeGroups(const TQKFileList& list) {
     lines.push_back(byGroup[group]);
   }
   return lines;
+}
+
+int64_t TickedBytesOf(const std::vector<TQKGroupSummary>& lines) {
+  int64_t bytes = 0;
+  for (const TQKGroupSummary& line : lines) bytes += line.TickedBytes;
+  return bytes;
 }
 
 int64_t TickGroup(TQKFileList& list, uint8_t group, bool ticked) {

@@ -12,10 +12,13 @@ struct TQKGroupSummary {
   int Count = 0;
   int Ticked = 0;
   int64_t Bytes = 0;
+  int64_t TickedBytes = 0;
 };
 
 // One line per group that has entries in `list`, in the order of the group numbers.
 std::vector<TQKGroupSummary> SummarizeGroups(const TQKFileList& list);
+// The size of the ticked entries of all `lines`, in bytes.
+int64_t TickedBytesOf(const std::vector<TQKGroupSummary>& lines);
 
 // Ticks (or unticks) every entry of `group`; returns the ticked size's change in bytes.
 int64_t TickGroup(TQKFileList& list, uint8_t group, bool ticked);

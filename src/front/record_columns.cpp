@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "front/path_sort.h"
@@ -34,16 +36,32 @@ void SortByKey(std::vector<int>& order, const TQKFileList& list, bool descending
   for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
 }
 
+// The list stores each folder's text once, so the records' folders are numbered by where
+// their texts lie.
 void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descending) {
+  std::vector<std::string_view> folders;
+  std::unordered_map<const char*, uint32_t> numbers;
   std::vector<TQKPathEntry> entries;
   entries.reserve(order.size());
+  const char* lastFolder = nullptr;
+  uint32_t lastNumber = 0;
   for (int index : order) {
     const TQKRecordFile& record = list.Items(index);
-    entries.push_back({record.Folder(), record.Name(), index});
+    const std::string_view folder = record.Folder();
+    if (folders.empty() || folder.data() != lastFolder) {
+      const auto found = numbers.emplace(folder.data(), static_cast<uint32_t>(folders.size()));
+      if (found.second) folders.push_back(folder);
+      lastFolder = folder.data();
+      lastNumber = found.first->second;
+    }
+    const std::string_view name = record.Name();
+    entries.push_back({lastNumber, static_cast<uint32_t>(name.size()), name.data()});
   }
-  SortPathsAscending(entries);
-  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
-  if (descending) std::reverse(order.begin(), order.end());
+  const std::vector<uint32_t> sorted = SortPathsAscending(folders, entries);
+  std::vector<int> byPath(order.size());
+  for (size_t i = 0; i < sorted.size(); ++i) byPath[i] = order[sorted[i]];
+  if (descending) std::reverse(byPath.begin(), byPath.end());
+  order.swap(byPath);
 }
 
 }  // namespace

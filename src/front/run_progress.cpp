@@ -14,10 +14,9 @@ void TQKRunProgress::StartSearch() {
 }
 
 void TQKRunProgress::CountFound(const TQKFileList& list) {
-  for (; counted_ < list.Count(); ++counted_) {
-    ++found_;
-    found_bytes_ += list.Items(counted_).Size;
-  }
+  const TQKRecordTotals found = list.Totals();
+  found_ = found.count;
+  found_bytes_ = found.size;
 }
 
 void TQKRunProgress::StartDelete(const TQKFileList& list, Clock::time_point now) {

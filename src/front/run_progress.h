@@ -1,7 +1,7 @@
 // The figures of a run in progress: during the search the entries found and their size;
 // during the deletion the ticked entries and bytes done of the ticked total, and the time
 // left. Read only while the worker waits inside its current-path send, so the list is not
-// being changed; each update looks only at the records it has not counted yet.
+// being changed; a deletion update looks only at the records it has not counted yet.
 #pragma once
 
 #include <chrono>
@@ -16,7 +16,7 @@ class TQKRunProgress {
 
   // Search.
   void StartSearch();
-  // Counts the records appended since the last call.
+  // Takes the figures of the records that `list` holds now.
   void CountFound(const TQKFileList& list);
   int Found() const { return found_; }
   int64_t FoundBytes() const { return found_bytes_; }
@@ -38,7 +38,6 @@ class TQKRunProgress {
  private:
   int found_ = 0;
   int64_t found_bytes_ = 0;
-  int counted_ = 0;  // records of the list counted so far
 
   int done_ = 0, total_ = 0;
   int64_t done_bytes_ = 0, total_bytes_ = 0;

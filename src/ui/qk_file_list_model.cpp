@@ -15,7 +15,7 @@ void TQKFileListModel::Fill(TQKFileList& list,
   order_.clear();
   order_.reserve(list.Count());
   for (int i = 0; i < list.Count(); ++i)
-    if (accept(list.Items(i))) order_.push_back(i);
+    if (!accept || accept(list.Items(i))) order_.push_back(i);
   endResetModel();
 }
 
@@ -29,9 +29,9 @@ void TQKFileListModel::Clear() {
 
 void TQKFileListModel::Sort(int column, bool descending) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const std::vector<int> before = order_;
-  SortRecords(order_, *list_, columns_[column], descending);
   const QModelIndexList persistent = persistentIndexList();
+  const std::vector<int> before = persistent.isEmpty() ? std::vector<int>() : order_;
+  SortRecords(order_, *list_, columns_[column], descending);
   if (!persistent.isEmpty()) {
     std::vector<int> row_of(list_->Count(), -1);
     for (size_t row = 0; row < order_.size(); ++row) row_of[order_[row]] = static_cast<int>(row);

@@ -21,9 +21,10 @@ class TQKFileListModel : public QAbstractTableModel {
   TQKFileListModel(std::vector<TQKColumn> columns, const QStringList& captions,
                    QObject* parent = nullptr);
 
-  // Shows the records of `list` that `accept` lets through, in index order. `list` must stay
-  // alive until Clear.
-  void Fill(TQKFileList& list, const std::function<bool(const TQKRecordFile&)>& accept);
+  // Shows the records of `list` that `accept` lets through (all without it), in index order.
+  // `list` must stay alive until Clear.
+  void Fill(TQKFileList& list,
+            const std::function<bool(const TQKRecordFile&)>& accept = nullptr);
   // Removes every row.
   void Clear();
 

@@ -185,15 +185,11 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   lblTickedFiles->setText(QString::fromStdString(ReviewHeadingText(mode)));
   btnNext->setToolTip(QString::fromStdString(ConsequenceText(mode)));
   ResetSortDirection();
-  ticked_size_ = 0;
-  Rows()->Fill(list, [this](const TQKRecordFile& record) {
-    if (record.Ticked) ticked_size_ += record.Size;
-    return true;
-  });
-  SortByColumn(2);
-  ShowTickedSize(ticked_size_);
-  list_ = &list;
   const std::vector<TQKGroupSummary> groups = SummarizeGroups(list);
+  Rows()->Fill(list);
+  SortByColumn(2);
+  ShowTickedSize(TickedBytesOf(groups));
+  list_ = &list;
   ShowGroups(groups);
   edNameFilter->blockSignals(true);
   edNameFilter->clear();

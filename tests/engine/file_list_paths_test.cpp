@@ -104,7 +104,8 @@ TEST_F(FileListPaths, WithdrawnPathsCanComeBackAndTheOthersStay) {
 }
 
 // Many adds (half of them again, from another sweep) and withdrawals, against a plain model
-// of the list: across the record blocks, the text blocks and the growth of the path set.
+// of the list: across the record blocks, the text blocks and the growth of the path set; the
+// list's running totals stay those of the records it keeps.
 TEST_F(FileListPaths, ManyAddsAndWithdrawalsMatchAPlainModel) {
   std::mt19937 random(11);
   std::vector<std::string> folders;
@@ -127,10 +128,14 @@ TEST_F(FileListPaths, ManyAddsAndWithdrawalsMatchAPlainModel) {
     const std::string path =
         folders[random() % folders.size()] + name + std::to_string(random() % 4);
     const bool isNew = known.insert(path).second;
-    ASSERT_EQ(isNew, list.Add(path, 0, kKindFile, grSearchMasks)) << path;
+    ASSERT_EQ(isNew, list.Add(path, static_cast<int64_t>(path.size()), kKindFile,
+                              grSearchMasks)) << path;
     if (isNew) model.push_back(path);
   }
   ASSERT_EQ(model, PathsOf(list));
+  const TQKRecordTotals kept = TotalsOf(list, RecordSelection::All);
+  EXPECT_EQ(kept.count, list.Totals().count);
+  EXPECT_EQ(kept.size, list.Totals().size);
   for (const std::string& path : model) EXPECT_FALSE(list.Add(path, 0, kKindFile, grSystemLog));
 }
 

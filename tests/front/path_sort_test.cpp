@@ -11,25 +11,29 @@
 
 namespace {
 
-// How the entries hold their folders: each its own copy of the text, or each folder's text
-// stored once and shared by all its entries wherever they stand, as the list keeps them.
+// How the entries number their folders: each its own number (a folder's text repeated), or
+// each folder's text once, shared by all its entries wherever they stand, as the list keeps
+// them.
 enum class Folders { Apart, Shared };
 
 std::vector<std::string> Sorted(const std::vector<std::string>& paths,
                                 Folders folders = Folders::Apart) {
   // Each path in the two pieces the list keeps: up to its last separator, and the rest.
-  std::map<std::string, int> stored;  // its keys never move: shared entries point into them
+  std::map<std::string_view, uint32_t> numbers;
+  std::vector<std::string_view> texts;
   std::vector<TQKPathEntry> entries;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    const std::string_view path = paths[i];
+  for (const std::string& whole : paths) {
+    const std::string_view path = whole;
     const size_t split = path.find_last_of("/\\") + 1;  // 0 without a separator
-    std::string_view folder = path.substr(0, split);
-    if (folders == Folders::Shared) folder = stored.emplace(folder, 0).first->first;
-    entries.push_back({folder, path.substr(split), static_cast<int>(i)});
+    const std::string_view folder = path.substr(0, split);
+    uint32_t number = static_cast<uint32_t>(texts.size());
+    if (folders == Folders::Shared) number = numbers.emplace(folder, number).first->second;
+    if (number == texts.size()) texts.push_back(folder);
+    const std::string_view name = path.substr(split);
+    entries.push_back({number, static_cast<uint32_t>(name.size()), name.data()});
   }
-  SortPathsAscending(entries);
   std::vector<std::string> result;
-  for (const TQKPathEntry& entry : entries) result.push_back(paths[entry.index]);
+  for (uint32_t i : SortPathsAscending(texts, entries)) result.push_back(paths[i]);
   return result;
 }
 

@@ -24,7 +24,7 @@ class RunProgressTest : public testing::Test {
   TQKRunProgress progress_;
 };
 
-TEST_F(RunProgressTest, SearchCountsEachRecordOnce) {
+TEST_F(RunProgressTest, SearchCountsEachRecordOnceAndForgetsWithdrawnOnes) {
   progress_.StartSearch();
   Add("/d/a", 100, false);
   Add("/d/b", 20, false);
@@ -36,6 +36,10 @@ TEST_F(RunProgressTest, SearchCountsEachRecordOnce) {
   progress_.CountFound(list_);
   EXPECT_EQ(3, progress_.Found());
   EXPECT_EQ(123, progress_.FoundBytes());
+  list_.Withdraw(0);  // a folder that turned out to hold what must stay, counted before
+  progress_.CountFound(list_);
+  EXPECT_EQ(2, progress_.Found());
+  EXPECT_EQ(23, progress_.FoundBytes());
 }
 
 // The delete thread works from the last record to the first and skips unticked ones.

@@ -91,6 +91,27 @@ TEST_F(FileListDialogs, OpensSortedByNameUntickedWithItsCellTexts) {
   EXPECT_EQ(0, Child<QTreeView>(&dialog, "lvSelectFiles")->model()->rowCount());
 }
 
+// Ticks set before the review (in every group or in some) count from the start.
+TEST_F(FileListDialogs, OpensWithTheSizeOfTheRecordsTickedBefore) {
+  Add({{"/d/a.tmp", 1048576, kKindFile, grSearchMasks},
+       {"/d/b.tmp", 3145728, kKindFile, grSearchMasks},
+       {"/t/cache-1", 2097152, kKindFile, grTemporaryDirectory}});
+  list_->Items(1).Ticked = true;
+  list_->Items(2).Ticked = true;
+  TFrmSelect dialog(nullptr);
+  QString size;
+  std::vector<Qt::CheckState> groupTicks;
+  Review(dialog, [&](QTreeView*) {
+    size = SizeLabel(&dialog);
+    auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
+    for (int i = 0; i < groups->topLevelItemCount(); ++i)
+      groupTicks.push_back(groups->topLevelItem(i)->checkState(0));
+  });
+  EXPECT_EQ(QStringLiteral("5 MB"), size);
+  EXPECT_EQ(std::vector<Qt::CheckState>({Qt::PartiallyChecked, Qt::Checked}), groupTicks);
+  EXPECT_EQ(5242880, dialog.TickedSize());
+}
+
 TEST_F(FileListDialogs, TickingByClickFollowsIntoRecordAndSize) {
   Add({{"/d/a.tmp", 1048576, kKindFile, 0}, {"/d/b.tmp", 1536, kKindFile, 0}});
   TFrmSelect dialog(nullptr);
