@@ -44,7 +44,7 @@ bool FolderListing::Next(ListedEntry& entry) {
 
 bool FolderListing::Refill() {
   if (ended_) return false;
-  if (!buffer_) buffer_.reset(new DWORD[kBufferSize / sizeof(DWORD)]);
+  if (!buffer_) buffer_.reset(new LONGLONG[kBufferSize / sizeof(LONGLONG)]);
   BOOL read = GetFileInformationByHandleEx(folder_, class_, buffer_.get(), kBufferSize);
   // A file system that cannot list ids lists the rest.
   if (!read && !started_ && !AtEnd(GetLastError())) {

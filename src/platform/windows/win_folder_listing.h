@@ -35,7 +35,7 @@ class FolderListing {
   static constexpr DWORD kBufferSize = 64 * 1024;
 
   HANDLE folder_;
-  std::unique_ptr<DWORD[]> buffer_;  // DWORD-aligned, as the entries must be
+  std::unique_ptr<LONGLONG[]> buffer_;  // aligned for the entries' 64-bit numbers
   FILE_INFO_BY_HANDLE_CLASS class_ = FileIdBothDirectoryInfo;
   size_t pos_ = 0;  // where the next entry starts in the buffer; past its last: size_t(-1)
   bool started_ = false;
