@@ -16,12 +16,6 @@ class FolderEntries {
   // What was learned of an entry's attributes while the folder was read.
   enum class Lookup : uint8_t { NotAsked, Gone, Made };
 
-  // Room for `names` more bytes of names and `entries` more entries.
-  void Reserve(size_t names, size_t entries) {
-    names_.reserve(names_.size() + names);
-    entries_.reserve(entries_.size() + entries);
-  }
-
   // Keeps the entry `name`; `info` holds its attributes when `lookup` is Made.
   void Add(std::string_view name, EntryType type, bool entered, Lookup lookup,
            const EntryInfo& info) {

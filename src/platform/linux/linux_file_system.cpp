@@ -86,30 +86,6 @@ Mounts ReadMounts(const std::string& path) {
   return mounts;
 }
 
-// The entries of a directory that were read before its descriptor was let go.
-class KeptEntries {
- public:
-  void Add(std::string_view name, EntryType type) {
-    names_.append(name);
-    names_.push_back('\0');
-    types_.push_back(type);
-  }
-  bool Next(std::string_view& name, EntryType& type) {
-    if (index_ >= types_.size()) return false;
-    const char* n = names_.data() + offset_;
-    name = std::string_view(n, std::strlen(n));
-    type = types_[index_++];
-    offset_ += name.size() + 1;
-    return true;
-  }
-
- private:
-  std::string names_;  // each name followed by NUL
-  std::vector<EntryType> types_;
-  size_t index_ = 0;
-  size_t offset_ = 0;
-};
-
 class LinuxDirectoryReader final : public DirectoryReader {
  public:
   LinuxDirectoryReader(UniqueFd fd, const struct statx& sx, const Caller& caller, Mounts mounts)
@@ -121,7 +97,6 @@ class LinuxDirectoryReader final : public DirectoryReader {
 
   bool Next(std::string_view& name, EntryType& type) override {
     if (whole_) return read_.Next(name, type);
-    if (kept_) return kept_->Next(name, type);
     for (;;) {
       if (pos_ >= used_ && !Refill()) return false;
       const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
@@ -167,17 +142,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
 
   void Suspend() override {
     Writable();  // asked while the folder is open
-    if (whole_) {  // everything is read already
-      fd_.Reset();
-      return;
-    }
-    if (kept_) return;
-    auto kept = std::make_unique<KeptEntries>();
-    std::string_view name;
-    EntryType type;
-    while (Next(name, type)) kept->Add(name, type);
-    kept_ = std::move(kept);
-    buffer_.reset();
+    if (!whole_) KeepTheRest(nullptr);
     fd_.Reset();
   }
 
@@ -196,25 +161,14 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
   bool ReadWhole(const ReadAheadFilter& filter, std::vector<std::string_view>& subfolders) override {
-    if (kept_ || whole_) return false;
-    whole_ = true;
-    do {  // what the buffer holds and Next has not given yet comes first
-      // Room for every entry of the buffer: each takes more there than it takes here.
-      read_.Reserve(used_ - pos_, (used_ - pos_) / kLeastEntry);
-      while (pos_ < used_) {
-        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + pos_);
-        pos_ += entry->d_reclen;
-        TakeEntry(*entry, filter);
-      }
-    } while (!filter.Stopped() && Refill());
-    buffer_.reset();
+    if (whole_) return false;
+    KeepTheRest(&filter);
     read_.Subfolders(subfolders);
     return true;
   }
 
  private:
   static constexpr size_t kBufferSize = 32 * 1024;
-  static constexpr size_t kLeastEntry = 24;  // bytes of the shortest directory entry
 
   bool Writable() const {
     if (!writable_)
@@ -231,19 +185,25 @@ class LinuxDirectoryReader final : public DirectoryReader {
     return true;
   }
 
-  // Keeps an entry of the folder read whole.
-  void TakeEntry(const struct dirent64& entry, const ReadAheadFilter& filter) {
-    const char* n = entry.d_name;
-    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) return;
-    const std::string_view name(n, std::strlen(n));
-    const EntryType type = TypeOfEntry(entry);
-    EntryInfo info;
-    FolderEntries::Lookup lookup = FolderEntries::Lookup::NotAsked;
-    if (type != EntryType::Directory && filter.WillStat(name, type))
-      lookup = StatNow(n, info) ? FolderEntries::Lookup::Made : FolderEntries::Lookup::Gone;
-    const bool entered =
-        type == EntryType::Directory && !IsMountPoint(n) && filter.WillEnter(name);
-    read_.Add(name, type, entered, lookup, info);
+  // Reads every entry Next has not given yet into read_, which Next gives from then on, and
+  // lets go of the buffer. With `filter` (reading ahead), makes the lookups it asks for and
+  // marks the subfolders the walk will enter; stops early when the walk has ended.
+  void KeepTheRest(const ReadAheadFilter* filter) {
+    std::string_view name;
+    EntryType type;
+    while (!(filter && filter->Stopped()) && Next(name, type)) {
+      EntryInfo info;
+      FolderEntries::Lookup lookup = FolderEntries::Lookup::NotAsked;
+      bool entered = false;
+      if (filter && type == EntryType::Directory)
+        entered = !IsMountPoint(name.data()) && filter->WillEnter(name);
+      else if (filter && filter->WillStat(name, type))
+        lookup = StatNow(name.data(), info) ? FolderEntries::Lookup::Made
+                                            : FolderEntries::Lookup::Gone;
+      read_.Add(name, type, entered, lookup, info);
+    }
+    whole_ = true;
+    buffer_.reset();
   }
 
   bool Refill() {
@@ -293,8 +253,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
   // as most folders a search walks never are.
   mutable std::optional<bool> writable_;
   std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<KeptEntries> kept_;  // after Suspend: what Next still gives
-  bool whole_ = false;                 // read by ReadWhole: Next gives read_
+  bool whole_ = false;  // read whole (ReadWhole, Suspend): Next gives read_
   FolderEntries read_;
   bool ended_ = false;
   bool failed_ = false;
