@@ -32,8 +32,8 @@ class TQKThreadFind::TreeWalk {
   void Run(DirectoryReader& root, const std::string& dir);
 
  private:
-  // The walk's rules as the threads reading ahead ask them, for the walked folder itself
-  // (`top`) or a folder below it.
+  // Which entries the walk enters or looks up, in the walked folder itself (`top`) or a
+  // folder below it; the walk and the threads reading ahead ask the same.
   class Filter final : public ReadAheadFilter {
    public:
     Filter(const TQKThreadFind& thread, const WalkRules& rules, bool top)
@@ -137,10 +137,10 @@ void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir)
 }
 
 void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type) {
-  if (frames_.size() == 1 && rules_.keepAtTop && MatchesAny(*rules_.keepAtTop, name)) return;
+  const Filter& filter = frames_.size() == 1 ? topFilter_ : filter_;
   if (type == EntryType::Directory) {
-    Enter(name);
-  } else if (thread_.WantsFile(name, type, rules_)) {
+    if (filter.WillEnter(name)) Enter(name);
+  } else if (filter.WillStat(name, type)) {
     Frame& frame = frames_.back();
     if (ahead_) ahead_->NoteLookup();
     frame.keptYoung |= thread_.RecordFile(*frame.reader, name, type, path_, rules_);
@@ -149,7 +149,6 @@ void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type)
 
 // Records the subfolder `name` where the rules say so and, when it can be read, pushes it.
 void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
-  if (MatchesAny(thread_.directoryExceptions_, name)) return;
   DirectoryReader& dir = *frames_.back().reader;
   FolderReadAhead::Opened opened = OpenChild(name);
   const EntryInfo& info = opened.info;
