@@ -48,7 +48,7 @@ FolderReadAhead::FolderReadAhead(FileSystem& fileSystem, const ReadAheadFilter& 
       maxThreads_(maxThreads),
       maxFolders_(maxFolders < 1 ? 1 : maxFolders) {
   std::lock_guard<std::mutex> lock(mutex_);
-  while (atOnce && threads_.size() < maxThreads_) StartThread();
+  if (atOnce) StartThreads(maxThreads_);
   started_ = !threads_.empty();
 }
 
@@ -113,7 +113,7 @@ void FolderReadAhead::StartForLookups() {
   if (processors < 2) return;
   // The walk reads too: one thread for each other processor.
   std::lock_guard<std::mutex> lock(mutex_);
-  while (threads_.size() < std::min(processors - 1, maxThreads_)) StartThread();
+  StartThreads(std::min(processors - 1, maxThreads_));
   started_ = true;
   lookupBound_ = true;
 }
@@ -172,9 +172,7 @@ bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened
   while (lookupBound_ && slot->state != Slot::State::Read &&
          (other = FirstQueued()) != order_.end())
     Read(other, lock);
-  walkWaits_ = true;
-  ready_.wait(lock, [&] { return slot->state == Slot::State::Read; });
-  walkWaits_ = false;
+  WalkWaits(lock, [&] { return slot->state == Slot::State::Read; });
   opened = std::move(slot->opened);
   if (opened.folder) opened.reader = std::move(opened.folder->owned);
   taken.splice(taken.end(), order_, slot);
@@ -193,9 +191,7 @@ void FolderReadAhead::Leave(Folder* folder) {
   DropFront(folder, dropped);
   for (Folder* gone : dropped)
     if (gone->reading == 0) Forget(gone);
-  walkWaits_ = true;
-  ready_.wait(lock, [&] { return folder->reading == 0; });
-  walkWaits_ = false;
+  WalkWaits(lock, [&] { return folder->reading == 0; });
   Forget(folder);
   if (held_ < held && idle_ > 0) work_.notify_all();
 }
@@ -209,9 +205,7 @@ void FolderReadAhead::Suspend(Folder* folder) {
     else
       ++slot;
   }
-  walkWaits_ = true;
-  ready_.wait(lock, [&] { return folder->reading == 0; });
-  walkWaits_ = false;
+  WalkWaits(lock, [&] { return folder->reading == 0; });
 }
 
 void FolderReadAhead::Work() {
@@ -317,4 +311,8 @@ void FolderReadAhead::Forget(Folder* folder) { folders_.erase(folder->self); }
 
 void FolderReadAhead::StartThread() {
   if (!stop_) threads_.emplace_back([this] { Work(); });
+}
+
+void FolderReadAhead::StartThreads(size_t count) {
+  while (!stop_ && threads_.size() < count) StartThread();
 }

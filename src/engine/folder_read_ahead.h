@@ -100,6 +100,14 @@ class FolderReadAhead {
   void DropFront(Folder* folder, std::vector<Folder*>& dropped);
   void Forget(Folder* folder);
   void StartThread();
+  void StartThreads(size_t count);  // up to `count` in all
+  // The walk waits (under `lock`) until `ready` holds; the threads wake it as they deliver.
+  template <typename Ready>
+  void WalkWaits(std::unique_lock<std::mutex>& lock, Ready ready) {
+    walkWaits_ = true;
+    ready_.wait(lock, ready);
+    walkWaits_ = false;
+  }
   void StartForLookups();
 
   // A read of a folder that takes longer than this may have waited for the disk.
