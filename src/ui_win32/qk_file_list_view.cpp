@@ -46,7 +46,7 @@ void TQKFileListView::Fill(TQKFileList& list,
   order_.clear();
   order_.reserve(static_cast<size_t>(list.Count()));
   for (int i = 0; i < list.Count(); ++i)
-    if (accept(list.Items(i))) order_.push_back(i);
+    if (!accept || accept(list.Items(i))) order_.push_back(i);
   ClearSelection();
   ListView_SetItemCountEx(list_, RowCount(), 0);
   InvalidateRect(list_, nullptr, FALSE);

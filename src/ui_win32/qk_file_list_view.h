@@ -28,9 +28,10 @@ class TQKFileListView {
   void Attach(HWND list, const std::vector<TColumnDesign>& columns);
   HWND Handle() const { return list_; }
 
-  // Shows the records of `list` that `accept` lets through, in index order. `list` must stay
-  // alive until Clear.
-  void Fill(TQKFileList& list, const std::function<bool(const TQKRecordFile&)>& accept);
+  // Shows the records of `list` that `accept` lets through (all without it), in index order.
+  // `list` must stay alive until Clear.
+  void Fill(TQKFileList& list,
+            const std::function<bool(const TQKRecordFile&)>& accept = nullptr);
   void Clear();
   int RowCount() const { return static_cast<int>(order_.size()); }
   TQKRecordFile& Record(int row);

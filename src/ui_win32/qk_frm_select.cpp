@@ -356,16 +356,12 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   SetControlText(select.handle, edNameFilter, "");
   SetControlText(select.handle, lblTickedFiles, ReviewHeadingText(mode));
   select.files.ResetSortDirection();
-  select.tickedSize = 0;
-  select.files.Fill(list, [&](const TQKRecordFile& record) {
-    if (record.Ticked) select.tickedSize += record.Size;
-    return true;
-  });
+  select.files.Fill(list);
   select.files.SortByColumn(2);
-  ShowTickedSize(select.tickedSize);
   select.list = &list;
   select.groups.clear();
   ShowGroups();
+  ShowTickedSize(TickedBytesOf(select.groups));
   FillGroupFilter();
   // The first row is current and selected, so Space ticks it at once.
   select.files.SelectOnly(0);
