@@ -62,6 +62,19 @@ std::string TGnuGettextInstance::TranslateText(const std::string& text) {
   return WithCarriageReturnsBeforeLineFeeds(result);
 }
 
+std::string TGnuGettextInstance::TranslatePlural(const std::string& singular,
+                                                 const std::string& plural, uint64_t n) {
+  if (std::this_thread::get_id() != owner_) return n == 1 ? singular : plural;
+  const std::string english = WithoutCarriageReturns(n == 1 ? singular : plural);
+  const std::string key = WithoutCarriageReturns(singular);
+  const bool canLookUp = !key.empty() && key.find('\0') == std::string::npos &&
+                         plural.find('\0') == std::string::npos;
+  const std::string result = canLookUp && CatalogOpen()
+                                 ? LookUpPluralInCatalog(key, WithoutCarriageReturns(plural), n)
+                                 : english;
+  return WithCarriageReturnsBeforeLineFeeds(result);
+}
+
 void TGnuGettextInstance::SetLanguage(const std::string& code) {
   QK_ASSERT(std::this_thread::get_id() == owner_);
   language_ = code;
@@ -78,7 +91,9 @@ bool TGnuGettextInstance::CatalogOpen() {
   if (translationOff_) return false;
   if (state_ != CatalogState::NotTried) return state_ == CatalogState::Open;
   state_ = CatalogState::Missing;
-  const TCatalogFile catalog = CatalogFileOf(catalogFolder_, language_);
+  TCatalogFile catalog = CatalogFileOf(catalogFolder_, language_);
+  // "C" and languages without a catalog show English: the English catalog's words.
+  if (catalog.Path.empty()) catalog = CatalogFileOf(catalogFolder_, "en");
   if (catalog.Path.empty()) return false;
   if (!HasUtf8Charset(ReadCatalogHeader(catalog.Path))) {
     translationOff_ = true;
@@ -104,3 +119,7 @@ TGnuGettextInstance& DefaultInstance() {
 }
 
 std::string TranslateText(const std::string& text) { return DefaultInstance().TranslateText(text); }
+
+std::string TranslatePlural(const std::string& singular, const std::string& plural, uint64_t n) {
+  return DefaultInstance().TranslatePlural(singular, plural, n);
+}

@@ -1,9 +1,11 @@
 // The translation layer: every text the user sees is written in English and looked up in
 // the GNU gettext catalog of the current language (domain "default"). The catalog of language
 // L lies at <catalog folder>/L/LC_MESSAGES/default.mo, or at the same place with the first two
-// characters of L; the texts of a catalog must be UTF-8.
+// characters of L; a language without a catalog ("C", "es_ES") uses the English catalog "en",
+// whose words may differ from the keys. The texts of a catalog must be UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -52,6 +54,13 @@ class TGnuGettextInstance {
   // On any thread but the translator's, returns `text` unchanged; safe to call from there.
   std::string TranslateText(const std::string& text);
 
+  // The translation of the text with a count `n`: `singular` and `plural` are the English
+  // forms (for 1 and for any other count), the catalog's entry holds the language's forms
+  // and its "Plural-Forms" rule picks the one for `n`. Otherwise as TranslateText; without a
+  // translation, the English form for `n`.
+  std::string TranslatePlural(const std::string& singular, const std::string& plural,
+                              uint64_t n);
+
   // Makes `code` (such as "de", "de_DE", "C") the current language; the next lookup opens
   // its catalog. Only the translator's thread may call it.
   void SetLanguage(const std::string& code);
@@ -87,3 +96,6 @@ TGnuGettextInstance& DefaultInstance();
 
 // Shorthand for DefaultInstance().TranslateText(text).
 std::string TranslateText(const std::string& text);
+
+// Shorthand for DefaultInstance().TranslatePlural(singular, plural, n).
+std::string TranslatePlural(const std::string& singular, const std::string& plural, uint64_t n);

@@ -37,3 +37,10 @@ void SelectCatalog(const std::string& folder, const std::string& language) {
 std::string LookUpInCatalog(const std::string& key) {
   return dcgettext(kDomain, key.c_str(), LC_MESSAGES);
 }
+
+std::string LookUpPluralInCatalog(const std::string& singular, const std::string& plural,
+                                  uint64_t n) {
+  // The C library takes an unsigned long, which is the count itself on this system.
+  return dcngettext(kDomain, singular.c_str(), plural.c_str(), static_cast<unsigned long>(n),
+                    LC_MESSAGES);
+}

@@ -4,6 +4,7 @@
 // these.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Makes "default" the current domain, bound to `folder`, with texts returned in UTF-8.
@@ -17,3 +18,9 @@ void SelectCatalog(const std::string& folder, const std::string& language);
 
 // The translation of the non-empty `key` in the selected catalog, or `key` itself.
 std::string LookUpInCatalog(const std::string& key);
+
+// The translation of the plural entry `singular` that the count `n` takes by the catalog's
+// "Plural-Forms" rule, or the English one (`singular` for 1, else `plural`) when the catalog
+// has none.
+std::string LookUpPluralInCatalog(const std::string& singular, const std::string& plural,
+                                  uint64_t n);

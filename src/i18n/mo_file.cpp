@@ -1,5 +1,6 @@
 #include "i18n/mo_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
@@ -87,8 +88,11 @@ std::unordered_map<std::string, std::string> ReadCatalogEntries(const std::strin
   const uint64_t originals = image.Word(12);
   const uint64_t translations = image.Word(16);
   std::unordered_map<std::string, std::string> entries;
-  for (uint64_t i = 0; i < count; ++i)
-    entries.emplace(image.Text(originals + 8 * i), image.Text(translations + 8 * i));
+  for (uint64_t i = 0; i < count; ++i) {
+    std::string original = image.Text(originals + 8 * i);
+    original.resize(std::min(original.size(), original.find('\0')));  // a plural's singular
+    entries.emplace(std::move(original), image.Text(translations + 8 * i));
+  }
   return entries;
 }
 

@@ -23,7 +23,9 @@ TCatalogFile CatalogFileOf(const std::string& folder, const std::string& code);
 std::string ReadCatalogHeader(const std::string& path);
 
 // Every entry of the catalog at `path`, original text to translation (the first of entries
-// with the same original). Throws EGGIOError as ReadCatalogHeader does.
+// with the same original). A plural entry is keyed by its singular text and keeps all its
+// translations, each ended by a NUL but the last (the .mo layout). Throws EGGIOError as
+// ReadCatalogHeader does.
 std::unordered_map<std::string, std::string> ReadCatalogEntries(const std::string& path);
 
 // Whether the header's "Content-Type" field holds "CHARSET=UTF-8", compared in upper case.

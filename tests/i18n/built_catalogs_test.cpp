@@ -1,5 +1,7 @@
 // The catalogs the build makes from po/, found where the program finds them.
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -44,10 +46,32 @@ TEST(BuiltCatalogs, EveryLanguageOfTheMenuTranslates) {
   DefaultInstance().SetProblemReporter(nullptr);
 }
 
+// A count takes its language's plural form, by the rule of the catalog's header (read by the
+// C library on Linux and by the program's own reader on Windows).
+TEST(BuiltCatalogs, CountsTakeTheirLanguagesPluralForm) {
+  const struct {
+    const char* code;
+    uint64_t count;
+    const char* shown;
+  } rows[] = {{"nl", 1, "%d item"},       {"nl", 2, "%d items"},     {"fr_FR", 0, "%d élément"},
+              {"fr", 1, "%d élément"},    {"fr", 2, "%d éléments"},  {"de", 1, "%d Eintrag"},
+              {"de", 0, "%d Einträge"},   {"ja", 1, "%d 件"},        {"ja_JP", 7, "%d 件"},
+              {"tr", 1, "%d öğe"},        {"tr", 3, "%d öğe"},       {"en", 1, "%d entry"},
+              {"en", 21, "%d entries"},   {"C", 1, "%d entry"},      {"C", 0, "%d entries"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.code) + " " + std::to_string(row.count));
+    DefaultInstance().SetLanguage(row.code);
+    EXPECT_EQ(row.shown, TranslatePlural("%d entry", "%d entries", row.count));
+  }
+  DefaultInstance().SetLanguage("de");
+  EXPECT_EQ("%d Eintrag", TranslateText("%d entry"));  // a plural entry's first form
+  DefaultInstance().SetLanguage("C");
+}
+
 // The English source texts are the catalog keys and keep their typos; the English catalog
-// shows them corrected.
+// shows them corrected, also where no language is set ("C", as LANG=C and C.UTF-8 give) and
+// for a language without a catalog of its own.
 TEST(BuiltCatalogs, EnglishCatalogCorrectsTheSourceTexts) {
-  DefaultInstance().SetLanguage("en");
   const struct {
     const char* key;
     const char* shown;
@@ -62,7 +86,12 @@ TEST(BuiltCatalogs, EnglishCatalogCorrectsTheSourceTexts) {
        "empty."},
       {"Displays a delete conformation dialog.", "Displays a delete confirmation dialog."},
   };
-  for (const auto& row : rows) EXPECT_EQ(row.shown, TranslateText(row.key));
+  for (const char* code : {"en", "C", "POSIX", "es_ES"}) {
+    SCOPED_TRACE(code);
+    DefaultInstance().SetLanguage(code);
+    for (const auto& row : rows) EXPECT_EQ(row.shown, TranslateText(row.key));
+  }
+  DefaultInstance().SetLanguage("C");
 }
 
 TEST(BuiltCatalogs, AssertionFormatIsLookedUpBeforeItIsFilledIn) {

@@ -104,6 +104,53 @@ TEST_F(Translator, NoCatalogMeansEnglishWithoutAWord) {
   EXPECT_TRUE(reporter_.reports.empty());
 }
 
+// Without a catalog of its own a language shows the English catalog's words, which may
+// differ from the keys.
+TEST_F(Translator, LanguageWithoutCatalogShowsTheEnglishCatalog) {
+  CompileCatalog(folder_, "en", PoText({{"Colour", "Color"}}));
+  for (const char* code : {"C", "POSIX", "es_ES", ""}) {
+    SCOPED_TRACE(code);
+    auto translator = MakeTranslator(code);
+    EXPECT_EQ("Color", translator->TranslateText("Colour"));
+    EXPECT_EQ("File", translator->TranslateText("File"));
+  }
+  EXPECT_EQ("Datei", MakeTranslator("de")->TranslateText("File"));
+  EXPECT_TRUE(reporter_.reports.empty());
+}
+
+// A plural entry of a language with three forms: the header's rule picks the form.
+TEST_F(Translator, PluralEntryFollowsTheCatalogsRule) {
+  CompileCatalog(folder_, "pl",
+                 "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                 "\"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && "
+                 "(n%100<10 || n%100>=20) ? 1 : 2);\\n\"\n\n"
+                 "msgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+                 "msgstr[0] \"%d plik\"\nmsgstr[1] \"%d pliki\"\nmsgstr[2] \"%d plik\u00f3w\"\n");
+  auto translator = MakeTranslator("pl");
+  const struct {
+    uint64_t n;
+    const char* shown;
+  } rows[] = {{1, "%d plik"}, {2, "%d pliki"}, {5, "%d plik\u00f3w"}, {22, "%d pliki"},
+              {12, "%d plik\u00f3w"}};
+  for (const auto& row : rows)
+    EXPECT_EQ(row.shown, translator->TranslatePlural("%d file", "%d files", row.n)) << row.n;
+  // An entry the catalog lacks: the English form for the count.
+  EXPECT_EQ("%d folder", translator->TranslatePlural("%d folder", "%d folders", 1));
+  EXPECT_EQ("%d folders", translator->TranslatePlural("%d folder", "%d folders", 0));
+}
+
+// Another thread never looks up: it gets the English form for the count.
+TEST_F(Translator, PluralOnAnotherThreadIsEnglish) {
+  auto translator = MakeTranslator("de");
+  std::string one, two;
+  std::thread([&] {
+    one = translator->TranslatePlural("File", "Files", 1);
+    two = translator->TranslatePlural("File", "Files", 2);
+  }).join();
+  EXPECT_EQ("File", one);
+  EXPECT_EQ("Files", two);
+}
+
 TEST_F(Translator, EmptyTextStaysEmpty) {
   auto translator = MakeTranslator("de");
   EXPECT_EQ("", translator->TranslateText(""));  // never the catalog's header
