@@ -150,7 +150,10 @@ void TQKRunController::EndRun() {
 
 void TQKRunController::EndUnattended() {
   exit_status_ = complete_ ? 0 : 1;
-  view_.EndUnattended(UnattendedSummary(config_.Settings.DeleteFiles.Mode, cleaned_bytes_,
-                                        complete_),
-                      exit_status_);
+  const TQKRunOutcome outcome = cancelled_  ? TQKRunOutcome::Cancelled
+                                : complete_ ? TQKRunOutcome::Complete
+                                            : TQKRunOutcome::Incomplete;
+  view_.EndUnattended(
+      UnattendedSummary(config_.Settings.DeleteFiles.Mode, cleaned_bytes_, outcome),
+      exit_status_);
 }

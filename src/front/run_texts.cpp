@@ -21,13 +21,15 @@ std::string TimeLeftText(int seconds) {
 }  // namespace
 
 std::string SearchProgressText(const TQKRunProgress& progress) {
-  return FillFormat(TranslateText("%d entries found, %s MB"),
-                    {std::to_string(progress.Found()), MB(progress.FoundBytes())});
+  return FillFormat(
+      TranslatePlural("%d entry found, %s MB", "%d entries found, %s MB", progress.Found()),
+      {std::to_string(progress.Found()), MB(progress.FoundBytes())});
 }
 
 std::string DeleteProgressText(const TQKRunProgress& progress) {
   std::string text = FillFormat(
-      TranslateText("%d of %d entries, %s of %s MB"),
+      TranslatePlural("%d of %d entry, %s of %s MB", "%d of %d entries, %s of %s MB",
+                      progress.Total()),
       {std::to_string(progress.Done()), std::to_string(progress.Total()),
        MB(progress.DoneBytes()), MB(progress.TotalBytes())});
   const int left = progress.SecondsLeft();
@@ -52,28 +54,44 @@ std::string ReviewHeadingText(TQKDeleteMode mode) {
 }
 
 std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled) {
-  if (mode == dmMoveToRecycleBin) {
-    if (cancelled) return TranslateText("Following files have already been moved to the Trash.");
-    return TranslateText(
-        "Following files have been moved to the Trash. No space is freed until the Trash is "
-        "emptied.");
+  switch (mode) {
+    case dmMoveToRecycleBin:
+      if (cancelled)
+        return TranslateText("Following files have already been moved to the Trash.");
+      return TranslateText(
+          "Following files have been moved to the Trash. No space is freed until the Trash is "
+          "emptied.");
+    case dmShred:
+      if (cancelled)
+        return TranslateText("Following files have already been overwritten and removed.");
+      return TranslateText("Following files have been overwritten five times and removed.");
+    default:
+      if (cancelled) return TranslateText("Following files have been already deleted.");
+      return TranslateText("Following files have been successfully deleted.");
   }
-  if (cancelled) return TranslateText("Following files have been already deleted.");
-  return TranslateText("Following files have been successfully deleted.");
 }
 
 std::string ReportSizeCaption(TQKDeleteMode mode) {
-  if (mode == dmMoveToRecycleBin) return TranslateText("Size of files moved to the Trash:");
-  return TranslateText("Size of deleted files:");
+  switch (mode) {
+    case dmMoveToRecycleBin: return TranslateText("Size of files moved to the Trash:");
+    case dmShred: return TranslateText("Size of files overwritten and removed:");
+    default: return TranslateText("Size of deleted files:");
+  }
 }
 
-std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, bool complete) {
-  std::string text =
+std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, TQKRunOutcome outcome) {
+  const std::string done =
       mode == dmMoveToRecycleBin
           ? FillFormat(TranslateText("%s MB moved to the Trash."), {MB(bytes)})
           : FillFormat(TranslateText("%s MB freed."), {MB(bytes)});
-  if (!complete) text += " " + TranslateText("Some entries could not be cleaned.");
-  return text;
+  switch (outcome) {
+    case TQKRunOutcome::Complete: return done;
+    case TQKRunOutcome::Incomplete:
+      return done + " " + TranslateText("Some entries could not be cleaned.");
+    case TQKRunOutcome::Cancelled: break;
+  }
+  const std::string cancelled = TranslateText("The run was cancelled.");
+  return bytes > 0 ? cancelled + " " + done : cancelled;
 }
 
 std::string RunningBrowsersText(const TQKFileList& list) {

@@ -10,9 +10,9 @@
 class TQKFileList;
 class TQKRunProgress;
 
-// "12 entries found, 3.5 MB"
+// "12 entries found, 3.5 MB" ("1 entry found, ..."; the count's plural form)
 std::string SearchProgressText(const TQKRunProgress& progress);
-// "3 of 10 entries, 1.5 of 4 MB, about 2 min left"
+// "3 of 10 entries, 1.5 of 4 MB, about 2 min left" (the plural form of the total)
 std::string DeleteProgressText(const TQKRunProgress& progress);
 
 // What happens to the ticked entries with `mode`, one sentence: the review's heading and the
@@ -27,6 +27,13 @@ std::string ReportSizeCaption(TQKDeleteMode mode);
 // "Firefox is running: close it to clean its data" for each browser the search of `list` left
 // alone, the sentences joined by two blanks; "" when none was running.
 std::string RunningBrowsersText(const TQKFileList& list);
-// The end of an unattended run in one sentence: what was freed (or moved to the Trash), and
-// whether something stayed.
-std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, bool complete);
+// How an unattended run ended.
+enum class TQKRunOutcome {
+  Complete,    // every ticked entry was cleaned
+  Incomplete,  // some stayed, or an error stopped the run
+  Cancelled,   // the user closed the review or cancelled the run
+};
+// The end of an unattended run in a sentence or two: what was freed (or moved to the Trash),
+// and whether something stayed; a cancelled run says so first, then what went before the
+// cancel (nothing more when nothing went).
+std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, TQKRunOutcome outcome);

@@ -72,7 +72,8 @@ TEST_F(BrowserClean, HistoryAndSiteDataGoBookmarksAndExtensionsStay) {
   ASSERT_NE(std::string::npos, at) << run.out;
   EXPECT_NE(std::string::npos,
             run.out.substr(at, run.out.find('\n', at) - at)
-                .find("\"deleted\": true, \"action\": \"clean-in-place\"}"))
+                .find("\"deleted\": true, \"result\": \"cleaned\", "
+                      "\"action\": \"clean-in-place\"}"))
       << run.out;
 
   EXPECT_EQ("0", QueryRows(firefox + "/places.sqlite", "SELECT count(*) FROM moz_historyvisits"));
@@ -125,7 +126,7 @@ TEST_F(BrowserClean, AHistoryDatabaseInUseIsNamed) {
   const HoldingChild holder([&] { return LockDatabaseAsBrowser(places); });
   const CliResult run = Run({"clean"});
   ASSERT_EQ(1, run.exitCode) << run.err;  // an entry stayed
-  EXPECT_NE(std::string::npos, run.out.find("Not deleted: 1 entries")) << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("Not deleted: 1 entry,")) << run.out;
   EXPECT_NE(std::string::npos, run.out.find("\n" + places + ": in use: close the browser first\n"))
       << run.out;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -58,8 +59,8 @@ TEST(CleanCommand, WhatStaysIsListedWithItsReasonAndExitsOne) {
   const std::vector<std::string> lines = LinesOf(run.out);
   ASSERT_EQ(4u, lines.size()) << run.out;
   EXPECT_EQ("Search masks\tFile\t4\t" + drive + "/free.tmp", lines[0]);
-  EXPECT_TRUE(StartsWith(lines[1], "Deleted: 1 entries, ")) << lines[1];
-  EXPECT_TRUE(StartsWith(lines[2], "Not deleted: 1 entries, ")) << lines[2];
+  EXPECT_TRUE(StartsWith(lines[1], "Deleted: 1 entry, ")) << lines[1];
+  EXPECT_TRUE(StartsWith(lines[2], "Not deleted: 1 entry, ")) << lines[2];
   EXPECT_EQ(drive + "/held.tmp: in use", lines[3]);
   EXPECT_EQ("junk", ReadWholeText(drive + "/held.tmp"));
 }
@@ -93,9 +94,10 @@ TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {
   const std::string record = "\n  {\"path\": \"" + drive + "/";
   const std::string rest = ".tmp\", \"kind\": 0, \"group\": 0, \"groupText\": \"Search masks\", "
                            "\"size\": 4, \"ticked\": true, \"deleted\": ";
-  const std::string held = record + "held" + rest + "false}";
-  const std::string free = record + "free" + rest + "true}";
-  const std::string tail = "\n], \"count\": 2, \"totalSize\": 8, \"deletedCount\": 1, "
+  const std::string held = record + "held" + rest + "false, \"result\": \"notDeleted\"}";
+  const std::string free = record + "free" + rest + "true, \"result\": \"deleted\"}";
+  const std::string tail = "\n], \"count\": 2, \"totalSize\": 8, \"method\": \"remove\", "
+                           "\"deletedCount\": 1, "
                            "\"deletedSize\": 4, \"notDeleted\": [\n  {\"path\": \"" +
                            drive + "/held.tmp\", \"reason\": \"inUse\"}\n]}\n";
   EXPECT_TRUE(run.out == "{\"records\": [" + held + "," + free + tail ||
@@ -103,22 +105,65 @@ TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {
       << run.out;
 }
 
-TEST(CleanCommand, EachMethodEmptiesTheDrive) {
+// Each method empties the drive, and the text and JSON say what it did with the entries:
+// never "deleted" for what went to the Trash or was overwritten.
+TEST(CleanCommand, EachMethodEmptiesTheDriveAndSaysWhatItDid) {
   struct Row {
     TQKDeleteMode mode;
     const char* trashed;  // where the file lands, below the drive; null when it is gone
-  } rows[] = {{dmRemove, nullptr}, {dmShred, nullptr}, {dmMoveToRecycleBin, "/.Trash-0/files"}};
+    const char* summary;
+    const char* method;
+    const char* result;
+  } rows[] = {
+      {dmRemove, nullptr, "Deleted: 1 entry, ", "remove", "deleted"},
+      {dmShred, nullptr, "Overwritten and removed: 1 entry, ", "shred", "shredded"},
+      {dmMoveToRecycleBin, "/.Trash-0/files", "Moved to the Trash: 1 entry, ", "trash",
+       "trashed"}};
   for (const Row& row : rows) {
-    SCOPED_TRACE("mode " + std::to_string(row.mode));
+    SCOPED_TRACE(row.method);
+    const std::string config = ConfigFileWithMode(row.mode);
     const std::string drive = UserDrive("clean-mode", {"sub/junk.tmp"}, "junk");
-    const CliResult run =
-        RunSweeplineCli({"--config", ConfigFileWithMode(row.mode), "--drive", drive, "clean"});
+    const CliResult run = RunSweeplineCli({"--config", config, "--drive", drive, "clean"});
     ASSERT_EQ(0, run.exitCode) << run.err;
-    EXPECT_TRUE(StartsWith(LinesOf(run.out).at(1), "Deleted: 1 entries, ")) << run.out;
+    EXPECT_TRUE(StartsWith(LinesOf(run.out).at(1), row.summary)) << run.out;
     EXPECT_FALSE(Exists(drive + "/sub/junk.tmp"));
     if (row.trashed) {
       EXPECT_EQ("junk", ReadWholeText(drive + row.trashed + "/junk.tmp"));
     }
+    const std::string jsonDrive = UserDrive("clean-mode-json", {"sub/junk.tmp"}, "junk");
+    const CliResult json =
+        RunSweeplineCli({"--json", "--config", config, "--drive", jsonDrive, "clean"});
+    ASSERT_EQ(0, json.exitCode) << json.err;
+    EXPECT_NE(std::string::npos,
+              json.out.find("\"deleted\": true, \"result\": \"" + std::string(row.result) +
+                            "\"}\n]"))
+        << json.out;
+    EXPECT_NE(std::string::npos,
+              json.out.find(", \"method\": \"" + std::string(row.method) + "\", "))
+        << json.out;
+  }
+}
+
+// The text output speaks the environment's language, with the count's plural form.
+TEST(CleanCommand, SummaryInTheLanguageOfTheEnvironment) {
+  const struct {
+    const char* lang;
+    const char* deleted;
+    const char* notDeleted;
+  } rows[] = {
+      {"de_DE.UTF-8", "Gel\u00f6scht: 1 Eintrag, ", "Nicht gel\u00f6scht: 0 Eintr\u00e4ge, "},
+      {"C.UTF-8", "Deleted: 1 entry, ", "Not deleted: 0 entries, "}};
+  const char* lang = std::getenv("LANG");
+  const std::string before = lang ? lang : "";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.lang);
+    const std::string drive = UserDrive("clean-language", {"a.tmp"}, "junk");
+    setenv("LANG", row.lang, 1);
+    const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
+    lang ? setenv("LANG", before.c_str(), 1) : unsetenv("LANG");
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_TRUE(StartsWith(LinesOf(run.out).at(1), row.deleted)) << run.out;
+    EXPECT_TRUE(StartsWith(LinesOf(run.out).at(2), row.notDeleted)) << run.out;
   }
 }
 

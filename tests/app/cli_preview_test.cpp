@@ -97,10 +97,14 @@ TEST(PreviewCommand, EscapesEachByteAsTheOutputWantsIt) {
 }
 
 TEST(CliHelp, HelpAndVersionAnswerAndExitZero) {
-  const CliResult help = RunSweeplineCli({"--help"});
-  EXPECT_EQ(0, help.exitCode);
-  EXPECT_EQ(0u, help.out.find("usage: sweepline-cli ")) << help.out;
-  EXPECT_NE(std::string::npos, help.out.find("  clean ")) << help.out;
+  for (const char* asked : {"--help", "-h", "help"}) {
+    SCOPED_TRACE(asked);
+    const CliResult help = RunSweeplineCli({asked});
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_EQ(0u, help.out.find("usage: sweepline-cli ")) << help.out;
+    EXPECT_NE(std::string::npos, help.out.find("  clean ")) << help.out;
+    EXPECT_EQ("", help.err);
+  }
   const CliResult version = RunSweeplineCli({"--version"});
   EXPECT_EQ(0, version.exitCode) << version.err;
   EXPECT_EQ("sweepline-cli " SWEEPLINE_VERSION "\n", version.out);
@@ -223,7 +227,7 @@ TEST(PreviewCommand, CountsTheFoldersItCouldNotSearch) {
            text.out + json.out;
   });
   const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
-  EXPECT_EQ(0u, outputs.find("0 0\n" + g0 + "mine.tmp\nFound: 1 entries, 0 MB\n"
+  EXPECT_EQ(0u, outputs.find("0 0\n" + g0 + "mine.tmp\nFound: 1 entry, 0 MB\n"
                              "Not searched: 1 folders\n{")) << outputs;
   EXPECT_NE(std::string::npos, outputs.find(", \"notSearched\": 1}\n")) << outputs;
 }

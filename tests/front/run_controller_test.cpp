@@ -134,11 +134,19 @@ TEST_F(RunControllerTest, TheEndNamesARunningBrowser) {
   EXPECT_EQ("Chromium is running: close it to clean its data", view_.statusValue);
 }
 
+// What the user does during an unattended run.
+enum class Act {
+  Nothing,
+  CancelInSearch,
+  CloseReview,
+  RemoveOneInReview,  // it can't be deleted then
+  CancelAfterOneDeleted,
+};
+
 struct UnattendedCase {
   const char* name;
   TQKDeleteMode mode;
-  bool cancelInSearch;
-  bool removeOneBeforeDeletion;  // it can't be deleted then
+  Act act;
   int status;
   const char* summary;
 };
@@ -146,23 +154,31 @@ struct UnattendedCase {
 void PrintTo(const UnattendedCase& c, std::ostream* out) { *out << c.name; }
 
 class UnattendedRunTest : public RunControllerTest,
-                          public testing::WithParamInterface<UnattendedCase> {};
+                          public testing::WithParamInterface<UnattendedCase> {
+ protected:
+  int Left() const {
+    return Exists("a.tmp") + Exists("sub/b.tmp") + Exists("sub/deeper/c.tmp");
+  }
+};
 
 TEST_P(UnattendedRunTest, ExitStatusAndSummary) {
   const UnattendedCase& c = GetParam();
   config_.Settings.DeleteFiles.Mode = c.mode;
-  config_.Settings.DeleteFiles.ConformationDialog = c.removeOneBeforeDeletion ? 1 : 0;
+  config_.Settings.DeleteFiles.ConformationDialog =
+      c.act == Act::CloseReview || c.act == Act::RemoveOneInReview;
   view_.review = [&](TQKFileList& list) {
+    if (c.act == Act::CloseReview) return false;
     for (int i = 0; i < list.Count(); ++i) list.Items(i).Ticked = true;
     unlink((drive_ + "/a.tmp").c_str());
     return true;
   };
-  if (c.cancelInSearch) {
-    owner_.onMessage = [this](int message, const std::string& path) {
-      if (message == WM_CURRENT_PATH && !path.empty()) controller_.Cancel();
-      controller_.HandleMessage(message, path);
-    };
-  }
+  owner_.onMessage = [&](int message, const std::string& path) {
+    const bool cancel = message == WM_CURRENT_PATH && !path.empty() &&
+                        ((c.act == Act::CancelInSearch) ||
+                         (c.act == Act::CancelAfterOneDeleted && Left() == 2));
+    if (cancel) controller_.Cancel();
+    controller_.HandleMessage(message, path);
+  };
   controller_.SetAutorun(true);
   RunToTheEnd();
   EXPECT_EQ(c.status, view_.exitStatus);
@@ -174,12 +190,15 @@ TEST_P(UnattendedRunTest, ExitStatusAndSummary) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnattendedRunTest,
     testing::Values(
-        UnattendedCase{"removed", dmRemove, false, false, 0, "1.5 MB freed."},
-        UnattendedCase{"trash", dmMoveToRecycleBin, false, false, 0,
+        UnattendedCase{"removed", dmRemove, Act::Nothing, 0, "1.5 MB freed."},
+        UnattendedCase{"trash", dmMoveToRecycleBin, Act::Nothing, 0,
                        "1.5 MB moved to the Trash."},
-        UnattendedCase{"cancelled", dmRemove, true, false, 1,
-                       "0 MB freed. Some entries could not be cleaned."},
-        UnattendedCase{"entry_left", dmRemove, false, true, 1,
+        UnattendedCase{"cancelled", dmRemove, Act::CancelInSearch, 1, "The run was cancelled."},
+        UnattendedCase{"review_closed", dmMoveToRecycleBin, Act::CloseReview, 1,
+                       "The run was cancelled."},
+        UnattendedCase{"cancelled_in_deletion", dmRemove, Act::CancelAfterOneDeleted, 1,
+                       "The run was cancelled. 0.5 MB freed."},
+        UnattendedCase{"entry_left", dmRemove, Act::RemoveOneInReview, 1,
                        "1 MB freed. Some entries could not be cleaned."}),
     [](const testing::TestParamInfo<UnattendedCase>& info) { return info.param.name; });
 

@@ -3,6 +3,7 @@
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
 #include "engine/qk_thread_delete.h"
+#include "i18n/gnugettext.h"
 
 namespace {
 
@@ -15,22 +16,32 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
   return owner.Run(thread, WM_DELETE_DONE);
 }
 
-// Text: one line per deleted record, then "Deleted: <count> entries, <size> MB" and
-// "Not deleted: ..." for the found entries that stayed, each of them then as
-// "<path>: <reason>", and "<browser> is running: ..." for each browser left alone. JSON with
-// --json: every record with its deleted flag, and the list of what stayed with the reasons.
+// Text: one line per deleted record, then what the method did ("Deleted: <count> entries,
+// <size> MB", "Moved to the Trash: ...", "Overwritten and removed: ...", and "Cleaned in place:
+// ..." for history removed inside a database) and "Not deleted: ..." for the found entries
+// that stayed, each of them then as "<path>: <reason>", and "<browser> is running: ..." for
+// each browser left alone. JSON with --json: every record with what happened to it, the
+// method, and the list of what stayed with the reasons.
 // Exit 0 when every found entry was deleted, 1 when any stayed, 130 after Ctrl-C (with what
 // was done until then), or 2 with the mask error's text when a configured mask is invalid.
 int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"clean takes no arguments"};
-  return RunOnFoundFiles(options, SearchAndDelete, [&](const TQKFileList& list,
-                                                          const SearchReport& search) {
+  TQKDeleteMode method = dmRemove;
+  const auto work = [&method](const TQKConfig& config, TQKFileList& list, CliOwner& owner,
+                              SearchReport& report) {
+    method = config.Settings.DeleteFiles.Mode;
+    return SearchAndDelete(config, list, owner, report);
+  };
+  return RunOnFoundFiles(options, work, [&](const TQKFileList& list,
+                                            const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, true, search.notSearched);
+      WriteJsonDocument(out, list, method, search.notSearched);
     } else {
-      WriteSummaryLine(out, "Deleted", WriteRecordLines(out, list, RecordSelection::Deleted));
-      WriteSummaryLine(out, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
+      WriteRecordLines(out, list, RecordSelection::Deleted);
+      WriteDeletionSummary(out, list, method);
+      WriteSummaryLine(out, GG_TEXT_NOOP("Not deleted"),
+                       TotalsOf(list, RecordSelection::NotDeleted));
       WriteNotDeletedLines(out, list);
       WriteRunningBrowsers(out, list);
       WriteNeedsAdminLine(out, list);

@@ -1,6 +1,7 @@
 // `preview`: searches with the settings in force and lists what a cleaning would delete.
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
+#include "i18n/gnugettext.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
                                                        const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, false, search.notSearched);
+      WriteJsonDocument(out, list, std::nullopt, search.notSearched);
     } else {
-      WriteSummaryLine(out, "Found", WriteRecordLines(out, list, RecordSelection::All));
+      WriteSummaryLine(out, GG_TEXT_NOOP("Found"),
+                       WriteRecordLines(out, list, RecordSelection::All));
       WriteNeedsAdminLine(out, list);
       WriteNotSearchedLine(out, search.notSearched);
       WriteRunningBrowsers(out, list);

@@ -20,7 +20,7 @@ std::vector<CliCommand>& Commands() {
 void PrintUsage(FILE* to) {
   std::fputs(
       "usage: sweepline-cli [--config FILE] [--drive ROOT]... [--json] [--progress] COMMAND\n"
-      "       sweepline-cli --help | --version\n",
+      "       sweepline-cli -h | --help | --version\n",
       to);
   auto commands = Commands();
   std::sort(commands.begin(), commands.end(),
@@ -46,7 +46,8 @@ int Usage(const std::string& problem) {
 }
 
 // Reads the global options; returns the index of the command word, or -1 after an error.
-// --help and --version stand for the commands "help" and "version".
+// --help (and -h, which ends the options as any word without "--" does) and --version stand
+// for the commands "help" and "version".
 int ParseOptions(int argc, char** argv, CliOptions& options, std::string& problem) {
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   if (at < 0) return Usage(problem);
   if (at >= argc) return Usage("");
   const std::string name = argv[at];
-  if (name == "help" || name == "--help") {
+  if (name == "help" || name == "--help" || name == "-h") {
     PrintUsage(stdout);
     return kExitOk;
   }

@@ -1,10 +1,12 @@
 #include "app/cli/run_output.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/cli/json_text.h"
 #include "app/cli/text_field.h"
+#include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "system/qk_helper.h"
 
@@ -99,9 +101,9 @@ const char* JsonBool(bool value) { return value ? "true" : "false"; }
 // show (its group, kind, action, ticks).
 class RecordTexts {
  public:
-  using Build = void (*)(const TQKRecordFile& record, std::string& beforeSize,
-                         std::string& afterSize);
-  explicit RecordTexts(Build build) : build_(build) {}
+  using Build = std::function<void(const TQKRecordFile& record, std::string& beforeSize,
+                                   std::string& afterSize)>;
+  explicit RecordTexts(Build build) : build_(std::move(build)) {}
 
   const RecordTexts& For(const TQKRecordFile& record) {
     const uint64_t key = uint64_t{record.Ticked} | uint64_t{record.Deleted} << 1 |
@@ -133,16 +135,50 @@ void BuildLineTexts(const TQKRecordFile& r, std::string& beforeSize, std::string
   afterSize = "\t";
 }
 
-// A record's JSON fields after its path up to the size, and those after the size.
-void BuildJsonTexts(const TQKRecordFile& r, std::string& beforeSize, std::string& afterSize) {
-  beforeSize.append("\", \"kind\": ").append(std::to_string(r.Kind));
-  beforeSize.append(", \"group\": ").append(std::to_string(r.Group));
-  beforeSize.append(", \"groupText\": ").append(Repeated().jsonGroups[r.Group % kGroupCount]);
-  beforeSize.append(", \"size\": ");
-  afterSize.append(", \"ticked\": ").append(JsonBool(r.Ticked));
-  afterSize.append(", \"deleted\": ").append(JsonBool(r.Deleted));
-  if (r.Action == acCleanInPlace) afterSize.append(", \"action\": \"clean-in-place\"");
-  afterSize.append(1, '}');
+// What the deletion with `method` did to the record, for JSON.
+const char* ResultKey(const TQKRecordFile& r, TQKDeleteMode method) {
+  if (!r.Ticked) return "notTicked";
+  if (!r.Deleted) return "notDeleted";
+  if (r.Action == acCleanInPlace) return "cleaned";
+  if (method == dmMoveToRecycleBin) return "trashed";
+  // A folder has no contents of its own to overwrite: it is removed when empty.
+  if (method == dmShred && r.Kind != kKindDirectory) return "shredded";
+  return "deleted";
+}
+
+// A record's JSON fields after its path up to the size, and those after the size; with a
+// deletion, the record's result.
+RecordTexts::Build JsonTextsBuilder(std::optional<TQKDeleteMode> deletion) {
+  return [deletion](const TQKRecordFile& r, std::string& beforeSize, std::string& afterSize) {
+    beforeSize.append("\", \"kind\": ").append(std::to_string(r.Kind));
+    beforeSize.append(", \"group\": ").append(std::to_string(r.Group));
+    beforeSize.append(", \"groupText\": ").append(Repeated().jsonGroups[r.Group % kGroupCount]);
+    beforeSize.append(", \"size\": ");
+    afterSize.append(", \"ticked\": ").append(JsonBool(r.Ticked));
+    afterSize.append(", \"deleted\": ").append(JsonBool(r.Deleted));
+    if (deletion)
+      afterSize.append(", \"result\": \"").append(ResultKey(r, *deletion)).append(1, '"');
+    if (r.Action == acCleanInPlace) afterSize.append(", \"action\": \"clean-in-place\"");
+    afterSize.append(1, '}');
+  };
+}
+
+// The JSON name of the delete method.
+const char* MethodKey(TQKDeleteMode method) {
+  switch (method) {
+    case dmMoveToRecycleBin: return "trash";
+    case dmShred: return "shred";
+    default: return "remove";
+  }
+}
+
+// The text output's caption of what the delete method did.
+const char* MethodCaption(TQKDeleteMode method) {
+  switch (method) {
+    case dmMoveToRecycleBin: return GG_TEXT_NOOP("Moved to the Trash");
+    case dmShred: return GG_TEXT_NOOP("Overwritten and removed");
+    default: return GG_TEXT_NOOP("Deleted");
+  }
 }
 
 }  // namespace
@@ -167,8 +203,23 @@ TQKRecordTotals WriteRecordLines(TextOutput& out, const TQKFileList& list,
 }
 
 void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals) {
-  out << label << ": " << totals.count << " entries, " << Texts().SizeInMB(totals.size) << ' '
-      << TranslateText("MB") << '\n';
+  out << TranslateText(label) << ": "
+      << FillFormat(TranslatePlural("%d entry", "%d entries", totals.count),
+                    {std::to_string(totals.count)})
+      << ", " << Texts().SizeInMB(totals.size) << ' ' << TranslateText("MB") << '\n';
+}
+
+void WriteDeletionSummary(TextOutput& out, const TQKFileList& list, TQKDeleteMode method) {
+  TQKRecordTotals taken, cleaned;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& r = list.Items(i);
+    if (!r.Deleted) continue;
+    TQKRecordTotals& totals = r.Action == acCleanInPlace ? cleaned : taken;
+    ++totals.count;
+    totals.size += r.Size;
+  }
+  WriteSummaryLine(out, MethodCaption(method), taken);
+  if (cleaned.count > 0) WriteSummaryLine(out, GG_TEXT_NOOP("Cleaned in place"), cleaned);
 }
 
 void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list) {
@@ -184,7 +235,7 @@ void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list) {
 
 void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   const TQKRecordTotals& left = list.NeedsAdmin();
-  if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
+  if (left.count > 0) WriteSummaryLine(out, GG_TEXT_NOOP("Needs administrator"), left);
 }
 
 void WriteNotSearchedLine(TextOutput& out, int folders) {
@@ -220,11 +271,11 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 
 }  // namespace
 
-void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
-                       int notSearched) {
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
+                       std::optional<TQKDeleteMode> deletion, int notSearched) {
   out << "{\"records\": [";
   TQKRecordTotals all;
-  RecordTexts texts(BuildJsonTexts);
+  RecordTexts texts(JsonTextsBuilder(deletion));
   PathEscaper paths(AppendJsonText);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& r = list.Items(i);
@@ -246,7 +297,10 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeleti
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
   if (notSearched > 0) out << ", \"notSearched\": " << notSearched;
-  if (withDeletion) WriteJsonNotDeleted(out, list);
+  if (deletion) {
+    out << ", \"method\": \"" << MethodKey(*deletion) << '"';
+    WriteJsonNotDeleted(out, list);
+  }
   out << "}\n";
 }
 

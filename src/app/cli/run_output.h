@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/cli/text_output.h"
 #include "engine/qk_files.h"
@@ -16,8 +17,14 @@
 TQKRecordTotals WriteRecordLines(TextOutput& out, const TQKFileList& list,
                                  RecordSelection which);
 
-// "<label>: <count> entries, <size> MB", the size as SizeInMB writes it.
+// "<label>: <count> entries, <size> MB" in the current language, the label looked up in the
+// catalog, the count with its plural form ("1 entry"), the size as SizeInMB writes it.
 void WriteSummaryLine(TextOutput& out, const char* label, const TQKRecordTotals& totals);
+
+// What the deletion with `method` did, as summary lines: "Deleted: ...", "Moved to the Trash:
+// ..." or "Overwritten and removed: ..." for the deleted records, then "Cleaned in place: ..."
+// for the databases whose history was removed inside them, when there are any.
+void WriteDeletionSummary(TextOutput& out, const TQKFileList& list, TQKDeleteMode method);
 
 // One line per ticked record that was not deleted, in list order: "<path>: <reason>", the
 // path escaped as above, the reason "in use", "permission denied", "read-only file system",
@@ -38,10 +45,13 @@ void WriteNotSearchedLine(TextOutput& out, int folders);
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
-// "notSearched": <notSearched> when that is above 0. With `withDeletion`, "deletedCount" and
-// "deletedSize" of the deleted records follow.
-void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
-                       int notSearched);
+// "notSearched": <notSearched> when that is above 0. With a `deletion` by its method, each
+// record also says what happened to it, "result": "deleted", "trashed", "shredded",
+// "cleaned" (history removed inside the database), "notDeleted" or "notTicked", and
+// "method": "remove", "trash" or "shred", "deletedCount" and "deletedSize" of the deleted
+// records and "notDeleted" follow.
+void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
+                       std::optional<TQKDeleteMode> deletion, int notSearched);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.
