@@ -120,12 +120,11 @@ void TQKRunController::StartDelete() {
 void TQKRunController::DeleteDone() {
   cleaned_bytes_ = TotalsOf(*list_, RecordSelection::Deleted).size;
   complete_ = !cancelled_ && TotalsOf(*list_, RecordSelection::NotDeleted).count == 0;
-  const std::string running = RunningBrowsersText(*list_);
   if (!autorun_) view_.ShowReport(*list_, cancelled_);
-  EndRun();
   view_.SetIdleControls(true);
   ShowStage(GG_TEXT_NOOP("Finished"));
-  view_.SetStatusValue(running);
+  view_.SetStatusValue(RunningBrowsersText(*list_));
+  EndRun();  // last: the end of an unattended run shows its summary and closes the program
 }
 
 void TQKRunController::Cancel() {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
@@ -85,7 +86,9 @@ void TFrmMain::FormCreate() {
   ShowHelpLinks();
 
   TP_Ignore(this, QStringLiteral("N1.text"));
-  for (const char* name : {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish"})
+  // The language items show each language in its own name, in every language.
+  for (const char* name :
+       {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish", "miFrench"})
     TP_Ignore(this, QString::fromLatin1(name));
   Localize(false);
   ApplyLanguage(config_.Settings.Language.substr(0, 2), false);
@@ -277,8 +280,17 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  config_.Save();
+  if (!ended_unattended_) SaveSettings();
   event->accept();
+}
+
+std::string TFrmMain::SaveSettings() {
+  const std::string problem = SaveSettingsOrSayWhy(config_);
+  settings_unsaved_ = !problem.empty();
+  if (problem.empty()) return problem;
+  SetStatusValue(problem);
+  if (!run_.Autorun()) ShowMessage(problem);
+  return problem;
 }
 
 void TFrmMain::bbtnCloseClick() {

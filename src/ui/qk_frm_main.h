@@ -1,7 +1,7 @@
 // The main window: the drives to clean, Run and Cancel, the status line with the run's
 // progress, and the view of the cleaning run (whose controller owns the run's found-file list
-// and worker threads). It is the owner the workers report to. Closing it saves the
-// configuration and ends the program. Window thread only.
+// and worker threads). It is the owner the workers report to. OK in the options dialog and
+// closing it save the configuration; closing it ends the program. Window thread only.
 #pragma once
 
 #include <QMainWindow>
@@ -36,8 +36,9 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
   // Marks the program as started with "/autorun": showing the window then runs one
   // unattended cleaning and closes the window when it ends.
   void SetAutorun(bool flag) { run_.SetAutorun(flag); }
-  // The program's exit status after an unattended run (0 when everything ticked was cleaned).
-  int ExitStatus() const { return run_.ExitStatus(); }
+  // The program's exit status: 1 after an unattended run that did not clean everything
+  // ticked, or when the settings could not be saved the last time; else 0.
+  int ExitStatus() const { return settings_unsaved_ ? 1 : run_.ExitStatus(); }
 
   // Translates the window (again: re-translates it after a language switch).
   void Localize(bool again);
@@ -70,6 +71,10 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
 
   // Controls by state.
   void UpdateRunEnabled(bool allow);
+
+  // Saves the settings (SaveSettingsOrSayWhy); when that fails, says so in the status bar
+  // and, unless the run is unattended, in a message box. Returns the sentence ("" when saved).
+  std::string SaveSettings();
 
   // The view of the run (TQKRunView).
   void SetIdleControls(bool idle) override;
@@ -107,6 +112,8 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
 
   TQKRunController run_;
   bool shown_once_ = false;
+  bool settings_unsaved_ = false;  // the last save failed
+  bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
   int launcher_permille_ = -1;  // what the launcher entry shows
 
   QGroupBox* gbRunCleaner;

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "front/language_names.h"
 #include "i18n/gnugettext.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
@@ -55,17 +56,17 @@ void TFrmMain::BuildMenu() {
   auto* languages = new QActionGroup(miLanguage);
   const struct {
     const char* name;
-    const char* caption;
     const char* code;
     void (TFrmMain::*handler)();
-  } items[] = {{"miDutch", "Dutch", "nl", &TFrmMain::miDutchClick},
-               {"miEnglish", "English", "en", &TFrmMain::miEnglishClick},
-               {"miFrench", GG_TEXT_NOOP("French"), "fr", &TFrmMain::miFrenchClick},
-               {"miGerman", "German", "de", &TFrmMain::miGermanClick},
-               {"miJapanese", "Japanese", "ja", &TFrmMain::miJapaneseClick},
-               {"miTurkish", "Turkish", "tr", &TFrmMain::miTurkishClick}};
+  } items[] = {{"miDutch", "nl", &TFrmMain::miDutchClick},
+               {"miEnglish", "en", &TFrmMain::miEnglishClick},
+               {"miFrench", "fr", &TFrmMain::miFrenchClick},
+               {"miGerman", "de", &TFrmMain::miGermanClick},
+               {"miJapanese", "ja", &TFrmMain::miJapaneseClick},
+               {"miTurkish", "tr", &TFrmMain::miTurkishClick}};
   for (const auto& design : items) {
-    QAction* item = AddMenuItem(miLanguage, design.name, design.caption, design.handler);
+    QAction* item = AddMenuItem(miLanguage, design.name, LanguageName(design.code).c_str(),
+                                design.handler);
     item->setCheckable(true);
     languages->addAction(item);
     language_items_.push_back({item, design.code});
@@ -104,7 +105,11 @@ void TFrmMain::ShowHelpLinks() {
   for (const auto& [item, link] : help_items_) item->setVisible(!link->empty());
 }
 
-void TFrmMain::btnOptionsClick() { FrmOptions->ShowModal(); }
+// OK writes the settings to the configuration file at once, so a session that ends without
+// closing the program keeps them.
+void TFrmMain::btnOptionsClick() {
+  if (FrmOptions->ShowModal() == QDialog::Accepted) SaveSettings();
+}
 void TFrmMain::miAboutClick() { FrmAbout->ShowModal(); }
 
 void TFrmMain::miHomepageClick() {

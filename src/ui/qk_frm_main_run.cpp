@@ -60,9 +60,13 @@ void TFrmMain::ShowMessage(const std::string& text) {
   QMessageBox::critical(this, windowTitle(), QString::fromStdString(text));
 }
 
-// Nobody watched the unattended run: the desktop tells what it did.
+// Nobody watched the unattended run: the desktop tells what it did, and that the settings
+// could not be saved when so.
 void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
-  SetStatusValue(summary);
-  NotifyDesktop(windowTitle(), QString::fromStdString(summary));
+  const std::string problem = SaveSettings();
+  ended_unattended_ = true;
+  const std::string text = problem.empty() ? summary : summary + " " + problem;
+  SetStatusValue(text);
+  NotifyDesktop(windowTitle(), QString::fromStdString(text));
   bbtnCloseClick();
 }

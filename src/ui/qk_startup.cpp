@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "front/usage_text.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
 #include "system/UtilFuncs.h"
@@ -69,6 +70,10 @@ void FreeWindows() {
 }
 
 int RunSweepline(QApplication& app) {
+  if (AsksForUsage(ArgumentsOf(app))) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
   TQKSingleInstance instance;
   if (!instance.IsFirst()) {
     instance.ActivateRunning();

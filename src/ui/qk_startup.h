@@ -9,7 +9,8 @@
 
 // Runs the program in `app` (whose arguments are the command line) and returns the exit
 // code: 0 after the main window has closed or after handing over to a running instance, 1
-// when a required file is missing, 2 for an argument the program does not accept.
+// when a required file is missing, 2 for an argument the program does not accept. "--help"
+// (AsksForUsage) prints the usage on standard output and returns 0 before anything else.
 int RunSweepline(QApplication& app);
 
 // Creates the program's windows over `config` in their start-up order (the main window

@@ -89,7 +89,8 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
     view.SetIdleControls(false);
     view.SetStatusLabel(TranslateText(stage));
     view.SetStatusValue(drive + "/a/rather/long/path/to/show/in/the/status/line.tmp");
-    view.ShowProgress(TranslateText("%d of %d entries, %s of %s MB"), 500);
+    view.ShowProgress(
+        TranslatePlural("%d of %d entry, %s of %s MB", "%d of %d entries, %s of %s MB", 2), 500);
     QApplication::processEvents();
     QStringList clipped = Clipped(windows.main);
     clipped.removeIf(

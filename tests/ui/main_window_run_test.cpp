@@ -162,10 +162,25 @@ TEST_F(MainWindowRun, ReviewTickDeleteAndReport) {
   ExpectControls(windows.main, true);
 }
 
-// Moving to the Trash frees nothing yet: the review, Next's tooltip and the report say where
-// the entries go and that the space comes back only when the Trash is emptied.
-TEST_F(MainWindowRun, TrashRunIsNotCalledDeletion) {
-  config_->Settings.DeleteFiles.Mode = dmMoveToRecycleBin;
+// The review, Next's tooltip and the report say what the method does with the entries:
+// moving to the Trash frees nothing until the Trash is emptied, shredding overwrites them;
+// neither is called a deletion.
+struct MethodWords {
+  const char* name;
+  TQKDeleteMode mode;
+  const char* consequence;
+  const char* heading;
+  const char* sizeCaption;
+};
+
+void PrintTo(const MethodWords& words, std::ostream* out) { *out << words.name; }
+
+class MainWindowMethodRun : public MainWindowRun,
+                            public testing::WithParamInterface<MethodWords> {};
+
+TEST_P(MainWindowMethodRun, ReviewAndReportSayWhatTheMethodDoes) {
+  const MethodWords& words = GetParam();
+  config_->Settings.DeleteFiles.Mode = words.mode;
   TestWindows windows(*config_);
   QString reviewHeading, nextTip;
   WhenShown(FrmSelect, [&] {
@@ -178,17 +193,27 @@ TEST_F(MainWindowRun, TrashRunIsNotCalledDeletion) {
   ReadReport(report);
   Run(windows.main, "Finished");
 
-  const QString consequence =
-      QStringLiteral("Ticked files will be moved to the Trash (can be restored).");
+  const QString consequence = QString::fromUtf8(words.consequence);
   EXPECT_TRUE(reviewHeading.startsWith(consequence)) << reviewHeading.toStdString();
   EXPECT_EQ(consequence, nextTip);
-  EXPECT_EQ(QStringLiteral("Following files have been moved to the Trash. No space is freed until "
-                           "the Trash is emptied."),
-            report.heading);
-  EXPECT_EQ(QStringLiteral("Size of files moved to the Trash:"), report.sizeCaption);
+  EXPECT_EQ(QString::fromUtf8(words.heading), report.heading);
+  EXPECT_EQ(QString::fromUtf8(words.sizeCaption), report.sizeCaption);
   EXPECT_EQ(3, report.names.size());
   EXPECT_FALSE(report.heading.contains(QStringLiteral("deleted")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, MainWindowMethodRun,
+    testing::Values(
+        MethodWords{"trash", dmMoveToRecycleBin,
+                    "Ticked files will be moved to the Trash (can be restored).",
+                    "Following files have been moved to the Trash. No space is freed until the "
+                    "Trash is emptied.",
+                    "Size of files moved to the Trash:"},
+        MethodWords{"shred", dmShred, "Ticked files will be overwritten five times and removed.",
+                    "Following files have been overwritten five times and removed.",
+                    "Size of files overwritten and removed:"}),
+    [](const testing::TestParamInfo<MethodWords>& info) { return info.param.name; });
 
 TEST_F(MainWindowRun, ClosingTheReviewWithoutNextCancels) {
   TestWindows windows(*config_);

@@ -60,12 +60,12 @@ const std::vector<TextOf>& DesignTexts() {
       {"FrmMain", "miExit", "E&xit", Text},
       {"FrmMain", "miEdit", "&Edit", Text},
       {"FrmMain", "miLanguage", "&Language", Text},
-      {"FrmMain", "miDutch", "Dutch", Text},
+      {"FrmMain", "miDutch", "Nederlands", Text},
       {"FrmMain", "miEnglish", "English", Text},
-      {"FrmMain", "miFrench", "French", Text},
-      {"FrmMain", "miGerman", "German", Text},
-      {"FrmMain", "miJapanese", "Japanese", Text},
-      {"FrmMain", "miTurkish", "Turkish", Text},
+      {"FrmMain", "miFrench", "Fran\u00e7ais", Text},
+      {"FrmMain", "miGerman", "Deutsch", Text},
+      {"FrmMain", "miJapanese", "\u65e5\u672c\u8a9e", Text},
+      {"FrmMain", "miTurkish", "T\u00fcrk\u00e7e", Text},
       {"FrmMain", "miOptions", "&Options...", Text},
       {"FrmMain", "miHelp", "&Help", Text},
       {"FrmMain", "miHomepage", "Help Content", Text},
@@ -113,9 +113,10 @@ QObject* Find(const TextOf& text) {
   return Child<QObject>(window, text.object);
 }
 
-// Language items that keep their English captions in every language.
+// Language items: each names its language in that language, whatever the menu's language.
 bool NeverTranslated(const char* object) {
-  for (const char* name : {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish"})
+  for (const char* name :
+       {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish", "miFrench"})
     if (qstrcmp(name, object) == 0) return true;
   return false;
 }
