@@ -10,9 +10,10 @@
 
 class TQKFileList;
 
-// Options dialog: edits `config`, which must outlive it.
+// Options dialog: edits `config`, which must outlive it. True when the user left it with OK
+// (the settings then hold what the dialog showed).
 void CreateFrmOptions(HWND owner, TQKConfig& config);
-void ShowFrmOptions();
+bool ShowFrmOptions();
 void LocalizeFrmOptions();
 
 // Found-files dialog: the review of a run's found entries; the ticks are written into the

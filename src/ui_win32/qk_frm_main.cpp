@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/resources.h"
@@ -141,7 +142,7 @@ INT_PTR TFrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TFrmMain::FormCreate() {
   ShowBranding();
-  for (int id : {miGerman, miEnglish, miJapanese, miDutch, miTurkish}) TP_Ignore(handle_, id);
+  NameLanguageItems();
   Localize(false);
   ApplyLanguage(config_.Settings.Language.substr(0, 2), false);
 
@@ -375,8 +376,17 @@ void TFrmMain::FormShow() {
 
 bool TFrmMain::FormClose() {
   if (run_.Running()) return false;
-  config_.Save();
+  if (!ended_unattended_) SaveSettings();
   return true;
+}
+
+std::string TFrmMain::SaveSettings() {
+  const std::string problem = SaveSettingsOrSayWhy(config_);
+  settings_unsaved_ = !problem.empty();
+  if (problem.empty()) return problem;
+  SetStatusValue(problem);
+  if (!run_.Autorun()) ShowMessage(problem);
+  return problem;
 }
 
 void TFrmMain::bbtnCloseClick() {

@@ -35,8 +35,9 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   // Marks the program as started with "/autorun": showing the window then runs one
   // unattended cleaning and closes the window when it ends.
   void SetAutorun(bool flag) { run_.SetAutorun(flag); }
-  // The program's exit status after an unattended run (0 when everything ticked was cleaned).
-  int ExitStatus() const { return run_.ExitStatus(); }
+  // The program's exit status: 1 after an unattended run that did not clean everything
+  // ticked, or when the settings could not be saved the last time; else 0.
+  int ExitStatus() const { return settings_unsaved_ ? 1 : run_.ExitStatus(); }
 
   // Shows the window (FormShow: an unattended run starts minimised).
   void Show(int showCommand);
@@ -67,6 +68,7 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   void AddStatusLine();
   void SetButtonPictures();
   void RemoveEmptyHelpLinks();
+  void NameLanguageItems();
   void FillDrives();
   void SetDrivePictures();
   std::wstring DriveCaption(int entry) const;
@@ -76,6 +78,10 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   // Controls by state.
   void UpdateRunEnabled(bool allow);
   void EnableMenuCommand(int id, bool enabled);
+
+  // Saves the settings (SaveSettingsOrSayWhy); when that fails, says so in the status bar
+  // and, unless the run is unattended, in a message box. Returns the sentence ("" when saved).
+  std::string SaveSettings();
 
   // The view of the run (TQKRunView).
   void SetIdleControls(bool idle) override;
@@ -114,6 +120,8 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   int permille_ = -1;             // the deletion's bar, -1 when hidden
   TQKTaskbarProgress taskbar_;
   TQKTrayNotice notice_;  // the end of an unattended run
+  bool settings_unsaved_ = false;  // the last save failed
+  bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
 };
 
 // The program's main window, or null before start-up has created it.

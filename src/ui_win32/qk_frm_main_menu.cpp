@@ -1,6 +1,8 @@
 // The main window's commands: its buttons, its menu with the help links, and the language
 // menu.
+#include "front/language_names.h"
 #include "i18n/win32/gnugettext_win32.h"
+#include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
 #include "system/qk_helper.h"
@@ -38,8 +40,10 @@ void TFrmMain::OnCommand(int id) {
     if (id == item) ApplyLanguage(code, true);
 }
 
+// OK writes the settings to the configuration file at once, so a session that ends without
+// closing the program keeps them.
 void TFrmMain::btnOptionsClick() {
-  ShowFrmOptions();
+  if (ShowFrmOptions()) SaveSettings();
 }
 
 void TFrmMain::miAboutClick() {
@@ -49,6 +53,19 @@ void TFrmMain::miAboutClick() {
 void TFrmMain::OpenHelpLink(int id) {
   for (const auto& [item, link] : HelpLinks())
     if (item == id) OpenDocument(*link);
+}
+
+// Each language item shows its language in its own name; the items are never translated.
+void TFrmMain::NameLanguageItems() {
+  for (const auto& [item, code] : kLanguageItems) {
+    std::wstring name = Wide(LanguageName(code));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = name.data();
+    SetMenuItemInfoW(GetMenu(handle_), static_cast<UINT>(item), FALSE, &info);
+    TP_Ignore(handle_, item);
+  }
 }
 
 // The item of `code` is checked, "English" for any code without an item of its own.

@@ -339,12 +339,12 @@ void CreateFrmOptions(HWND owner, TQKConfig& config) {
 }
 
 // Every showing loads the controls from the settings and opens on the page last chosen.
-void ShowFrmOptions() {
+bool ShowFrmOptions() {
   LoadSettings(Options().config->Settings);
   TabCtrl_SetCurSel(Item(pgcOptions), Options().page);
   ShowPage(Options().page);
   ShowHintInStatusBar("");
-  ShowModal(Options().handle);
+  return ShowModal(Options().handle) == IDOK;
 }
 
 void LocalizeFrmOptions() {

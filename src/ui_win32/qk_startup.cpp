@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "front/usage_text.h"
 #include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
@@ -62,6 +63,10 @@ void RunMessageLoop() {
 }
 
 int RunSweepline(const std::vector<std::string>& arguments, int showCommand) {
+  if (AsksForUsage(arguments)) {  // a window program has no terminal: a box shows the usage
+    MessageBoxW(nullptr, Wide(UsageText()).c_str(), L"Sweepline", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
   TQKSingleInstance instance;
   if (!instance.IsFirst()) {
     instance.ActivateRunning();

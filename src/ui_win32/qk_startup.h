@@ -13,7 +13,8 @@ class TFrmMain;
 // Runs the program with `arguments` (the command line without the program's path) and
 // returns the exit code: 0 after the main window has closed or after handing over to a
 // running instance (an unattended run: its exit status), 1 when a required file is missing,
-// 2 for an argument the program does not accept.
+// 2 for an argument the program does not accept. "--help" (AsksForUsage) shows the usage in
+// a message box and returns 0 before anything else.
 int RunSweepline(const std::vector<std::string>& arguments, int showCommand);
 
 // Creates the program's windows over `config` in their start-up order (the main window,

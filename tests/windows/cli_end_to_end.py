@@ -147,6 +147,8 @@ class CliOnFixtureDrive(unittest.TestCase):
         document, records = self.records("clean")
         self.assertTrue(all(r["deleted"] for r in records.values()), records)
         self.assertEqual(len(JUNK), document["deletedCount"])
+        self.assertEqual("remove", document["method"])
+        self.assertEqual({"deleted"}, {r["result"] for r in records.values()})
         for name in JUNK:
             self.assertFalse(os.path.exists(host_path(name)), name)
         for name in KEPT:
@@ -154,8 +156,10 @@ class CliOnFixtureDrive(unittest.TestCase):
 
     def test_recycling_moves_the_junk_into_the_recycle_bin(self):
         set_delete_mode("MoveToRecycleBin")
-        _, records = self.records("clean")
+        document, records = self.records("clean")
         self.assertTrue(all(r["deleted"] for r in records.values()), records)
+        self.assertEqual("trash", document["method"])
+        self.assertEqual({"trashed"}, {r["result"] for r in records.values()})
         for name in JUNK:
             self.assertFalse(os.path.exists(host_path(name)), name)
         recycled = os.listdir(RECYCLED)
@@ -167,10 +171,13 @@ class CliOnFixtureDrive(unittest.TestCase):
         set_delete_mode("Shred")
         linked = write("linked.tmp", "linked content")
         os.link(linked, os.path.join(OUTSIDE, "other-link"))
-        _, records = self.records("clean")
+        document, records = self.records("clean")
+        self.assertEqual("shred", document["method"])
         self.assertFalse(records["D:\\linked.tmp"]["deleted"])
+        self.assertEqual("notDeleted", records["D:\\linked.tmp"]["result"])
         for name in JUNK:
             self.assertTrue(records["D:\\" + name]["deleted"], name)
+            self.assertEqual("shredded", records["D:\\" + name]["result"], name)
             self.assertFalse(os.path.exists(host_path(name)), name)
         with open(os.path.join(OUTSIDE, "other-link")) as f:
             self.assertEqual("linked content", f.read())

@@ -12,6 +12,7 @@
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_main.h"
+#include "ui_win32/qk_frm_options.h"
 #include "ui_win32/qk_single_instance.h"
 #include "ui_win32/resource_ids.h"
 #include "window/window_fixture.h"
@@ -165,8 +166,9 @@ TEST_F(WindowTest, LanguageMenuSwitchesEveryWindowAndBack) {
   EXPECT_EQ(MenuText(main, miFiles), L"&Datei");
   EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"Aus&führen");
   EXPECT_EQ(TextOf(GetDlgItem(main, gbRunCleaner)), L"Sweepline ausführen");
-  EXPECT_EQ(MenuText(main, miFrench), L"Französisch");
-  EXPECT_EQ(MenuText(main, miGerman), L"German");  // the language items keep their names
+  // Each language item names its language in that language, in every language.
+  EXPECT_EQ(MenuText(main, miFrench), L"Fran\u00e7ais");
+  EXPECT_EQ(MenuText(main, miGerman), L"Deutsch");
   EXPECT_TRUE(GetMenuState(GetMenu(main), miGerman, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_FALSE(GetMenuState(GetMenu(main), miEnglish, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_EQ(LastLanguageOf(about), "de");
@@ -178,9 +180,85 @@ TEST_F(WindowTest, LanguageMenuSwitchesEveryWindowAndBack) {
   EXPECT_EQ(MenuText(main, miFiles), L"&File");
   EXPECT_EQ(TextOf(GetDlgItem(main, btnRun)), L"&Run");
   EXPECT_EQ(TextOf(GetDlgItem(main, gbRunCleaner)), L"Run Sweepline");
-  EXPECT_EQ(MenuText(main, miFrench), L"French");
+  const std::pair<int, const wchar_t*> names[] = {
+      {miDutch, L"Nederlands"}, {miEnglish, L"English"},          {miFrench, L"Fran\u00e7ais"},
+      {miGerman, L"Deutsch"},   {miJapanese, L"\u65e5\u672c\u8a9e"}, {miTurkish, L"T\u00fcrk\u00e7e"}};
+  for (const auto& [item, name] : names) EXPECT_EQ(MenuText(main, item), name);
   EXPECT_EQ(MenuText(main, miHomepage), L"Help Content\tF1");
   EXPECT_EQ(TextOf(GetDlgItem(about, LabelWebTitle)), L"Web site:");
+}
+
+// The message box that the main window `main` shows over itself: a visible dialog of this
+// thread owned by it, other than the options dialog.
+HWND MessageBoxOver(HWND main) {
+  struct Search {
+    HWND main;
+    HWND found;
+  } search{main, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM lParam) {
+    auto* s = reinterpret_cast<Search*>(lParam);
+    wchar_t kind[16] = L"";
+    GetClassNameW(window, kind, 16);
+    if (std::wstring(kind) == L"#32770" && IsWindowVisible(window) &&
+        GetWindow(window, GW_OWNER) == s->main && window != FrmOptionsHandle())
+      s->found = window;
+    return s->found == nullptr ? TRUE : FALSE;
+  }, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// OK in the options dialog writes the settings at once (Cancel does not); when they can't be
+// written, a message box and the status bar say so, and the program's exit status is 1.
+TEST_F(WindowTest, OptionsOKSavesAtOnceAndAFailedSaveIsTold) {
+  HWND main = CreateProgramWindows();
+  const auto leaveOptionsWith = [&](int button) {
+    Script script({{FrmOptionsHandle, [button] {
+                      Click(FrmOptionsHandle(), cbCookies);
+                      Click(FrmOptionsHandle(), button);
+                    }}});
+    Command(main, miOptions);
+    EXPECT_TRUE(script.Done());
+  };
+  leaveOptionsWith(bbtnCancel);
+  EXPECT_FALSE(Exists(config_->FileName));
+  leaveOptionsWith(bbtnOK);
+  ASSERT_TRUE(Exists(config_->FileName));  // the window is still open
+  TQKConfig saved(config_->FileName);
+  saved.Load();
+  EXPECT_EQ(1, saved.Settings.Browsers.Options.Cookies);
+  EXPECT_EQ(0, main_->ExitStatus());
+
+  config_->FileName = "Q:\\no-such-drive\\system.dat";
+  std::wstring told;
+  Script script({{FrmOptionsHandle, [] { Click(FrmOptionsHandle(), bbtnOK); }},
+                 {[main] { return MessageBoxOver(main); }, [&] {
+                    told = TextOf(GetDlgItem(MessageBoxOver(main), 0xFFFF));
+                    Click(MessageBoxOver(main), IDOK);
+                  }}});
+  Command(main, miOptions);
+  EXPECT_TRUE(PumpUntil([&] { return script.Done(); }, 10));
+  EXPECT_EQ(0u, told.rfind(L"The settings could not be saved: ", 0)) << Utf8(told);
+  HWND status = GetDlgItem(main, sbStatus);
+  wchar_t shown[512] = L"";
+  SendMessageW(status, SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(shown));
+  EXPECT_EQ(L" " + told, shown);  // the status parts keep a blank before their text
+  EXPECT_EQ(1, main_->ExitStatus());
+}
+
+// An unattended run whose settings can't be written (another program holds the file and lets
+// nobody replace it) tells it in its notice, without a box that waits for an answer, and
+// exits with 1 although the cleaning went well.
+TEST_F(WindowTest, UnattendedRunThatCannotSaveExitsWithOne) {
+  WriteFile(JoinPath(folder_, "junk.tmp"));
+  TQKConfig config(JoinPath(folder_, "autorun.dat"));
+  PrepareConfig(config, false);
+  config.Save();
+  HANDLE held = CreateFileW(Wide(config.FileName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RunProgram("sweepline.exe", L"/f \"" + Wide(config.FileName) + L"\" /autorun"), 1);
+  CloseHandle(held);
+  EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
 }
 
 TEST_F(WindowTest, AboutBoxShowsTheBrandingValues) {
