@@ -261,6 +261,22 @@ TEST_F(WindowTest, UnattendedRunThatCannotSaveExitsWithOne) {
   EXPECT_FALSE(Exists(JoinPath(folder_, "junk.tmp")));
 }
 
+// "--help" shows the usage in a box of its own (a window program has no terminal) instead of
+// an error, and the program ends with 0 once it is closed.
+TEST_F(WindowTest, HelpShowsTheUsageAndEnds) {
+  HANDLE process = StartProgram("sweepline.exe", L"--help");
+  ASSERT_NE(process, nullptr);
+  HWND box = nullptr;
+  EXPECT_TRUE(PumpUntil([&] {
+    box = FindWindowW(L"#32770", L"Sweepline");
+    return box != nullptr && IsWindowVisible(box);
+  }));
+  const std::wstring usage = TextOf(GetDlgItem(box, 0xFFFF));
+  EXPECT_EQ(0u, usage.rfind(L"Usage: sweepline [/f FILE] [/autorun]\n", 0)) << Utf8(usage);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(FinishProgram(process), 0);
+}
+
 TEST_F(WindowTest, AboutBoxShowsTheBrandingValues) {
   CreateProgramWindows();
   HWND about = FrmAboutHandle();
