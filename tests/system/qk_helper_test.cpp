@@ -147,7 +147,7 @@ TEST_F(HelperServices, TextsInEnglish) {
                           "Safari/History",   "Chrome/Cookies",  "Chrome/Cache",
                           "Chrome/History",   "Temporary directory",
                           "Recently used documents",            "Trash",
-                          "Old Update files", "System logs"};
+                          "Old update files", "System logs"};  // as the English catalog words it
   for (int group = 0; group < kGroupCount; ++group) {
     SCOPED_TRACE(group);
     EXPECT_EQ(groups[group], helper_->GroupText(static_cast<uint8_t>(group)));
