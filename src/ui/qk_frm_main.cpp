@@ -267,6 +267,7 @@ void TFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TFrmMain::FormShow() {
+  run_.ShowEnvironmentWarnings();
   if (!run_.Autorun()) return;
   showMinimized();
   btnRunClick();

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/cli/cli.h"
 #include "app/cli/cli_owner.h"
@@ -17,6 +19,7 @@ std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
 // What a search tells besides its records.
 struct SearchReport {
   int notSearched = 0;  // folders that could not be searched for a reason other than a rule
+  std::vector<std::string> warnings;  // the variables of the environment not taken, and why
 };
 
 // Fills `list` with what a search with `config` finds, handling the search thread's messages

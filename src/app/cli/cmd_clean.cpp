@@ -27,7 +27,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
                                                           const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, true, search.notSearched);
+      WriteJsonDocument(out, list, true, search.notSearched, search.warnings);
     } else {
       WriteSummaryLine(out, "Deleted", WriteRecordLines(out, list, RecordSelection::Deleted));
       WriteSummaryLine(out, "Not deleted", TotalsOf(list, RecordSelection::NotDeleted));
@@ -35,6 +35,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteRunningBrowsers(out, list);
       WriteNeedsAdminLine(out, list);
       WriteNotSearchedLine(out, search.notSearched);
+      WriteWarningLines(out, search.warnings);
     }
     return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });

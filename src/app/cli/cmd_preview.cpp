@@ -14,11 +14,12 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
                                                        const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, false, search.notSearched);
+      WriteJsonDocument(out, list, false, search.notSearched, search.warnings);
     } else {
       WriteSummaryLine(out, "Found", WriteRecordLines(out, list, RecordSelection::All));
       WriteNeedsAdminLine(out, list);
       WriteNotSearchedLine(out, search.notSearched);
+      WriteWarningLines(out, search.warnings);
       WriteRunningBrowsers(out, list);
     }
     return kExitOk;

@@ -221,7 +221,7 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 }  // namespace
 
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
-                       int notSearched) {
+                       int notSearched, const std::vector<std::string>& warnings) {
   out << "{\"records\": [";
   TQKRecordTotals all;
   RecordTexts texts(BuildJsonTexts);
@@ -246,8 +246,15 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeleti
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
   if (notSearched > 0) out << ", \"notSearched\": " << notSearched;
+  for (size_t i = 0; i < warnings.size(); ++i)
+    out << (i ? ", " : ", \"warnings\": [") << JsonString(warnings[i]);
+  if (!warnings.empty()) out << ']';
   if (withDeletion) WriteJsonNotDeleted(out, list);
   out << "}\n";
+}
+
+void WriteWarningLines(TextOutput& out, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) out << "Warning: " << warning << '\n';
 }
 
 void WriteRunningBrowsers(TextOutput& out, const TQKFileList& list) {

@@ -38,10 +38,14 @@ void WriteNotSearchedLine(TextOutput& out, int folders);
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
-// "notSearched": <notSearched> when that is above 0. With `withDeletion`, "deletedCount" and
+// "notSearched": <notSearched> when that is above 0, "warnings": [...] when the run did not take
+// a variable of its environment (EnvironmentWarnings). With `withDeletion`, "deletedCount" and
 // "deletedSize" of the deleted records follow.
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
-                       int notSearched);
+                       int notSearched, const std::vector<std::string>& warnings);
+
+// "Warning: <sentence>", one line per variable of the environment the run did not take.
+void WriteWarningLines(TextOutput& out, const std::vector<std::string>& warnings);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.
