@@ -174,7 +174,7 @@ TEST(RootEnvironment, SaysWhichVariableItIgnoredAndWhy) {
   MakeSymlink(drive + "/root", drive + "/link");
   const std::string values[5] = {drive + "/root/../root", "relative/config", drive + "/missing",
                                  drive + "/root", drive + "/link/inside"};
-  std::string json, text;
+  std::string json, text, locations;
   {
     BaseVariables environment(values);
     const std::vector<std::string> args = {"--config", SweepEverythingConfig(), "--drive", drive};
@@ -183,6 +183,7 @@ TEST(RootEnvironment, SaysWhichVariableItIgnoredAndWhy) {
     text = RunSweeplineCli(preview).out;
     preview.insert(preview.end() - 1, "--json");
     json = RunSweeplineCli(preview).out;
+    locations = RunSweeplineCli({"--config", args[1], "locations"}).err;
   }
   const char* const sentences[] = {
       "As root, HOME is not used: its path holds a . or .. component",
@@ -195,6 +196,7 @@ TEST(RootEnvironment, SaysWhichVariableItIgnoredAndWhy) {
     array += (array.empty() ? "[\"" : ", \"") + std::string(sentence) + "\"";
   }
   EXPECT_NE(std::string::npos, text.find(lines)) << text;
+  EXPECT_EQ(lines, locations);
   EXPECT_NE(std::string::npos, json.find("\"warnings\": " + array + "]")) << json;
 }
 

@@ -17,7 +17,8 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 
 // Text: one line per deleted record, then "Deleted: <count> entries, <size> MB" and
 // "Not deleted: ..." for the found entries that stayed, each of them then as
-// "<path>: <reason>", and "<browser> is running: ..." for each browser left alone. JSON with
+// "<path>: <reason>", "Warning: ..." for each variable of the environment the run ignored,
+// and "<browser> is running: ..." for each browser left alone. JSON with
 // --json: every record with its deleted flag, and the list of what stayed with the reasons.
 // Exit 0 when every found entry was deleted, 1 when any stayed, 130 after Ctrl-C (with what
 // was done until then), or 2 with the mask error's text when a configured mask is invalid.
