@@ -41,9 +41,10 @@ bool IsLink(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// SplitEntryPath refuses a "." or ".." anywhere in an absolute path (and "/" itself).
 bool HasDotComponent(const std::string& path) {
   EntryPath entry;
-  return SplitEntryPath(path, entry).Failed() && path.size() > 1;
+  return path.size() > 1 && SplitEntryPath(path, entry).Failed();
 }
 
 }  // namespace
