@@ -2,15 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/linux/owned_way.h"
+#include "platform/system_info.h"
 
 namespace {
 
 std::string ValueOf(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
+  return SystemInfo::Default().Environment(name).value_or(std::string());
 }
 
 IgnoredFolderReason ReasonOf(FolderTrust trust) {
