@@ -2,6 +2,7 @@
 
 #include "engine/own_temp_entries.h"
 #include "platform/path_text.h"
+#include "platform/system_locations.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -82,7 +83,7 @@ bool TQKThreadFind::IsOnTickedDrive(const std::string& path) const {
 }
 
 std::string TQKThreadFind::Location(const std::string& path) {
-  return TQKPaths::LongPathName(path);
+  return path.empty() ? path : SweepLocation(path, TQKPaths::HomeDir());
 }
 
 void TQKThreadFind::CollectTree(const std::string& dir, uint8_t group) {

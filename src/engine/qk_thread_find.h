@@ -162,8 +162,10 @@ class TQKThreadFind : public TQKThread {
   bool BrowserWanted(TQKFlag flag, bool installed) const;
 
   bool IsOnTickedDrive(const std::string& path) const;
-  // A location of the machine as the sweeps use it: absolute, with links on the way resolved,
-  // so that it is judged by the drive it really lies on and walked without following links.
+  // A location of the machine as the sweeps use it (SweepLocation): the base folders come in
+  // long form, so it is judged by the drive it really lies on; what a profile, a cache folder
+  // or a trash folder derives from them is taken only as a real folder of the running user
+  // (or root) below them, never through a link or "..". "" when it may not be swept.
   static std::string Location(const std::string& path);
   const TQKRecordConfig& Settings() const { return config_.Settings; }
 

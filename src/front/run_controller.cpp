@@ -3,6 +3,7 @@
 #include "engine/Masks.h"
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
+#include "system/environment_warnings.h"
 #include "system/qk_assert.h"
 
 TQKRunController::TQKRunController(TQKConfig& config, TQKThreadOwner& owner, TQKRunView& view)
@@ -25,6 +26,13 @@ void TQKRunController::HandleMessage(int message, const std::string& path) {
 void TQKRunController::ShowStage(const char* english) {
   stage_ = english;
   view_.SetStatusLabel(*english == '\0' ? std::string() : TranslateText(english));
+}
+
+void TQKRunController::ShowEnvironmentWarnings() {
+  std::string text;
+  for (const std::string& warning : EnvironmentWarnings())
+    text += (text.empty() ? "" : "  ") + warning;
+  if (!text.empty()) view_.SetStatusValue(text);
 }
 
 void TQKRunController::Retranslate() {

@@ -40,6 +40,11 @@ class TQKRunController {
   // One message of a worker, passed on by the owner.
   void HandleMessage(int message, const std::string& path);
 
+  // Shows in the status what the program does not take from its environment
+  // (EnvironmentWarnings), the sentences joined by two blanks; nothing when it takes all.
+  // The window calls it once, when it opens.
+  void ShowEnvironmentWarnings();
+
   // Shows the status label again in the current language (after a language switch).
   void Retranslate();
 

@@ -46,8 +46,9 @@ class SystemInfo {
 
   // The user the program runs for.
   virtual unsigned UserId() const = 0;
-  // The user's home folder as the user's session gives it ($HOME on Linux), else as the
-  // account database gives it; "" when neither says.
+  // The user's home folder as the user's session gives it ($HOME on Linux; as root only a
+  // folder root trusts, system_locations.h), else as the account database gives it; "" when
+  // neither says.
   virtual std::string HomeDirectory() const = 0;
   // The lowest user id of an ordinary (non-system) account: UID_MIN of /etc/login.defs on
   // Linux, 1000 when the file does not say.

@@ -25,8 +25,32 @@ enum class SystemFolder {
 std::string SystemFolderPath(SystemFolder which);
 
 // The user's temporary folder as the environment names it ($TMPDIR; GetTempPathW, which ends
-// in a separator); "" when it names none.
+// in a separator); "" when it names none or, on Linux as root, one root does not take
+// (IgnoredEnvironment).
 std::string UserTempFolder();
+
+// A variable of the environment naming a base folder (HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME,
+// XDG_DATA_HOME, TMPDIR) that the program does not take, and why. Root takes such a folder
+// only when it is an absolute path of real folders from the system's root on, none of them a
+// link, "." or "..", each owned by root; else it uses the default below root's home (from
+// the account database) or the system's temporary folder.
+enum class IgnoredFolderReason { NotAbsolute, DotComponent, NotAFolder, Link, NotOwnedByRoot };
+struct IgnoredVariable {
+  const char* name;
+  IgnoredFolderReason reason;
+};
+// The variables the program ignores now, in the order above: on Linux as root only; none on
+// Windows, which takes its folders from the shell.
+std::vector<IgnoredVariable> IgnoredEnvironment();
+
+// The location `path` (absolute) in the form the sweeps use it, or "" when they may not take
+// it. A "." or ".." component refuses it on every system: what is derived from a profile, a
+// cache folder or a trash folder never leaves it. On Linux `path` stays as it is (the base
+// folders are already in long form; what lies below them is never resolved) and is taken
+// only when every folder from "/" down to it is a real folder, not a link, and each one at or
+// below `home` (every one when `path` is not below `home`) is owned by the running user or
+// root; a missing folder on the way refuses it too. On Windows it is LongPathForm(path).
+std::string SweepLocation(const std::string& path, const std::string& home);
 
 // The temporary folder to use when the environment names no usable one ("/tmp/" on Linux);
 // "" when there is none (Windows).

@@ -270,6 +270,7 @@ void TFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TFrmMain::FormShow() {
+  run_.ShowEnvironmentWarnings();
   if (!run_.Autorun()) return;
   showMinimized();
   btnRunClick();

@@ -369,6 +369,7 @@ void TFrmMain::Show(int showCommand) {
 }
 
 void TFrmMain::FormShow() {
+  run_.ShowEnvironmentWarnings();
   if (!run_.Autorun()) return;
   ShowWindow(handle_, SW_MINIMIZE);
   btnRunClick();

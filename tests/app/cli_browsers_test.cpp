@@ -43,7 +43,8 @@ class BrowserClean : public testing::Test {
           "Profile 1/Bookmarks"})
       WriteFile(chromium + "/" + name, "x");
     WriteFile(home.Cache() + "/chromium/Default/Cache/Cache_Data/data_0", "x");
-    SetOwnerOfTree(home.Home(), kOrdinaryUid);  // the user's files, as the browsers left them
+    // The files stay root's, as root's browsers left them: as root the program takes only a
+    // home and folders that root owns.
 
     TQKConfig config(MakeFixtureDir("config") + "/system.dat");
     config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 0, 0, 0, 0, 0};

@@ -135,8 +135,12 @@ TEST(ConfigDefaults, DefaultFileLiesInTheConfigFolder) {
     ScopedEnv unset("XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(home + "/.config/sweepline/system.dat", DefaultConfigFileName());
   }
-  ScopedEnv config("XDG_CONFIG_HOME", "/etc/elsewhere");
-  EXPECT_EQ("/etc/elsewhere/sweepline/system.dat", DefaultConfigFileName());
+  // Root takes a settings folder only when it is one of root's own (a missing one is not).
+  const std::string elsewhere = MakeFixtureDir("elsewhere");
+  ScopedEnv config("XDG_CONFIG_HOME", elsewhere);
+  EXPECT_EQ(elsewhere + "/sweepline/system.dat", DefaultConfigFileName());
+  ScopedEnv missing("XDG_CONFIG_HOME", "/etc/elsewhere");
+  EXPECT_EQ(home + "/.config/sweepline/system.dat", DefaultConfigFileName());
 }
 
 }  // namespace

@@ -83,9 +83,13 @@ TEST_F(RecycleEntryTest, EntryOnTheHomeMountGoesToTheHomeTrash) {
 TEST_F(RecycleEntryTest, MissingHomeTrashIsMadeForTheUserAlone) {
   for (const bool dataFolderExists : {true, false}) {
     SCOPED_TRACE(dataFolderExists ? "data folder there" : "data folder missing too");
-    const std::string data = MakeFixtureDir("data") + "/share";
+    // Without the variable, the data folder is the default below the home.
+    const std::string home = MakeFixtureDir("data");
+    const std::string data = home + "/.local/share";
     if (dataFolderExists) MakeDirs(data);
-    ScopedEnv dataHome("XDG_DATA_HOME", data);
+    ScopedEnv homeVar("HOME", home);
+    ScopedEnv dataHome("XDG_DATA_HOME", dataFolderExists ? std::optional<std::string>(data)
+                                                         : std::nullopt);
     SeenNowRemover remover;
     const std::string folder = MakeFixtureDir("on-home-mount");
     WriteFile(folder + "/f", "junk");

@@ -93,10 +93,13 @@ void EnterSandbox() {
 const std::string& SandboxRoot() { return g_root; }
 
 std::string MakeFixtureDir(const std::string& hint) {
+  // A child process (RunAsUser) counts on from the parent's count: a name it took is skipped.
   static std::atomic<int> counter{0};
-  std::string path = g_root + "/" + hint + "-" + std::to_string(++counter);
-  MakeDir(path);
-  return path;
+  for (;;) {
+    std::string path = g_root + "/" + hint + "-" + std::to_string(++counter);
+    if (mkdir(path.c_str(), 0755) == 0) return path;
+    if (errno != EEXIST) Die(path.c_str());
+  }
 }
 
 void BindMountOnItself(const std::string& dir) {

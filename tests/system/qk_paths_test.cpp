@@ -8,6 +8,7 @@
 #include "platform/system_info.h"
 #include "support/platform_fixtures.h"
 #include "support/sandbox.h"
+#include "support/search_fixtures.h"
 
 namespace sweepline::test {
 namespace {
@@ -71,7 +72,7 @@ TEST(Paths, TempDirTakesTmpdirOnlyWhenItIsAnOrdinaryFolder) {
       {"empty", std::string(), fallback},
       {"an ordinary folder", good, good + "/"},
       {"with a trailing slash", good + "/", good + "/"},
-      {"a link to a folder", base + "/link", good + "/"},
+      {"a link to a folder: root takes none", base + "/link", fallback},
       {"the root", std::string("/"), fallback},
       {"a drive's root", drive, fallback},
       {"the home folder", home, fallback},
@@ -86,6 +87,9 @@ TEST(Paths, TempDirTakesTmpdirOnlyWhenItIsAnOrdinaryFolder) {
     EXPECT_EQ(c.expected, TQKPaths::TempDir());
   }
   EXPECT_EQ('/', fallback.back());
+  ScopedEnv tmpdir("TMPDIR", base + "/link");
+  EXPECT_EQ(good + "/", RunAsUser(kOrdinaryUid, [] { return TQKPaths::TempDir(); }))
+      << "an ordinary user's link is the user's choice";
 }
 
 TEST(Paths, UserFoldersFollowTheXdgVariables) {
@@ -103,13 +107,19 @@ TEST(Paths, UserFoldersFollowTheXdgVariables) {
     EXPECT_EQ(home + "/.opera", TQKPaths::OperaRoamingDir());
     EXPECT_EQ(home + "/.opera", TQKPaths::OperaLocalDir());
   }
+  // An ordinary user's folders, wherever they are; root takes only real folders of its own.
   ScopedEnv config("XDG_CONFIG_HOME", "/elsewhere/config/");
   ScopedEnv cache("XDG_CACHE_HOME", "/elsewhere/cache");
   ScopedEnv data("XDG_DATA_HOME", "/elsewhere/data");
-  EXPECT_EQ("/elsewhere/config", TQKPaths::AppDataDir());
-  EXPECT_EQ("/elsewhere/cache", TQKPaths::LocalAppDataDir());
-  EXPECT_EQ("/elsewhere/data", TQKPaths::RecentDir());
-  EXPECT_EQ("/elsewhere/data/Trash", TQKPaths::HomeTrashDir());
+  const auto folders = [] {
+    return TQKPaths::AppDataDir() + " " + TQKPaths::LocalAppDataDir() + " " +
+           TQKPaths::RecentDir() + " " + TQKPaths::HomeTrashDir();
+  };
+  EXPECT_EQ("/elsewhere/config /elsewhere/cache /elsewhere/data /elsewhere/data/Trash",
+            RunAsUser(kOrdinaryUid, folders));
+  EXPECT_EQ(home + "/.config " + home + "/.cache " + home + "/.local/share " + home +
+                "/.local/share/Trash",
+            folders());
 }
 
 TEST(Paths, FoldersThisSystemDoesNotHaveAreEmpty) {
@@ -167,6 +177,8 @@ TEST(Paths, FirefoxFoldersAreTheFirstLayoutWithAProfileList) {
     ScopedEnv homeVar("HOME", home);
     ScopedEnv config("XDG_CONFIG_HOME", home + "/xdg-config");
     ScopedEnv cache("XDG_CACHE_HOME", home + "/xdg-cache");
+    MakeDirs(home + "/xdg-config");  // root takes only folders that are there
+    MakeDirs(home + "/xdg-cache");
     for (const std::string& folder : c.profilesIni)
       WriteFile(home + "/" + folder + "/profiles.ini", "[Profile0]\nPath=x.default\n");
     EXPECT_EQ(home + "/" + c.roaming, TQKPaths::FirefoxRoamingDir());

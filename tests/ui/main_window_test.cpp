@@ -1,5 +1,7 @@
 // The main window: its design texts, the controls by state, the drive list, and the language
 // switch. The cleaning runs themselves are in main_window_run_test.cpp.
+#include <unistd.h>
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include "platform/resources.h"
 #include "system/globals.h"
 #include "ui/qk_picture_file.h"
+#include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -292,6 +295,19 @@ TEST_F(MainWindow, WindowCannotBeMadeSmallerThanItsLimit) {
   EXPECT_EQ(84, label->width());
   EXPECT_EQ(QSize(600, 300), FrmSelect->minimumSize());
   EXPECT_EQ(QSize(600, 300), FrmDeleted->minimumSize());
+}
+
+// Started as root with a temporary folder that is a link, the window says so when it opens.
+TEST_F(MainWindow, SaysWhichVariableOfItsEnvironmentItIgnored) {
+  const std::string base = MakeFixtureDir("ignored-tmpdir");
+  WriteFile(base + "/real/.keep", "");
+  ASSERT_EQ(0, symlink((base + "/real").c_str(), (base + "/link").c_str()));
+  ScopedEnv tmpdir("TMPDIR", base + "/link");
+  TestWindows windows(*config_);
+  windows.main->show();
+  QApplication::processEvents();
+  EXPECT_EQ(QStringLiteral(" As root, TMPDIR is not used: it is a link or lies behind one"),
+            Child<QLabel>(windows.main, "pnlStatusValue")->text());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/Masks.h"
 #include "engine/qk_thread_find.h"
+#include "system/environment_warnings.h"
 
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options) {
   std::unique_ptr<TQKConfig> config = LoadRunConfig(options);
@@ -26,6 +27,7 @@ int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
   std::unique_ptr<TQKFileList> list;
   bool completed = false;
   SearchReport search;
+  search.warnings = EnvironmentWarnings();
   try {
     list = std::make_unique<TQKFileList>(*config);
     CliOwner owner(options.progress);

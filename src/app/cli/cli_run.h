@@ -5,19 +5,17 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/cli/cli.h"
 #include "app/cli/cli_owner.h"
+#include "app/cli/run_output.h"
 #include "engine/qk_files.h"
 
 // LoadRunConfig with the review of found files off for this run (nothing is saved), so
 // every record is ticked.
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
-
-// What a search tells besides its records.
-struct SearchReport {
-  int notSearched = 0;  // folders that could not be searched for a reason other than a rule
-};
 
 // Fills `list` with what a search with `config` finds, handling the search thread's messages
 // through `owner`, and `report` with what else it tells. Throws EMaskException for an invalid

@@ -19,8 +19,8 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
 // Text: one line per deleted record, then what the method did ("Deleted: <count> entries,
 // <size> MB", "Moved to the Trash: ...", "Overwritten and removed: ...", and "Cleaned in place:
 // ..." for history removed inside a database) and "Not deleted: ..." for the found entries
-// that stayed, each of them then as "<path>: <reason>", and "<browser> is running: ..." for
-// each browser left alone. JSON with --json: every record with what happened to it, the
+// that stayed, each of them then as "<path>: <reason>", "Warning: ..." for each variable of the
+// environment the run ignored, and "<browser> is running: ..." for each browser left alone. JSON with --json: every record with what happened to it, the
 // method, and the list of what stayed with the reasons.
 // Exit 0 when every found entry was deleted, 1 when any stayed, 130 after Ctrl-C (with what
 // was done until then), or 2 with the mask error's text when a configured mask is invalid.
@@ -36,7 +36,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
                                             const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, method, search.notSearched);
+      WriteJsonDocument(out, list, method, search);
     } else {
       WriteRecordLines(out, list, RecordSelection::Deleted);
       WriteDeletionSummary(out, list, method);
@@ -46,6 +46,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteRunningBrowsers(out, list);
       WriteNeedsAdminLine(out, list);
       WriteNotSearchedLine(out, search.notSearched);
+      WriteWarningLines(out, search.warnings);
     }
     return TotalsOf(list, RecordSelection::NotDeleted).count == 0 ? kExitOk : kExitNotDeleted;
   });

@@ -1,7 +1,8 @@
 // `sweepline-cli locations`: every location the sweeps of this run use, one line each: name,
 // path, and "exists" or "missing". Locations this system does not have (the folders of
 // Internet Explorer and Safari) are left out. Browsers have one line per profile found, and
-// the Chromium family one more for each profile's cache folder.
+// the Chromium family one more for each profile's cache folder. The variables of the
+// environment that the run ignores are named on standard error first.
 #include <cstdio>
 
 #include "app/cli/cli.h"
@@ -11,6 +12,7 @@
 #include "platform/system_info.h"
 #include "platform/system_locations.h"
 #include "system/browser_profiles.h"
+#include "system/environment_warnings.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -88,6 +90,8 @@ std::vector<Location> SweptLocations(const TQKConfig& config) {
 int RunLocations(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"locations takes no arguments"};
   const std::unique_ptr<TQKConfig> config = LoadRunConfig(options);
+  for (const std::string& warning : EnvironmentWarnings())
+    std::fprintf(stderr, "Warning: %s\n", warning.c_str());
   for (const Location& location : SweptLocations(*config)) {
     if (location.path.empty()) continue;
     const bool exists = SystemInfo::Default().KindOf(location.path, false) != PathKind::Missing;

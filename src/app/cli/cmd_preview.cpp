@@ -5,8 +5,9 @@
 
 namespace {
 
-// Text: one line per record, then "Found: <count> entries, <size> MB", then "<browser> is
-// running: ..." for each browser left alone. JSON with --json.
+// Text: one line per record, then "Found: <count> entries, <size> MB", then "Warning: ..." for
+// each variable of the environment the run ignored and "<browser> is running: ..." for each
+// browser left alone. JSON with --json.
 // Exit 0, or 130 after Ctrl-C (with what was found until then), or 2 with the mask error's
 // text when a configured mask is invalid.
 int RunPreview(const CliOptions& options, const std::vector<std::string>& args) {
@@ -15,12 +16,13 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
                                                        const SearchReport& search) {
     TextOutput out;
     if (options.json) {
-      WriteJsonDocument(out, list, std::nullopt, search.notSearched);
+      WriteJsonDocument(out, list, std::nullopt, search);
     } else {
       WriteSummaryLine(out, GG_TEXT_NOOP("Found"),
                        WriteRecordLines(out, list, RecordSelection::All));
       WriteNeedsAdminLine(out, list);
       WriteNotSearchedLine(out, search.notSearched);
+      WriteWarningLines(out, search.warnings);
       WriteRunningBrowsers(out, list);
     }
     return kExitOk;

@@ -272,7 +272,7 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 }  // namespace
 
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
-                       std::optional<TQKDeleteMode> deletion, int notSearched) {
+                       std::optional<TQKDeleteMode> deletion, const SearchReport& search) {
   out << "{\"records\": [";
   TQKRecordTotals all;
   RecordTexts texts(JsonTextsBuilder(deletion));
@@ -296,12 +296,19 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
-  if (notSearched > 0) out << ", \"notSearched\": " << notSearched;
+  if (search.notSearched > 0) out << ", \"notSearched\": " << search.notSearched;
+  for (size_t i = 0; i < search.warnings.size(); ++i)
+    out << (i ? ", " : ", \"warnings\": [") << JsonString(search.warnings[i]);
+  if (!search.warnings.empty()) out << ']';
   if (deletion) {
     out << ", \"method\": \"" << MethodKey(*deletion) << '"';
     WriteJsonNotDeleted(out, list);
   }
   out << "}\n";
+}
+
+void WriteWarningLines(TextOutput& out, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) out << "Warning: " << warning << '\n';
 }
 
 void WriteRunningBrowsers(TextOutput& out, const TQKFileList& list) {

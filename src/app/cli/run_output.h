@@ -4,9 +4,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/cli/text_output.h"
 #include "engine/qk_files.h"
+
+// What a search tells besides its records.
+struct SearchReport {
+  int notSearched = 0;  // folders that could not be searched for a reason other than a rule
+  std::vector<std::string> warnings;  // the variables of the environment not taken, and why
+};
 
 // The functions below write the texts of the helper services, in the current language, and
 // are for the main thread.
@@ -45,13 +53,17 @@ void WriteNotSearchedLine(TextOutput& out, int folders);
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
-// "notSearched": <notSearched> when that is above 0. With a `deletion` by its method, each
+// "notSearched": <notSearched> when that is above 0, "warnings": [...] when the run did not
+// take a variable of its environment (EnvironmentWarnings). With a `deletion` by its method, each
 // record also says what happened to it, "result": "deleted", "trashed", "shredded",
 // "cleaned" (history removed inside the database), "notDeleted" or "notTicked", and
 // "method": "remove", "trash" or "shred", "deletedCount" and "deletedSize" of the deleted
 // records and "notDeleted" follow.
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
-                       std::optional<TQKDeleteMode> deletion, int notSearched);
+                       std::optional<TQKDeleteMode> deletion, const SearchReport& search);
+
+// "Warning: <sentence>", one line per variable of the environment the run did not take.
+void WriteWarningLines(TextOutput& out, const std::vector<std::string>& warnings);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.

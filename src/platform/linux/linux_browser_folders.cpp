@@ -7,6 +7,7 @@
 #include "platform/browser_folders.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
+#include "platform/system_locations.h"
 
 namespace {
 
@@ -116,32 +117,36 @@ std::string Below(const std::string& base, const char* name) {
   return base.empty() ? std::string() : JoinPath(base, name);
 }
 
+// A base folder in long form: links up to it resolved, so that what lies below it is found
+// without resolving anything more.
+std::string Base(const std::string& path) { return WithoutTrailingSeparator(LongPathForm(path)); }
+
 }  // namespace
 
 std::vector<BrowserFolderPair> FirefoxLayouts() {
   const SystemInfo& system = SystemInfo::Default();
-  const std::string home = system.HomeDirectory();
+  const std::string home = Base(system.HomeDirectory());
   const std::string snap = Below(home, "snap/firefox/common");
   const std::string flatpak = Below(home, ".var/app/org.mozilla.firefox");
   return {
       {Below(home, ".mozilla/firefox"), Below(home, ".cache/mozilla/firefox")},
-      {Below(system.UserFolderPath(UserFolder::Config), "mozilla/firefox"),
-       Below(system.UserFolderPath(UserFolder::Cache), "mozilla/firefox")},
+      {Below(Base(system.UserFolderPath(UserFolder::Config)), "mozilla/firefox"),
+       Below(Base(system.UserFolderPath(UserFolder::Cache)), "mozilla/firefox")},
       {Below(snap, ".mozilla/firefox"), Below(snap, ".cache/mozilla/firefox")},
       {Below(flatpak, ".mozilla/firefox"), Below(flatpak, "cache/mozilla/firefox")},
   };
 }
 
 BrowserFolderPair OperaClassicFolders() {
-  const std::string opera = Below(SystemInfo::Default().HomeDirectory(), ".opera");
+  const std::string opera = Below(Base(SystemInfo::Default().HomeDirectory()), ".opera");
   return {opera, opera};
 }
 
 std::vector<ChromiumInstall> ChromiumInstalls(BrowserSetting setting) {
   const SystemInfo& system = SystemInfo::Default();
-  const std::string home = system.HomeDirectory();
-  const std::string config = system.UserFolderPath(UserFolder::Config);
-  const std::string cache = system.UserFolderPath(UserFolder::Cache);
+  const std::string home = Base(system.HomeDirectory());
+  const std::string config = Base(system.UserFolderPath(UserFolder::Config));
+  const std::string cache = Base(system.UserFolderPath(UserFolder::Cache));
   std::vector<ChromiumInstall> installs;
   for (const InstallRow& row : kInstalls) {
     if (row.setting != setting) continue;

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/linux/root_environment.h"
 #include "platform/path_text.h"
 #include "platform/whole_file.h"
 
@@ -71,8 +72,8 @@ std::optional<std::string> LinuxSystemInfo::Environment(const std::string& name)
 unsigned LinuxSystemInfo::UserId() const { return getuid(); }
 
 std::string LinuxSystemInfo::HomeDirectory() const {
-  const std::string home = FirstSetVariable(*this, {"HOME"});
-  return home.empty() ? HomeOfAccount(getuid()) : home;
+  const std::string home = BaseFolderVariable("HOME");
+  return home.empty() ? HomeOfAccount(geteuid()) : home;
 }
 
 unsigned LinuxSystemInfo::UidMin() const {
@@ -92,7 +93,7 @@ UserLocaleNames LinuxSystemInfo::UserLocale() const {
 }
 
 std::string LinuxSystemInfo::XdgFolder(const char* name, const char* homeDefault) const {
-  const std::string value = FirstSetVariable(*this, {name});
+  const std::string value = BaseFolderVariable(name);
   if (!value.empty() && value[0] == kPathSeparator) return value;
   return JoinPath(HomeDirectory(), homeDefault);
 }

@@ -21,6 +21,7 @@ class LinuxSystemInfo final : public SystemInfo {
                            bool needCommand) const override;    // linux_app_entries.cpp
 
   // The absolute value of the XDG variable `name`, else `homeDefault` below the home folder;
-  // "" when neither can be had. A relative value is ignored, as the XDG rules say.
+  // "" when neither can be had. A relative value is ignored, as the XDG rules say, and as
+  // root one naming a folder root does not trust (root_environment.h).
   std::string XdgFolder(const char* name, const char* homeDefault) const;
 };

@@ -2,6 +2,7 @@
 // /var/log, and the trash folders of the freedesktop.org trash.
 #include <vector>
 
+#include "platform/linux/root_environment.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 #include "platform/system_locations.h"
@@ -51,7 +52,7 @@ std::string SystemFolderPath(SystemFolder which) {
   return std::string();
 }
 
-std::string UserTempFolder() { return System().Environment("TMPDIR").value_or(""); }
+std::string UserTempFolder() { return BaseFolderVariable("TMPDIR"); }
 
 std::string FallbackTempFolder() { return "/tmp/"; }
 

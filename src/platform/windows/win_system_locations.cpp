@@ -119,3 +119,26 @@ std::string LongPathForm(const std::string& path) {
   }
   return result;
 }
+
+namespace {
+
+bool HasDotComponent(const std::string& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "." || part == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Windows asks only the path's text: no "." or ".." below the base folders the shell names.
+std::string SweepLocation(const std::string& path, const std::string& /*home*/) {
+  return IsAbsolutePath(path) && !HasDotComponent(path) ? LongPathForm(path) : std::string();
+}
+
+std::vector<IgnoredVariable> IgnoredEnvironment() { return {}; }
