@@ -192,11 +192,31 @@ TEST_F(RecycleEntryTest, OwnRecordsLeftWithoutTheirEntryAreRemovedByTheNextRun) 
   }
 }
 
-TEST_F(RecycleEntryTest, FolderGoesWithItsContents) {
-  WriteFile(drive_ + "/cache/sub/f", "junk");
-  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/cache", true).Failed());
-  EXPECT_FALSE(Exists(drive_ + "/cache"));
-  EXPECT_EQ("junk", ReadWholeText(trash_ + "/files/cache/sub/f"));
+// A folder never takes anything with it: while it holds an entry it stays (and says so), once
+// empty it goes to the trash as it was (owner, mode, times), restorable under its name.
+TEST_F(RecycleEntryTest, FolderGoesOnlyWhenEmptyAndAsItWas) {
+  WriteFile(drive_ + "/cache/sub/f", "not judged");
+  const OsError error = remover_->RecycleEntry(drive_ + "/cache", true);
+  EXPECT_EQ(RemovalFailure::NotEmpty, Remover::KindOf(error)) << error.Text();
+  EXPECT_EQ("not judged", ReadWholeText(drive_ + "/cache/sub/f"));
+  EXPECT_TRUE(Names(trash_ + "/info").empty());
+  EXPECT_TRUE(Names(trash_ + "/files").empty());
+
+  const std::string empty = drive_ + "/cache/sub/empty";
+  MakeDirs(empty);
+  ASSERT_EQ(0, chown(empty.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(empty.c_str(), 0751));
+  const struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, empty.c_str(), times, 0));
+  ASSERT_FALSE(remover_->RecycleEntry(empty, true).Failed());
+  EXPECT_FALSE(Exists(empty));
+  struct stat st;
+  ASSERT_EQ(0, lstat((trash_ + "/files/empty").c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(0751u, st.st_mode & 07777);
+  EXPECT_EQ(65534u, st.st_uid);
+  EXPECT_EQ(1200000000, st.st_mtim.tv_sec);
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/empty.trashinfo"), "cache/sub/empty"));
 }
 
 TEST_F(RecycleEntryTest, SharedStickyTrashFolderIsUsed) {
@@ -240,9 +260,76 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
 TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
   MakeSymlink(decoy_, trash_);
   WriteFile(drive_ + "/f", "junk");
-  EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/f", false).Failed());
+  const OsError error = remover_->RecycleEntry(drive_ + "/f", false);
+  EXPECT_EQ(RemovalFailure::NoSafeTrash, Remover::KindOf(error)) << error.Text();
+  EXPECT_EQ(UnsafeTrash::IsLink, Remover::UnsafeTrashOf(error));
+  EXPECT_EQ(trash_, error.path);
   EXPECT_EQ("junk", ReadWholeText(drive_ + "/f"));
   EXPECT_TRUE(Names(decoy_).empty());
+}
+
+// Root makes its trash on a drive only in folders no one else controls: a shared .Trash of
+// another user could be moved away with root's trash in it.
+TEST_F(RecycleEntryTest, RootPassesOverASharedTrashItDoesNotOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "root's rule";
+  const std::string shared = drive_ + "/.Trash";
+  MakeDirs(shared);
+  ASSERT_EQ(0, chown(shared.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(shared.c_str(), 01777));
+  WriteFile(drive_ + "/junk", "root's junk");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/junk", false).Failed());
+  EXPECT_FALSE(Exists(shared + "/0"));
+  // The user moves their .Trash away: root's trash is where root put it.
+  ASSERT_EQ(0, rename(shared.c_str(), (drive_ + "/moved away").c_str()));
+  EXPECT_EQ("root's junk", ReadWholeText(drive_ + "/.Trash-0/files/junk"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(drive_ + "/.Trash-0/info/junk.trashinfo"), "junk"));
+}
+
+// When neither a shared trash of root's nor a safe .Trash-0 is there, the entry stays (never
+// removed instead) and the error names the folder and what is wrong with it.
+TEST_F(RecycleEntryTest, RootLeavesTheEntryWhenNoTrashOnTheDriveIsSafe) {
+  if (geteuid() != 0) GTEST_SKIP() << "root's rule";
+  struct Row {
+    const char* name;
+    void (*make)(const std::string& own, const std::string& decoy);
+    UnsafeTrash why;
+  } rows[] = {
+      {"a link", [](const std::string& own, const std::string& decoy) { MakeSymlink(decoy, own); },
+       UnsafeTrash::IsLink},
+      {"another user's",
+       [](const std::string& own, const std::string&) {
+         MakeDirs(own);
+         chown(own.c_str(), 65534, 65534);
+         chmod(own.c_str(), 0700);
+       },
+       UnsafeTrash::OtherOwner},
+      {"writable by others",
+       [](const std::string& own, const std::string&) {
+         MakeDirs(own);
+         chmod(own.c_str(), 0777);
+       },
+       UnsafeTrash::OpenToOthers},
+      {"a file", [](const std::string& own, const std::string&) { WriteFile(own, ""); },
+       UnsafeTrash::NotAFolder},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string drive = MakeFixtureDir("drive");
+    BindMountOnItself(drive);
+    const std::string decoy = MakeFixtureDir("decoy");
+    MakeDirs(drive + "/.Trash");
+    ASSERT_EQ(0, chown((drive + "/.Trash").c_str(), 65534, 65534));
+    ASSERT_EQ(0, chmod((drive + "/.Trash").c_str(), 01777));
+    row.make(drive + "/.Trash-0", decoy);
+    WriteFile(drive + "/f", "junk");
+    const OsError error = remover_->RecycleEntry(drive + "/f", false);
+    EXPECT_EQ(RemovalFailure::NoSafeTrash, Remover::KindOf(error)) << error.Text();
+    EXPECT_EQ(row.why, Remover::UnsafeTrashOf(error));
+    EXPECT_EQ(drive + "/.Trash-0", error.path);
+    EXPECT_EQ("junk", ReadWholeText(drive + "/f"));
+    EXPECT_TRUE(Names(decoy).empty());
+    EXPECT_FALSE(Exists(drive + "/.Trash/0"));
+  }
 }
 
 TEST_F(RecycleEntryTest, EntryThatCannotBeMovedStaysAndLeavesNoRecord) {
