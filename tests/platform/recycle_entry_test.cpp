@@ -219,6 +219,41 @@ TEST_F(RecycleEntryTest, FolderGoesOnlyWhenEmptyAndAsItWas) {
   EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/empty.trashinfo"), "cache/sub/empty"));
 }
 
+// The delete thread trashes a folder's entries first and the folder once empty, so a file's
+// folder may be in the trash or gone when the user wants the file back: the common tools
+// make the missing folders again.
+TEST_F(RecycleEntryTest, AFileWhoseFolderWentTooIsRestoredByTheCommonTools) {
+  struct Tool {
+    const char* program;
+    const char* restore;  // a shell command; $1 is the trashed file's original path
+  } tools[] = {
+      {"gio", "dbus-run-session -- gio trash --restore trash:///restore-me.txt"},
+      {"trash-restore", "echo 0 | trash-restore \"$1\""},
+  };
+  for (const Tool& tool : tools) {
+    SCOPED_TRACE(tool.program);
+    if (system((std::string("command -v ") + tool.program + " >/dev/null").c_str()) != 0) {
+      ADD_FAILURE() << tool.program << " is missing: scripts/install-deps test installs it";
+      continue;
+    }
+    ScopedEnv dataHome("XDG_DATA_HOME", MakeFixtureDir("data"));
+    ScopedEnv runtime("XDG_RUNTIME_DIR", MakeFixtureDir("runtime"));
+    SeenNowRemover remover;
+    const std::string top = MakeFixtureDir("on-home-mount") + "/d";
+    const std::string file = top + "/sub/restore-me.txt";
+    WriteFile(file, "wanted back");
+    for (const std::string& path : {file, top + "/sub", top}) {
+      const OsError error = remover.RecycleEntry(path, path != file);
+      ASSERT_FALSE(error.Failed()) << error.Text();
+    }
+    ASSERT_FALSE(Exists(top));
+    const std::string command =
+        std::string("sh -c '") + tool.restore + "' restore '" + file + "' >/dev/null 2>&1";
+    EXPECT_EQ(0, system(command.c_str()));
+    EXPECT_EQ("wanted back", ReadWholeText(file));
+  }
+}
+
 TEST_F(RecycleEntryTest, SharedStickyTrashFolderIsUsed) {
   MakeDirs(drive_ + "/.Trash");
   ASSERT_EQ(0, chmod((drive_ + "/.Trash").c_str(), 01777));
