@@ -98,14 +98,13 @@ int MoveEmptyFolder(int fromDir, const std::string& from, int toDir, const std::
     errno = error;
     return -1;
   }
+  // As it was, as far as the system lets: a folder left as made still holds nothing.
   UniqueFd made(openat(toDir, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (made.Valid()) {
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (geteuid() == 0 && fchown(made.Get(), st.st_uid, st.st_gid) != 0) {
-      // The folder stays root's: it still holds nothing, and restores as root's.
-    }
-    fchmod(made.Get(), st.st_mode & 07777);
-    futimens(made.Get(), times);
+    if (geteuid() == 0) (void)!fchown(made.Get(), st.st_uid, st.st_gid);
+    (void)!fchmod(made.Get(), st.st_mode & 07777);
+    (void)!futimens(made.Get(), times);
   }
   return 0;
 }
