@@ -58,7 +58,8 @@ std::string StayedText(const TQKFileList& list) {
   int stayed = 0;
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& record = list.Items(i);
-    if (!IsSelected(record, RecordSelection::NotDeleted)) continue;
+    // Entries a cancel kept from being reached are no failures: the heading tells of them.
+    if (!IsSelected(record, RecordSelection::NotDeleted) || record.NotDeleted == ndNone) continue;
     if (++stayed > kStayedLines) continue;
     text += '\n' + record.Path() + ": " +
             Helper->NotDeletedText(record, list.NotDeletedDetail(i));

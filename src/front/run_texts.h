@@ -24,7 +24,8 @@ std::string ReviewHeadingText(TQKDeleteMode mode);
 std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled);
 // What stayed of the ticked entries of `list` and why, for the report: "Not deleted:" and the
 // first few as "PATH: REASON" (the reasons of TQKHelper::NotDeletedText), one a line, then
-// "… and N more"; "" when every ticked entry went.
+// "… and N more"; "" when every ticked entry that was reached went (a cancel's entries not
+// reached are left out).
 std::string StayedText(const TQKFileList& list);
 // The caption before the report's total size.
 std::string ReportSizeCaption(TQKDeleteMode mode);

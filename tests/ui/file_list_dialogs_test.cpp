@@ -326,12 +326,16 @@ TEST_F(DeletedFilesDialog, ListsOnlyTickedAndDeletedRecords) {
   EXPECT_EQ(QStringList({"/d/dir", "/d/gone.tmp"}), names);
   EXPECT_EQ(QStringList({"Directory", "File"}), kinds);            // ascending by type
   EXPECT_EQ(QStringList({"File", "Directory"}), afterFirstClick);  // first click: descending
-  EXPECT_EQ(QStringLiteral("Following files have been successfully deleted.\nNot deleted:\n"
-                           "/d/failed.tmp: not reached"),
-            headingText);
+  EXPECT_EQ(QStringLiteral("Following files have been successfully deleted."), headingText);
   EXPECT_NE(QColor(255, 0, 0), headingColour);
   EXPECT_EQ(QStringLiteral("1 MB"), size);
   EXPECT_EQ(1048576, dialog.DeletedSize());
+  // An entry that stayed for a reason is named below the heading.
+  list_->Items(2).NotDeleted = ndPermissionDenied;
+  Report(dialog, false);
+  EXPECT_EQ(QStringLiteral("Following files have been successfully deleted.\nNot deleted:\n"
+                           "/d/failed.tmp: permission denied"),
+            headingText);
 }
 
 // The report names what stayed and why, in the window's language: the first few entries,
@@ -345,6 +349,7 @@ TEST_F(DeletedFilesDialog, NamesWhatStayedAndWhyInTheWindowsLanguage) {
   for (int i = 0; i < list_->Count(); ++i) list_->Items(i).Ticked = true;
   list_->Items(0).NotDeleted = ndNotEmpty;
   list_->Items(1).NotDeleted = ndNoSafeTrash;
+  for (int i : {2, 3, 4}) list_->Items(i).NotDeleted = ndInUse;
   list_->NoteNotDeletedDetail(1, {"/d/.Trash-0", UnsafeTrash::IsLink});
   for (const char* language : {"en", "de"}) {
     SCOPED_TRACE(language);
@@ -361,7 +366,7 @@ TEST_F(DeletedFilesDialog, NamesWhatStayedAndWhyInTheWindowsLanguage) {
                   t("Not deleted:") + "\n/d/dir: " +
                   t("not empty: holds entries that were not taken") + "\n/d/<b>x</b>: " +
                   t("no safe trash on this drive") + ": " + t("%s is a link", "/d/.Trash-0") +
-                  "\n/d/a: " + t("not reached") + "\n" + t("… and %s more", "2")),
+                  "\n/d/a: " + t("in use") + "\n" + t("… and %s more", "2")),
               headingText);
   }
   DefaultInstance().SetLanguage("en");
