@@ -320,6 +320,28 @@ TEST_F(RecycleEntryTest, RootPassesOverASharedTrashItDoesNotOwn) {
   EXPECT_TRUE(IsRecordFor(ReadWholeText(drive_ + "/.Trash-0/info/junk.trashinfo"), "junk"));
 }
 
+// Only root is so careful: an ordinary user keeps using a drive's shared sticky trash,
+// whoever owns it, as the trash standard has it.
+TEST_F(RecycleEntryTest, AnOrdinaryUserUsesTheSharedTrashOfAnyOwner) {
+  for (const uid_t owner : {0u, 65534u}) {
+    SCOPED_TRACE("shared trash owned by " + std::to_string(owner));
+    const std::string drive = MakeFixtureDir("drive");
+    BindMountOnItself(drive);
+    ASSERT_EQ(0, chmod(drive.c_str(), 0755));
+    MakeDirs(drive + "/.Trash");
+    ASSERT_EQ(0, chown((drive + "/.Trash").c_str(), owner, owner));
+    ASSERT_EQ(0, chmod((drive + "/.Trash").c_str(), 01777));
+    WriteFile(drive + "/mine/u.tmp", "user's junk");
+    ASSERT_EQ(0, chown((drive + "/mine").c_str(), 1000, 1000));
+    ASSERT_EQ(0, chown((drive + "/mine/u.tmp").c_str(), 1000, 1000));
+    EXPECT_EQ("", RunAsUser(1000, [&] {
+                return SeenNowRemover().RecycleEntry(drive + "/mine/u.tmp", false).Text();
+              }));
+    EXPECT_EQ("user's junk", ReadWholeText(drive + "/.Trash/1000/files/u.tmp"));
+    EXPECT_FALSE(Exists(drive + "/.Trash-1000"));
+  }
+}
+
 // When neither a shared trash of root's nor a safe .Trash-0 is there, the entry stays (never
 // removed instead) and the error names the folder and what is wrong with it.
 TEST_F(RecycleEntryTest, RootLeavesTheEntryWhenNoTrashOnTheDriveIsSafe) {
