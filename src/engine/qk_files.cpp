@@ -134,3 +134,13 @@ TQKRecordTotals TotalsOf(const TQKFileList& list, RecordSelection which) {
   }
   return totals;
 }
+
+void TQKFileList::NoteNotDeletedDetail(int index, const TQKNotDeletedDetail& detail) {
+  if (details_.empty() || !(details_.back() == detail)) details_.push_back(detail);
+  detailOf_[index] = static_cast<uint32_t>(details_.size() - 1);
+}
+
+const TQKNotDeletedDetail* TQKFileList::NotDeletedDetail(int index) const {
+  const auto found = detailOf_.find(index);
+  return found == detailOf_.end() ? nullptr : &details_[found->second];
+}

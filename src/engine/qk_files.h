@@ -16,6 +16,7 @@
 #include <string>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "config/qk_config.h"
@@ -97,6 +98,12 @@ class TQKFileList {
   }
   void NoteRunningBrowser(const std::string& browser);
 
+  // The detail of why record `index` stayed (delete thread only, while it runs); each distinct
+  // detail is kept once, as a run leaves every entry of a drive for the same one.
+  void NoteNotDeletedDetail(int index, const TQKNotDeletedDetail& detail);
+  // The detail noted for record `index`; null when none.
+  const TQKNotDeletedDetail* NotDeletedDetail(int index) const;
+
  private:
   static constexpr int kBlockRecords = 100;
 
@@ -119,6 +126,8 @@ class TQKFileList {
   std::vector<std::unique_ptr<TQKRecordFile[]>> blocks_;
   std::vector<std::string> runningBrowsers_;
   TQKRecordTotals needsAdmin_;
+  std::vector<TQKNotDeletedDetail> details_;   // each distinct one once
+  std::unordered_map<int, uint32_t> detailOf_;  // record index -> index in details_
 
   TQKTextArena texts_;        // the folders' texts and the names
   std::vector<StoredFolder> folders_;

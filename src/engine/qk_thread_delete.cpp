@@ -43,7 +43,7 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
     if (record.Action == acCleanInPlace)
       CleanInPlace(record);
     else
-      DeleteRecord(record, method);
+      DeleteRecord(list, i, method);
   }
 }
 
@@ -72,6 +72,10 @@ TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
     case RemovalFailure::ReadOnlyFileSystem: return ndReadOnlyFileSystem;
     case RemovalFailure::Changed: return ndChanged;
     case RemovalFailure::RefusedByRule: return ndRefusedByRule;
+    case RemovalFailure::NotEmpty: return ndNotEmpty;
+    case RemovalFailure::NoSafeTrash: return ndNoSafeTrash;
+    case RemovalFailure::PathTooLong: return ndPathTooLong;
+    case RemovalFailure::LeftInPlace: return ndLeftInPlace;
     case RemovalFailure::Other: break;
   }
   return ndOther;
@@ -79,7 +83,8 @@ TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
 
 }  // namespace
 
-void TQKThreadDelete::DeleteRecord(TQKRecordFile& record, Method method) {
+void TQKThreadDelete::DeleteRecord(TQKFileList& list, int index, Method method) {
+  TQKRecordFile& record = list.Items(index);
   if (remover_->IsInUse(record.Path())) {
     record.Deleted = false;
     record.NotDeleted = ndInUse;
@@ -89,6 +94,8 @@ void TQKThreadDelete::DeleteRecord(TQKRecordFile& record, Method method) {
       (this->*method)(record.Path(), record.Kind == kKindDirectory, SeenOf(record));
   record.Deleted = !error.Failed();
   record.NotDeleted = error.Failed() ? ReasonFor(Remover::KindOf(error)) : ndNone;
+  if (record.NotDeleted == ndNoSafeTrash)
+    list.NoteNotDeletedDetail(index, {error.path, Remover::UnsafeTrashOf(error)});
 }
 
 SeenEntry TQKThreadDelete::SeenOf(const TQKRecordFile& record) {

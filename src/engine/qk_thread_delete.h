@@ -27,7 +27,8 @@ class TQKThreadDelete : public TQKThread {
   // keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
   // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded and
   // NotDeleted why not. An entry that another process holds open, or that is no longer what
-  // the search found, is left and counts as not deleted. A record with acCleanInPlace is
+  // the search found, is left and counts as not deleted. A folder goes only once it is empty,
+  // with every method: what was not taken below it keeps it (ndNotEmpty). A record with acCleanInPlace is
   // cleaned inside instead, whatever the method (CleanInPlace). Called by the thread body.
   void DeleteTicked(TQKFileList& list);
 
@@ -51,8 +52,9 @@ class TQKThreadDelete : public TQKThread {
   void CleanInPlace(TQKRecordFile& record);
 
   using Method = OsError (TQKThreadDelete::*)(const std::string&, bool, const SeenEntry&);
-  // Removes the ticked `record` with `method`, setting Deleted and NotDeleted.
-  void DeleteRecord(TQKRecordFile& record, Method method);
+  // Removes the ticked record `index` of `list` with `method`, setting Deleted and NotDeleted
+  // (and the list's detail of a refused trash).
+  void DeleteRecord(TQKFileList& list, int index, Method method);
   static Method MethodFor(uint8_t mode);
 
   const TQKConfig& config_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/text_arena.h"
+#include "platform/remover.h"
 
 using TStringList = std::vector<std::string>;
 
@@ -54,7 +55,21 @@ enum TQKNotDeletedReason : uint8_t {
   ndReadOnlyFileSystem = 3,
   ndChanged = 4,           // it (or its folder) is no longer what the search found
   ndRefusedByRule = 5,     // owned by a system account outside the system locations
-  ndOther = 6,             // any other failure (gone, not empty, ...)
+  ndOther = 6,             // any other failure (gone, ...)
+  ndNotEmpty = 7,          // a folder that holds entries that were not taken
+  ndNoSafeTrash = 8,       // the drive's trash is not safe to use (details: the list's side table)
+  ndPathTooLong = 9,       // longer than the recycle bin accepts
+  ndLeftInPlace = 10,      // the trash reported success, yet the entry is still there
+};
+
+// Why a record stayed, beyond its reason: the folder concerned (the refused trash) and what is
+// wrong with it. Kept by the list beside the records, never in them.
+struct TQKNotDeletedDetail {
+  std::string folder;
+  UnsafeTrash why = UnsafeTrash::NotAFolder;
+  bool operator==(const TQKNotDeletedDetail& other) const {
+    return why == other.why && folder == other.folder;
+  }
 };
 
 // One found file or directory. Its path is kept by the list that holds the record, in two

@@ -12,6 +12,8 @@ std::string MB(int64_t bytes) {
   return Helper->SizeInMB(bytes);
 }
 
+constexpr int kStayedLines = 3;  // the report names this many entries that stayed
+
 std::string TimeLeftText(int seconds) {
   if (seconds < 60)
     return FillFormat(TranslateText("about %d s left"), {std::to_string(seconds)});
@@ -51,6 +53,24 @@ std::string ConsequenceText(TQKDeleteMode mode) {
 std::string ReviewHeadingText(TQKDeleteMode mode) {
   return ConsequenceText(mode) + " " +
          TranslateText("Ticked directories are only removed when they are empty.");
+}
+
+std::string StayedText(const TQKFileList& list) {
+  std::string text;
+  int stayed = 0;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TQKRecordFile& record = list.Items(i);
+    // Entries a cancel kept from being reached are no failures: the heading tells of them.
+    if (!IsSelected(record, RecordSelection::NotDeleted) || record.NotDeleted == ndNone) continue;
+    if (++stayed > kStayedLines) continue;
+    text += '\n' + record.Path() + ": " +
+            Helper->NotDeletedText(record, list.NotDeletedDetail(i));
+  }
+  if (stayed == 0) return std::string();
+  if (stayed > kStayedLines)
+    text += '\n' + FillFormat(TranslateText("… and %s more"),
+                              {std::to_string(stayed - kStayedLines)});
+  return TranslateText("Not deleted:") + text;
 }
 
 std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled) {

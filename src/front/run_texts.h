@@ -22,6 +22,11 @@ std::string ConsequenceText(TQKDeleteMode mode);
 std::string ReviewHeadingText(TQKDeleteMode mode);
 // The report's heading, for a run that completed or was cancelled during the deletion.
 std::string ReportHeadingText(TQKDeleteMode mode, bool cancelled);
+// What stayed of the ticked entries of `list` and why, for the report: "Not deleted:" and the
+// first few as "PATH: REASON" (the reasons of TQKHelper::NotDeletedText), one a line, then
+// "… and N more"; "" when every ticked entry that was reached went (a cancel's entries not
+// reached are left out).
+std::string StayedText(const TQKFileList& list);
 // The caption before the report's total size.
 std::string ReportSizeCaption(TQKDeleteMode mode);
 // "Firefox is running: close it to clean its data" for each browser the search of `list` left

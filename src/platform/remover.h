@@ -38,7 +38,20 @@ enum class RemovalFailure : uint8_t {
   ReadOnlyFileSystem,
   Changed,        // no longer what the search found
   RefusedByRule,  // owned by a system account outside the system locations
+  NotEmpty,       // a folder that still holds entries (ones that were not taken)
+  NoSafeTrash,    // the drive's trash is not safe to use (UnsafeTrashOf tells why)
+  PathTooLong,    // longer than the trash (the Windows recycle bin) accepts
+  LeftInPlace,    // the trash reported success, yet the entry is still in its place
   Other,
+};
+
+// Why a drive's trash folder was refused; the failure's path is that folder.
+enum class UnsafeTrash : uint8_t {
+  IsLink,        // a symbolic link (or reparse point)
+  OtherOwner,    // owned by another user than the one running
+  NotSticky,     // a shared trash without the sticky bit
+  OpenToOthers,  // root's trash that others may write to
+  NotAFolder,
 };
 
 class Remover {
@@ -47,6 +60,8 @@ class Remover {
 
   // The kind of a failure returned by the operations below.
   static RemovalFailure KindOf(const OsError& error);
+  // Why the trash was refused, for a failure of kind NoSafeTrash.
+  static UnsafeTrash UnsafeTrashOf(const OsError& error);
 
   // Removes the entry at `path`: a file or link is unlinked; with `isDirectory` the entry must
   // be an empty directory (never removed recursively). Fails when the entry is missing, is of
@@ -54,9 +69,16 @@ class Remover {
   virtual OsError RemoveEntry(const std::string& path, bool isDirectory,
                               const SeenEntry& seen) = 0;
 
-  // Moves the entry at `path` (a directory with whatever it contains) into the trash of its
-  // own file system, with a trash-info record. Never copies: an entry that cannot be renamed
-  // into a trash stays where it is, and no trash-info record is left behind.
+  // Moves the entry at `path` into the trash of its own file system, with a trash-info record.
+  // A directory goes only when it is empty at that moment, never with contents: the delete
+  // thread moves the recorded entries below it first, one by one, each under the same checks,
+  // and whatever was not taken (an entry in use, one made after the search, one the search
+  // left) keeps its folder in place (NotEmpty). Never copies: an entry that cannot be renamed
+  // into a trash stays where it is, and no trash-info record is left behind. The trash folder
+  // must be safe: opened without following links, owned by the running user; for root a
+  // drive's shared trash is used only when root owns it, and its own trash must be writable
+  // by root alone; else the entry stays (NoSafeTrash, with the folder and why), it is never
+  // removed instead. After the move the entry must have left its place (else LeftInPlace).
   virtual OsError RecycleEntry(const std::string& path, bool isDirectory,
                               const SeenEntry& seen) = 0;
 

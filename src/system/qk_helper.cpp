@@ -115,9 +115,59 @@ std::string TQKHelper::RecordKindText(const TQKRecordFile& record) const {
   return KindText(record.Kind);
 }
 
-std::string TQKHelper::NotDeletedText(const TQKRecordFile& record) const {
-  const bool browserDatabaseInUse = record.Action == acCleanInPlace && record.NotDeleted == ndInUse;
-  return browserDatabaseInUse ? TranslateText("in use: close the browser first") : std::string();
+namespace {
+
+// "/mnt/d/.Trash-0 is a link": what is wrong with the refused trash folder.
+std::string UnsafeTrashText(const TQKNotDeletedDetail& detail) {
+  const char* format = "%s is not a folder";
+  switch (detail.why) {
+    case UnsafeTrash::IsLink: format = "%s is a link"; break;
+    case UnsafeTrash::OtherOwner: format = "%s belongs to another user"; break;
+    case UnsafeTrash::NotSticky: format = "%s is not sticky"; break;
+    case UnsafeTrash::OpenToOthers: format = "%s is writable by other users"; break;
+    case UnsafeTrash::NotAFolder: break;
+  }
+  return FillFormat(TranslateText(format), {detail.folder});
+}
+
+const char* ReasonText(uint8_t reason) {
+  switch (reason) {
+    case ndNone: return "not reached";
+    case ndInUse: return "in use";
+    case ndPermissionDenied: return "permission denied";
+    case ndReadOnlyFileSystem: return "read-only file system";
+    case ndChanged: return "changed since the search";
+    case ndRefusedByRule: return "refused by a rule";
+    case ndNotEmpty: return "not empty: holds entries that were not taken";
+    case ndNoSafeTrash: return "no safe trash on this drive";
+    case ndPathTooLong: return "path too long for the recycle bin";
+    case ndLeftInPlace: return "still in its place after the move to the trash";
+    default: return "failed";
+  }
+}
+
+// The texts above, for the catalogs.
+[[maybe_unused]] constexpr const char* kReasonTexts[] = {
+    GG_TEXT_NOOP("not reached"), GG_TEXT_NOOP("in use"), GG_TEXT_NOOP("permission denied"),
+    GG_TEXT_NOOP("read-only file system"), GG_TEXT_NOOP("changed since the search"),
+    GG_TEXT_NOOP("refused by a rule"),
+    GG_TEXT_NOOP("not empty: holds entries that were not taken"),
+    GG_TEXT_NOOP("no safe trash on this drive"), GG_TEXT_NOOP("path too long for the recycle bin"),
+    GG_TEXT_NOOP("still in its place after the move to the trash"), GG_TEXT_NOOP("failed"),
+    GG_TEXT_NOOP("%s is not a folder"), GG_TEXT_NOOP("%s is a link"),
+    GG_TEXT_NOOP("%s belongs to another user"), GG_TEXT_NOOP("%s is not sticky"),
+    GG_TEXT_NOOP("%s is writable by other users")};
+
+}  // namespace
+
+std::string TQKHelper::NotDeletedText(const TQKRecordFile& record,
+                                      const TQKNotDeletedDetail* detail) const {
+  if (record.Action == acCleanInPlace && record.NotDeleted == ndInUse)
+    return TranslateText("in use: close the browser first");
+  std::string text = TranslateText(ReasonText(record.NotDeleted));
+  if (detail != nullptr && record.NotDeleted == ndNoSafeTrash)
+    text += ": " + UnsafeTrashText(*detail);
+  return text;
 }
 
 std::string TQKHelper::RunningBrowserText(const std::string& browser) const {

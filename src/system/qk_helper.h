@@ -54,9 +54,12 @@ class TQKHelper {
   // What the kind column shows for `record`: its KindText, or "history entries removed" for a
   // database whose history is cleaned inside it.
   std::string RecordKindText(const TQKRecordFile& record) const;
-  // Why a ticked record was not deleted, when that is known: "in use: close the browser
-  // first" for a history database that was in use; "" otherwise.
-  std::string NotDeletedText(const TQKRecordFile& record) const;
+  // Why a ticked record was not deleted, in the current language: "in use", "not empty: holds
+  // entries that were not taken", "in use: close the browser first" for a history database
+  // that was in use, "no safe trash on this drive: /mnt/d/.Trash-0 is a link" with `detail`
+  // (the list's detail of the record, or null), ...
+  std::string NotDeletedText(const TQKRecordFile& record,
+                             const TQKNotDeletedDetail* detail = nullptr) const;
   // "<browser> is running: close it to clean its data", in the current language.
   std::string RunningBrowserText(const std::string& browser) const;
 

@@ -29,6 +29,7 @@ void TFrmDeleted::FormCreate() {
   lblDeletedFiles = new QLabel(this);
   lblDeletedFiles->setObjectName(QStringLiteral("lblDeletedFiles"));
   lblDeletedFiles->setWordWrap(true);
+  lblDeletedFiles->setTextFormat(Qt::PlainText);  // it names paths, never markup
   lblDeletedFiles->setAutoFillBackground(true);
   List()->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Deleted files")));
   List()->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,7 +60,7 @@ void TFrmDeleted::FormCreate() {
 void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled, TQKDeleteMode mode) {
   ResetSortDirection();
   deleted_size_ = 0;
-  ShowHeading(cancelled, mode);
+  ShowHeading(cancelled, mode, StayedText(list));
   lblDeletedFilesSize->setText(QString::fromStdString(ReportSizeCaption(mode)));
   Rows()->Fill(list, [this](const TQKRecordFile& record) {
     const bool listed = record.Ticked && record.Deleted;
@@ -74,9 +75,11 @@ void TFrmDeleted::ShowDeletedFiles(TQKFileList& list, bool cancelled, TQKDeleteM
 
 // The heading tells whether the run completed and where the entries went; a run cancelled
 // during the deletion gets a red one.
-void TFrmDeleted::ShowHeading(bool cancelled, TQKDeleteMode mode) {
+void TFrmDeleted::ShowHeading(bool cancelled, TQKDeleteMode mode, const std::string& stayed) {
   QPalette palette = lblDeletedFiles->palette();
-  lblDeletedFiles->setText(QString::fromStdString(ReportHeadingText(mode, cancelled)));
+  const std::string heading = ReportHeadingText(mode, cancelled);
+  lblDeletedFiles->setText(QString::fromStdString(stayed.empty() ? heading
+                                                                 : heading + "\n" + stayed));
   if (cancelled) {
     palette.setColor(QPalette::Window, QColor(255, 0, 0));
   } else {

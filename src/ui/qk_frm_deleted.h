@@ -26,7 +26,8 @@ class TFrmDeleted : public TQKFileListDialog {
 
  private:
   void FormCreate();
-  void ShowHeading(bool cancelled, TQKDeleteMode mode);
+  // The heading, and below it what stayed and why (`stayed`, StayedText).
+  void ShowHeading(bool cancelled, TQKDeleteMode mode, const std::string& stayed);
   void lvDeletedFilesColumnClick(int column);
   void bbtnCloseClick();
 

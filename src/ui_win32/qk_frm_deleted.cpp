@@ -100,7 +100,9 @@ void ShowDeletedFiles(TQKFileList& list, bool cancelled, TQKDeleteMode mode) {
   TFrmDeletedState& deleted = Deleted();
   HWND dialog = deleted.handle;
   deleted.cancelled = cancelled;
-  SetControlText(dialog, lblDeletedFiles, ReportHeadingText(mode, cancelled));
+  const std::string stayed = StayedText(list);
+  const std::string heading = ReportHeadingText(mode, cancelled);
+  SetControlText(dialog, lblDeletedFiles, stayed.empty() ? heading : heading + "\n" + stayed);
   SetControlText(dialog, lblDeletedFilesSize, ReportSizeCaption(mode));
   deleted.files.ResetSortDirection();
   int64_t deletedSize = 0;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -83,6 +84,30 @@ TEST(CleanCommand, ReasonsForWhatStays) {
                                             "/b.tmp\", \"reason\": \"readOnlyFileSystem\"}"))
       << run.out;
   EXPECT_FALSE(Exists(drive + "/free.tmp"));
+}
+
+// A refused trash is named with what is wrong with it, in text and JSON, and nothing is
+// removed in its stead.
+TEST(CleanCommand, AnEntryLeftForWantOfASafeTrashSaysWhich) {
+  if (geteuid() != 0) GTEST_SKIP() << "root's trash rules";
+  const std::string drive = UserDrive("clean-unsafe-trash", {"junk.tmp"}, "junk");
+  const std::string decoy = MakeFixtureDir("decoy");
+  ASSERT_EQ(0, symlink(decoy.c_str(), (drive + "/.Trash-0").c_str()));
+  const std::string config = ConfigFileWithMode(dmMoveToRecycleBin);
+  const CliResult text = RunSweeplineCli({"--config", config, "--drive", drive, "clean"});
+  EXPECT_EQ(1, text.exitCode) << text.err;
+  EXPECT_NE(std::string::npos,
+            text.out.find("\n" + drive + "/junk.tmp: no safe trash on this drive: " + drive +
+                          "/.Trash-0 is a link\n"))
+      << text.out;
+  const CliResult json =
+      RunSweeplineCli({"--config", config, "--json", "--drive", drive, "clean"});
+  EXPECT_NE(std::string::npos,
+            json.out.find("{\"path\": \"" + drive + "/junk.tmp\", \"reason\": \"noSafeTrash\", "
+                          "\"trash\": \"" + drive + "/.Trash-0\", \"trashProblem\": \"link\"}"))
+      << json.out;
+  EXPECT_EQ("junk", ReadWholeText(drive + "/junk.tmp"));
+  EXPECT_TRUE(std::filesystem::is_empty(decoy));
 }
 
 TEST(CleanCommand, JsonHasEveryRecordWithItsDeletedFlag) {

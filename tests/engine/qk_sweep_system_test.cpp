@@ -171,6 +171,25 @@ TEST(RecycleBinSweep, TakesTheContentsOfEveryTrashOfTheDriveInOrder) {
   EXPECT_TRUE(RunSearch(*config).records.empty());
 }
 
+// A shared trash that another user owns is theirs to change: a <uid> folder in it that is a
+// link leads root nowhere, the real ones are walked as any other folder.
+TEST(RecycleBinSweep, AUserOwnedSharedTrashLeadsNowhereThroughALink) {
+  FixtureHome home;
+  const std::string drive = MakeFixtureDrive("user-trash");
+  const std::string outside = MakeFixtureDir("root's folder");
+  WriteFile(outside + "/files/precious", "root's");
+  WriteFile(drive + "/.Trash/1001/files/e", "");
+  ASSERT_EQ(0, symlink(outside.c_str(), (drive + "/.Trash/1000").c_str()));
+  ASSERT_EQ(0, chown((drive + "/.Trash").c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod((drive + "/.Trash").c_str(), 01777));
+  auto config = QuietConfig();
+  config->Settings.AdditionalOptions.RecycleBin = 1;
+  AddDrive(*config, drive);
+  const SearchOutcome outcome = RunSearch(*config);
+  EXPECT_EQ(Lines{"18 F .Trash/1001/files/e"}, Below(outcome, drive));
+  EXPECT_TRUE(Below(outcome, outside).empty());
+}
+
 TEST(RecycleBinSweep, LeavesTheTrashOfARemovableDriveWhoseFilesAreStillSearched) {
   struct stat st;
   if (stat("/media", &st) != 0 || !S_ISDIR(st.st_mode)) GTEST_SKIP() << "no /media folder";

@@ -1,6 +1,8 @@
 // The delete thread with the platform's remover on fixture drives, including a folder of the
 // tree swapped for a link to a decoy again and again while the deletion runs.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include "support/platform_fixtures.h"
 #include "support/removal_fixtures.h"
 #include "support/sandbox.h"
+#include "support/search_fixtures.h"
 #include "support/seen_now_remover.h"
 
 namespace {
@@ -32,6 +35,7 @@ class DeleteOnDriveTest : public testing::Test {
     MountTmpfs(drive_);  // shredding flushes after every pass: no disk to wait for here
   }
 
+  // Adds `path` to the list as the search finds it now.
   void Record(const std::string& path, uint8_t kind, bool ticked = true,
               uint8_t group = grTemporaryDirectory) {
     AddAsFound(*list_, path, kind, group);
@@ -68,18 +72,93 @@ TEST_F(DeleteOnDriveTest, FolderIsRemovedOnceItsContentsAreGone) {
   }
 }
 
-TEST_F(DeleteOnDriveTest, TrashTakesTheFolderWithUntickedContent) {
-  WriteFile(drive_ + "/d/a", "kept by the user");
-  WriteFile(drive_ + "/d/b", "junk");
-  Record(drive_ + "/d", kKindDirectory);
-  Record(drive_ + "/d/a", kKindFile, false);
-  Record(drive_ + "/d/b", kKindFile);
-  Run(dmMoveToRecycleBin);
-  EXPECT_TRUE(list_->Items(0).Deleted);
-  EXPECT_FALSE(list_->Items(1).Deleted);
-  EXPECT_TRUE(list_->Items(2).Deleted);
-  EXPECT_EQ("kept by the user", ReadWholeText(drive_ + "/.Trash-" + kUid + "/files/d/a"));
-  EXPECT_FALSE(Exists(drive_ + "/d"));
+// A socket bound at `path` that listens until the object ends.
+class ListeningSocket {
+ public:
+  explicit ListeningSocket(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    listening_ = fd_ >= 0 &&
+                 bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 listen(fd_, 1) == 0;
+  }
+  ~ListeningSocket() { close(fd_); }
+  bool listening() const { return listening_; }
+
+ private:
+  int fd_;
+  bool listening_ = false;
+};
+
+// What the search never judged stays where it is, with every method: a folder goes only once
+// empty, its entries one by one under the same checks. With the trash a folder used to go
+// whole, with all of these in it.
+TEST_F(DeleteOnDriveTest, AFolderGoesOnlyWhenEmptyWithEveryMethod) {
+  enum When { kBeforeTheSearch, kAfterTheSearch };
+  struct Case {
+    const char* name;
+    When when;
+    bool recordedAndHeldOpen;  // found by the search, then held open by another process
+    void (*make)(const std::string& left);  // puts the entry `left` into the folder
+  };
+  const Case cases[] = {
+      {"another user's file held open", kBeforeTheSearch, true,
+       [](const std::string& left) {
+         WriteFile(left, "theirs");
+         ASSERT_EQ(0, chown(left.c_str(), 65534, 65534));
+       }},
+      {"a file written after the search", kAfterTheSearch, false,
+       [](const std::string& left) { WriteFile(left, "new"); }},
+      {"a read-only file the walk never takes", kBeforeTheSearch, false,
+       [](const std::string& left) {
+         WriteFile(left, "theirs");
+         ASSERT_EQ(0, chown(left.c_str(), 65534, 65534));
+         ASSERT_EQ(0, chmod(left.c_str(), 0444));
+       }},
+      {"a live socket", kBeforeTheSearch, false, nullptr},
+      {"a mount point", kBeforeTheSearch, false,
+       [](const std::string& left) {
+         MakeDirs(left);
+         MountTmpfs(left);
+         WriteFile(left + "/on the mount", "theirs");
+       }},
+  };
+  for (uint8_t mode : {dmRemove, dmMoveToRecycleBin, dmShred}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      const std::string d = drive_ + "/d" + std::to_string(mode) + c.name;
+      const std::string left = d + "/left";
+      WriteFile(d + "/junk", "junk");
+      std::unique_ptr<ListeningSocket> socket;
+      if (!c.make) {
+        socket = std::make_unique<ListeningSocket>(left);
+        ASSERT_TRUE(socket->listening());
+      }
+      if (c.make && c.when == kBeforeTheSearch) c.make(left);
+      list_ = std::make_unique<TQKFileList>(config_);
+      Record(d, kKindDirectory);
+      Record(d + "/junk", kKindFile);
+      std::unique_ptr<OpenElsewhere> holder;
+      if (c.recordedAndHeldOpen) {
+        Record(left, kKindFile);
+        holder = std::make_unique<OpenElsewhere>(left);
+        ASSERT_TRUE(holder->opened());
+      }
+      if (c.make && c.when == kAfterTheSearch) c.make(left);
+      Run(mode);
+      EXPECT_FALSE(Exists(d + "/junk"));
+      EXPECT_TRUE(list_->Items(1).Deleted);
+      EXPECT_TRUE(Exists(left));
+      EXPECT_FALSE(list_->Items(0).Deleted);
+      EXPECT_EQ(ndNotEmpty, list_->Items(0).NotDeleted);
+      if (c.recordedAndHeldOpen) EXPECT_EQ(ndInUse, list_->Items(2).NotDeleted);
+      if (std::string(c.name) == "a mount point") {
+        EXPECT_EQ("theirs", ReadWholeText(left + "/on the mount"));
+        Unmount(left);
+      }
+    }
+  }
 }
 
 TEST_F(DeleteOnDriveTest, FileHeldOpenElsewhereStaysInEveryMode) {

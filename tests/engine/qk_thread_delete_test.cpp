@@ -97,19 +97,27 @@ TEST_F(DeleteThreadTest, LastRecordFirstSoAFolderIsEmptiedBeforeItsTurn) {
   EXPECT_FALSE(fake_->Exists("/d"));
 }
 
-TEST_F(DeleteThreadTest, UntickedContentKeepsItsFolder) {
-  Add({{"/d", kKindDirectory, true}, {"/d/a", kKindFile, false}, {"/d/b", kKindFile, true}});
-  Run();
-  EXPECT_EQ(std::vector<bool>({false, false, true}), DeletedFlags());
-  EXPECT_TRUE(fake_->Exists("/d/a"));
-}
-
-TEST_F(DeleteThreadTest, TrashTakesTheFolderWithUntickedContent) {
-  config_.Settings.DeleteFiles.Mode = dmMoveToRecycleBin;
-  Add({{"/d", kKindDirectory, true}, {"/d/a", kKindFile, false}, {"/d/b", kKindFile, true}});
-  Run();
-  EXPECT_EQ(std::vector<bool>({true, false, true}), DeletedFlags());
-  EXPECT_FALSE(fake_->Exists("/d/a"));
+// Whatever the method, a folder goes only when what is below it went: unticked content (or
+// content in use) keeps it, and it says why.
+TEST_F(DeleteThreadTest, ContentLeftKeepsItsFolderWithEveryMethod) {
+  for (TQKDeleteMode mode : {dmRemove, dmMoveToRecycleBin, dmShred}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    config_.Settings.DeleteFiles.Mode = mode;
+    list_ = std::make_unique<TQKFileList>(config_);
+    remover_ = std::make_unique<FakeRemover>();
+    fake_ = remover_.get();
+    owner_.messages.clear();
+    Add({{"/d", kKindDirectory, true}, {"/d/a", kKindFile, false}, {"/d/b", kKindFile, true},
+         {"/e", kKindDirectory, true}, {"/e/held", kKindFile, true}});
+    fake_->MarkInUse("/e/held");
+    Run();
+    EXPECT_EQ(std::vector<bool>({false, false, true, false, false}), DeletedFlags());
+    EXPECT_TRUE(fake_->Exists("/d/a"));
+    EXPECT_TRUE(fake_->Exists("/e/held"));
+    EXPECT_EQ(ndNotEmpty, list_->Items(0).NotDeleted);
+    EXPECT_EQ(ndNotEmpty, list_->Items(3).NotDeleted);
+    EXPECT_EQ(ndInUse, list_->Items(4).NotDeleted);
+  }
 }
 
 TEST_F(DeleteThreadTest, ModeChoosesTheMethod) {

@@ -196,11 +196,66 @@ TEST_F(RecycleEntryTest, OwnRecordsLeftWithoutTheirEntryAreRemovedByTheNextRun) 
   }
 }
 
-TEST_F(RecycleEntryTest, FolderGoesWithItsContents) {
-  WriteFile(drive_ + "/cache/sub/f", "junk");
-  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/cache", true).Failed());
-  EXPECT_FALSE(Exists(drive_ + "/cache"));
-  EXPECT_EQ("junk", ReadWholeText(trash_ + "/files/cache/sub/f"));
+// A folder never takes anything with it: while it holds an entry it stays (and says so), once
+// empty it goes to the trash as it was (owner, mode, times), restorable under its name.
+TEST_F(RecycleEntryTest, FolderGoesOnlyWhenEmptyAndAsItWas) {
+  WriteFile(drive_ + "/cache/sub/f", "not judged");
+  const OsError error = remover_->RecycleEntry(drive_ + "/cache", true);
+  EXPECT_EQ(RemovalFailure::NotEmpty, Remover::KindOf(error)) << error.Text();
+  EXPECT_EQ("not judged", ReadWholeText(drive_ + "/cache/sub/f"));
+  EXPECT_TRUE(Names(trash_ + "/info").empty());
+  EXPECT_TRUE(Names(trash_ + "/files").empty());
+
+  const std::string empty = drive_ + "/cache/sub/empty";
+  MakeDirs(empty);
+  ASSERT_EQ(0, chown(empty.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(empty.c_str(), 0751));
+  const struct timespec times[2] = {{1000000000, 0}, {1200000000, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, empty.c_str(), times, 0));
+  ASSERT_FALSE(remover_->RecycleEntry(empty, true).Failed());
+  EXPECT_FALSE(Exists(empty));
+  struct stat st;
+  ASSERT_EQ(0, lstat((trash_ + "/files/empty").c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(0751u, st.st_mode & 07777);
+  EXPECT_EQ(65534u, st.st_uid);
+  EXPECT_EQ(1200000000, st.st_mtim.tv_sec);
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(trash_ + "/info/empty.trashinfo"), "cache/sub/empty"));
+}
+
+// The delete thread trashes a folder's entries first and the folder once empty, so a file's
+// folder may be in the trash or gone when the user wants the file back: the common tools
+// make the missing folders again.
+TEST_F(RecycleEntryTest, AFileWhoseFolderWentTooIsRestoredByTheCommonTools) {
+  struct Tool {
+    const char* program;
+    const char* restore;  // a shell command; $1 is the trashed file's original path
+  } tools[] = {
+      {"gio", "dbus-run-session -- gio trash --restore trash:///restore-me.txt"},
+      {"trash-restore", "echo 0 | trash-restore \"$1\""},
+  };
+  for (const Tool& tool : tools) {
+    SCOPED_TRACE(tool.program);
+    if (system((std::string("command -v ") + tool.program + " >/dev/null").c_str()) != 0) {
+      ADD_FAILURE() << tool.program << " is missing: scripts/install-deps test installs it";
+      continue;
+    }
+    ScopedEnv dataHome("XDG_DATA_HOME", MakeFixtureDir("data"));
+    ScopedEnv runtime("XDG_RUNTIME_DIR", MakeFixtureDir("runtime"));
+    SeenNowRemover remover;
+    const std::string top = MakeFixtureDir("on-home-mount") + "/d";
+    const std::string file = top + "/sub/restore-me.txt";
+    WriteFile(file, "wanted back");
+    for (const std::string& path : {file, top + "/sub", top}) {
+      const OsError error = remover.RecycleEntry(path, path != file);
+      ASSERT_FALSE(error.Failed()) << error.Text();
+    }
+    ASSERT_FALSE(Exists(top));
+    const std::string command =
+        std::string("sh -c '") + tool.restore + "' restore '" + file + "' >/dev/null 2>&1";
+    EXPECT_EQ(0, system(command.c_str()));
+    EXPECT_EQ("wanted back", ReadWholeText(file));
+  }
 }
 
 TEST_F(RecycleEntryTest, SharedStickyTrashFolderIsUsed) {
@@ -244,9 +299,98 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
 TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
   MakeSymlink(decoy_, trash_);
   WriteFile(drive_ + "/f", "junk");
-  EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/f", false).Failed());
+  const OsError error = remover_->RecycleEntry(drive_ + "/f", false);
+  EXPECT_EQ(RemovalFailure::NoSafeTrash, Remover::KindOf(error)) << error.Text();
+  EXPECT_EQ(UnsafeTrash::IsLink, Remover::UnsafeTrashOf(error));
+  EXPECT_EQ(trash_, error.path);
   EXPECT_EQ("junk", ReadWholeText(drive_ + "/f"));
   EXPECT_TRUE(Names(decoy_).empty());
+}
+
+// Root makes its trash on a drive only in folders no one else controls: a shared .Trash of
+// another user could be moved away with root's trash in it.
+TEST_F(RecycleEntryTest, RootPassesOverASharedTrashItDoesNotOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "root's rule";
+  const std::string shared = drive_ + "/.Trash";
+  MakeDirs(shared);
+  ASSERT_EQ(0, chown(shared.c_str(), 65534, 65534));
+  ASSERT_EQ(0, chmod(shared.c_str(), 01777));
+  WriteFile(drive_ + "/junk", "root's junk");
+  ASSERT_FALSE(remover_->RecycleEntry(drive_ + "/junk", false).Failed());
+  EXPECT_FALSE(Exists(shared + "/0"));
+  // The user moves their .Trash away: root's trash is where root put it.
+  ASSERT_EQ(0, rename(shared.c_str(), (drive_ + "/moved away").c_str()));
+  EXPECT_EQ("root's junk", ReadWholeText(drive_ + "/.Trash-0/files/junk"));
+  EXPECT_TRUE(IsRecordFor(ReadWholeText(drive_ + "/.Trash-0/info/junk.trashinfo"), "junk"));
+}
+
+// Only root is so careful: an ordinary user keeps using a drive's shared sticky trash,
+// whoever owns it, as the trash standard has it.
+TEST_F(RecycleEntryTest, AnOrdinaryUserUsesTheSharedTrashOfAnyOwner) {
+  for (const uid_t owner : {0u, 65534u}) {
+    SCOPED_TRACE("shared trash owned by " + std::to_string(owner));
+    const std::string drive = MakeFixtureDir("drive");
+    BindMountOnItself(drive);
+    ASSERT_EQ(0, chmod(drive.c_str(), 0755));
+    MakeDirs(drive + "/.Trash");
+    ASSERT_EQ(0, chown((drive + "/.Trash").c_str(), owner, owner));
+    ASSERT_EQ(0, chmod((drive + "/.Trash").c_str(), 01777));
+    WriteFile(drive + "/mine/u.tmp", "user's junk");
+    ASSERT_EQ(0, chown((drive + "/mine").c_str(), 1000, 1000));
+    ASSERT_EQ(0, chown((drive + "/mine/u.tmp").c_str(), 1000, 1000));
+    EXPECT_EQ("", RunAsUser(1000, [&] {
+                return SeenNowRemover().RecycleEntry(drive + "/mine/u.tmp", false).Text();
+              }));
+    EXPECT_EQ("user's junk", ReadWholeText(drive + "/.Trash/1000/files/u.tmp"));
+    EXPECT_FALSE(Exists(drive + "/.Trash-1000"));
+  }
+}
+
+// When neither a shared trash of root's nor a safe .Trash-0 is there, the entry stays (never
+// removed instead) and the error names the folder and what is wrong with it.
+TEST_F(RecycleEntryTest, RootLeavesTheEntryWhenNoTrashOnTheDriveIsSafe) {
+  if (geteuid() != 0) GTEST_SKIP() << "root's rule";
+  struct Row {
+    const char* name;
+    void (*make)(const std::string& own, const std::string& decoy);
+    UnsafeTrash why;
+  } rows[] = {
+      {"a link", [](const std::string& own, const std::string& decoy) { MakeSymlink(decoy, own); },
+       UnsafeTrash::IsLink},
+      {"another user's",
+       [](const std::string& own, const std::string&) {
+         MakeDirs(own);
+         chown(own.c_str(), 65534, 65534);
+         chmod(own.c_str(), 0700);
+       },
+       UnsafeTrash::OtherOwner},
+      {"writable by others",
+       [](const std::string& own, const std::string&) {
+         MakeDirs(own);
+         chmod(own.c_str(), 0777);
+       },
+       UnsafeTrash::OpenToOthers},
+      {"a file", [](const std::string& own, const std::string&) { WriteFile(own, ""); },
+       UnsafeTrash::NotAFolder},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string drive = MakeFixtureDir("drive");
+    BindMountOnItself(drive);
+    const std::string decoy = MakeFixtureDir("decoy");
+    MakeDirs(drive + "/.Trash");
+    ASSERT_EQ(0, chown((drive + "/.Trash").c_str(), 65534, 65534));
+    ASSERT_EQ(0, chmod((drive + "/.Trash").c_str(), 01777));
+    row.make(drive + "/.Trash-0", decoy);
+    WriteFile(drive + "/f", "junk");
+    const OsError error = remover_->RecycleEntry(drive + "/f", false);
+    EXPECT_EQ(RemovalFailure::NoSafeTrash, Remover::KindOf(error)) << error.Text();
+    EXPECT_EQ(row.why, Remover::UnsafeTrashOf(error));
+    EXPECT_EQ(drive + "/.Trash-0", error.path);
+    EXPECT_EQ("junk", ReadWholeText(drive + "/f"));
+    EXPECT_TRUE(Names(decoy).empty());
+    EXPECT_FALSE(Exists(drive + "/.Trash/0"));
+  }
 }
 
 TEST_F(RecycleEntryTest, EntryThatCannotBeMovedStaysAndLeavesNoRecord) {

@@ -24,10 +24,7 @@ OsError FakeRemover::RemoveEntry(const std::string& path, bool isDirectory,
 OsError FakeRemover::RecycleEntry(const std::string& path, bool isDirectory,
                                  const SeenEntry& seen) {
   if (int code = Begin("recycle", path, isDirectory, seen)) return Error(code, "recycle", path);
-  const std::string below = path + "/";
-  for (auto it = entries_.lower_bound(below);
-       it != entries_.end() && it->first.compare(0, below.size(), below) == 0;)
-    it = entries_.erase(it);
+  if (isDirectory && HasChildren(path)) return Error(ENOTEMPTY, "recycle", path);
   entries_.erase(path);
   return OsError::Ok();
 }

@@ -1,5 +1,5 @@
 // A remover over an in-memory tree of entries, for engine tests: it removes by the same rules
-// as the platform's (a folder only when empty; the trash takes a folder with its contents),
+// as the platform's (a folder only when empty, with every method),
 // records every call, and can be told that an entry is in use or that removing it fails.
 #pragma once
 

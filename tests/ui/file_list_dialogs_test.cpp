@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "engine/qk_files.h"
+#include "i18n/gnugettext.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_select.h"
@@ -329,6 +330,46 @@ TEST_F(DeletedFilesDialog, ListsOnlyTickedAndDeletedRecords) {
   EXPECT_NE(QColor(255, 0, 0), headingColour);
   EXPECT_EQ(QStringLiteral("1 MB"), size);
   EXPECT_EQ(1048576, dialog.DeletedSize());
+  // An entry that stayed for a reason is named below the heading.
+  list_->Items(2).NotDeleted = ndPermissionDenied;
+  Report(dialog, false);
+  EXPECT_EQ(QStringLiteral("Following files have been successfully deleted.\nNot deleted:\n"
+                           "/d/failed.tmp: permission denied"),
+            headingText);
+}
+
+// The report names what stayed and why, in the window's language: the first few entries,
+// then how many more.
+TEST_F(DeletedFilesDialog, NamesWhatStayedAndWhyInTheWindowsLanguage) {
+  Add({{"/d/dir", 0, kKindDirectory, 0},
+       {"/d/<b>x</b>", 1, kKindFile, 0},
+       {"/d/a", 1, kKindFile, 0},
+       {"/d/b", 1, kKindFile, 0},
+       {"/d/c", 1, kKindFile, 0}});
+  for (int i = 0; i < list_->Count(); ++i) list_->Items(i).Ticked = true;
+  list_->Items(0).NotDeleted = ndNotEmpty;
+  list_->Items(1).NotDeleted = ndNoSafeTrash;
+  for (int i : {2, 3, 4}) list_->Items(i).NotDeleted = ndInUse;
+  list_->NoteNotDeletedDetail(1, {"/d/.Trash-0", UnsafeTrash::IsLink});
+  for (const char* language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    DefaultInstance().SetLanguage(language);
+    const auto t = [&](const std::string& english, const std::string& value = "") {
+      std::string text = std::string(language) == "de" ? PseudoGerman(english) : english;
+      const size_t at = text.find("%s");
+      return at == std::string::npos ? text : text.replace(at, 2, value);
+    };
+    TFrmDeleted dialog(nullptr);
+    Report(dialog, false);
+    EXPECT_EQ(QString::fromStdString(
+                  t("Following files have been successfully deleted.") + "\n" +
+                  t("Not deleted:") + "\n/d/dir: " +
+                  t("not empty: holds entries that were not taken") + "\n/d/<b>x</b>: " +
+                  t("no safe trash on this drive") + ": " + t("%s is a link", "/d/.Trash-0") +
+                  "\n/d/a: " + t("in use") + "\n" + t("… and %s more", "2")),
+              headingText);
+  }
+  DefaultInstance().SetLanguage("en");
 }
 
 TEST_F(DeletedFilesDialog, CancelledRunHasTheRedHeading) {

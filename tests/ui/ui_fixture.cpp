@@ -118,7 +118,9 @@ const std::vector<std::string>& CatalogTexts() {
       "Disable all", "Next", "Properties", "MB",
       // deleted-files dialog
       "Deleted files", "Size of deleted files:", "Following files have been already deleted.",
-      "Following files have been successfully deleted.",
+      "Following files have been successfully deleted.", "Not deleted:", "in use", "permission denied",
+      "not empty: holds entries that were not taken", "no safe trash on this drive",
+      "%s is a link", "… and %s more",
       // kinds and groups
       "Directory", "Local disk", "Removable disk", "Network drive", "Search masks", "Cookies", "Cache", "History", "Temporary directory",
       "Recently used documents", "Trash", "Old Update files", "System logs"});

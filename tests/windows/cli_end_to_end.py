@@ -42,6 +42,20 @@ def write(name, content="junk"):
     return path
 
 
+def deep_name(length):
+    """A name below D: of a file whose whole path ("D:\\" and the name) is `length` long."""
+    parts, left = [], length - len("D:\\") - len("x.tmp")
+    while left > 0:
+        part = min(100, left - 1)
+        if left - part - 1 == 1:  # leave no folder name of no characters
+            part -= 1
+        parts.append("d" * part)
+        left -= part + 1
+    name = "\\".join(parts + ["x.tmp"])
+    assert len("D:\\" + name) == length, len("D:\\" + name)
+    return name
+
+
 def run_cli(*args, retry=True):
     """Runs sweepline-cli.exe with `args`; output goes through files (see wine-notes)."""
     out_path = os.path.join(WINE_ROOT, "cli.out")
@@ -166,6 +180,32 @@ class CliOnFixtureDrive(unittest.TestCase):
         for name in JUNK:
             base = name.split("\\")[-1]
             self.assertTrue(any(entry.startswith(base) for entry in recycled), (base, recycled))
+
+    def test_every_method_ends_long_paths_and_reserved_names_as_it_reports(self):
+        # Paths the recycle bin cannot take stay with that reason (the shell crashed, failed
+        # or hung on them); every entry reported deleted has left its place, with each method.
+        long_names = [deep_name(length) for length in (917, 1422, 2028)]
+        name_255 = "n" * 251 + ".tmp"
+        reserved = ["aux.tmp", "com1.bak", "prn.old", "dotted.\\inside.tmp"]
+        for mode in (None, "MoveToRecycleBin", "Shred"):
+            with self.subTest(mode=mode):
+                for name in long_names + [name_255] + reserved:
+                    write(name)
+                set_delete_mode(mode)
+                document, records = self.records("clean")
+                reasons = {r["path"]: r["reason"] for r in document["notDeleted"]}
+                for name in long_names + [name_255] + reserved:
+                    path = "D:\\" + name
+                    self.assertIn(path, records)
+                    self.assertEqual(records[path]["deleted"], not os.path.lexists(host_path(name)),
+                                     (path[:80], reasons.get(path)))
+                for name in long_names:
+                    if mode == "MoveToRecycleBin":
+                        self.assertEqual("pathTooLong", reasons.get("D:\\" + name))
+                    else:
+                        self.assertTrue(records["D:\\" + name]["deleted"])
+                for name in reserved:
+                    self.assertTrue(records["D:\\" + name]["deleted"], reasons.get("D:\\" + name))
 
     def test_shredding_removes_the_junk_but_not_a_file_with_another_link(self):
         set_delete_mode("Shred")

@@ -47,27 +47,33 @@ const RepeatedTexts& Repeated() {
   return texts;
 }
 
-struct ReasonTexts {
-  const char* text;  // for the text output
-  const char* key;   // for JSON
-};
-
-ReasonTexts ReasonOf(const TQKRecordFile& record) {
+// The reason of a record that stayed, for JSON.
+const char* ReasonKey(const TQKRecordFile& record) {
   switch (record.NotDeleted) {
-    case ndNone: return {"not reached", "notReached"};
-    case ndInUse: return {"in use", "inUse"};
-    case ndPermissionDenied: return {"permission denied", "permissionDenied"};
-    case ndReadOnlyFileSystem: return {"read-only file system", "readOnlyFileSystem"};
-    case ndChanged: return {"changed since the search", "changed"};
-    case ndRefusedByRule: return {"refused by a rule", "refusedByRule"};
-    default: return {"failed", "failed"};
+    case ndNone: return "notReached";
+    case ndInUse: return "inUse";
+    case ndPermissionDenied: return "permissionDenied";
+    case ndReadOnlyFileSystem: return "readOnlyFileSystem";
+    case ndChanged: return "changed";
+    case ndRefusedByRule: return "refusedByRule";
+    case ndNotEmpty: return "notEmpty";
+    case ndNoSafeTrash: return "noSafeTrash";
+    case ndPathTooLong: return "pathTooLong";
+    case ndLeftInPlace: return "leftInPlace";
+    default: return "failed";
   }
 }
 
-// The reason in the text output: the browser's own words for its database, else the plain one.
-std::string ReasonText(const TQKRecordFile& record) {
-  const std::string browser = Texts().NotDeletedText(record);
-  return browser.empty() ? ReasonOf(record).text : browser;
+// What is wrong with a refused trash folder, for JSON.
+const char* UnsafeTrashKey(UnsafeTrash why) {
+  switch (why) {
+    case UnsafeTrash::IsLink: return "link";
+    case UnsafeTrash::OtherOwner: return "otherOwner";
+    case UnsafeTrash::NotSticky: return "notSticky";
+    case UnsafeTrash::OpenToOthers: return "writableByOthers";
+    case UnsafeTrash::NotAFolder: break;
+  }
+  return "notAFolder";
 }
 
 // Escapes the records' paths. Records come folder by folder and share their folder's stored
@@ -228,7 +234,9 @@ void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list) {
     const TQKRecordFile& r = list.Items(i);
     if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
     paths.Write(out, r);
-    out << ": " << ReasonText(r) << '\n';
+    out << ": ";
+    AppendEscapedField(out.Text(), Texts().NotDeletedText(r, list.NotDeletedDetail(i)));
+    out << '\n';
     out.EndItem();
   }
 }
@@ -262,7 +270,11 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
     if (!IsSelected(r, RecordSelection::NotDeleted)) continue;
     out << separator << "\n  {\"path\": ";
     WriteJsonPath(out, paths, r);
-    out << ", \"reason\": \"" << ReasonOf(r).key << "\"}";
+    out << ", \"reason\": \"" << ReasonKey(r) << '"';
+    if (const TQKNotDeletedDetail* detail = list.NotDeletedDetail(i))
+      out << ", \"trash\": " << JsonString(detail->folder) << ", \"trashProblem\": \""
+          << UnsafeTrashKey(detail->why) << '"';
+    out << '}';
     out.EndItem();
     separator = ",";
   }

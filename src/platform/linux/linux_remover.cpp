@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr char kLeftInPlaceOperation[] = "left in place";
+
 class LinuxRemover : public Remover {
  public:
   LinuxRemover()
@@ -34,12 +36,13 @@ class LinuxRemover : public Remover {
     return OsError::Ok();
   }
 
-  OsError RecycleEntry(const std::string& path, bool /*isDirectory*/,
-                       const SeenEntry& seen) override {
+  OsError RecycleEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
     EntryPath entry;
     int parent = -1;
     OsError error = ReachSeen(path, seen, entry, parent);
-    return error.Failed() ? error : trash_.MoveToTrash(parent, entry.name, path);
+    if (!error.Failed()) error = trash_.MoveToTrash(parent, entry.name, path, isDirectory);
+    if (!error.Failed() && StillThere(parent, entry.name, seen)) error = LeftInPlaceError(path);
+    return error;
   }
 
   OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
@@ -84,6 +87,19 @@ class LinuxRemover : public Remover {
     return rule.Check(st, path);
   }
 
+  // Whether the entry `name` of `parent` is still the one that was seen.
+  static bool StillThere(int parent, const std::string& name, const SeenEntry& seen) {
+    struct stat st;
+    return fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           static_cast<uint64_t>(st.st_ino) == seen.fileId &&
+           static_cast<uint32_t>(st.st_dev) == seen.volume;
+  }
+
+  static OsError LeftInPlaceError(const std::string& path) {
+    errno = EEXIST;
+    return OsError::FromErrno(kLeftInPlaceOperation, path);
+  }
+
   NoFollowWalk walk_;
   OpenFiles openFiles_;
   Trash trash_;
@@ -97,6 +113,8 @@ std::unique_ptr<Remover> Remover::Default() { return std::make_unique<LinuxRemov
 
 RemovalFailure Remover::KindOf(const OsError& error) {
   if (IsRuleRefusal(error)) return RemovalFailure::RefusedByRule;
+  if (error.operation == kUnsafeTrashOperation) return RemovalFailure::NoSafeTrash;
+  if (error.operation == kLeftInPlaceOperation) return RemovalFailure::LeftInPlace;
   switch (error.code) {
     case EBUSY:
     case ETXTBSY: return RemovalFailure::InUse;
@@ -104,6 +122,17 @@ RemovalFailure Remover::KindOf(const OsError& error) {
     case EPERM: return RemovalFailure::PermissionDenied;
     case EROFS: return RemovalFailure::ReadOnlyFileSystem;
     case ESTALE: return RemovalFailure::Changed;
+    case ENOTEMPTY: return RemovalFailure::NotEmpty;
     default: return RemovalFailure::Other;
+  }
+}
+
+UnsafeTrash Remover::UnsafeTrashOf(const OsError& error) {
+  switch (error.code) {
+    case ELOOP: return UnsafeTrash::IsLink;
+    case EPERM: return UnsafeTrash::OtherOwner;
+    case EACCES: return UnsafeTrash::OpenToOthers;
+    case ENOTSUP: return UnsafeTrash::NotSticky;
+    default: return UnsafeTrash::NotAFolder;
   }
 }

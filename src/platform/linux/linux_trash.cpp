@@ -19,6 +19,8 @@
 #include "platform/linux/write_all.h"
 #include "platform/path_text.h"
 
+const char kUnsafeTrashOperation[] = "unsafe trash";
+
 namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -31,33 +33,80 @@ OsError Fail(int code, const char* operation, const std::string& path) {
   return OsError::FromErrno(operation, path);
 }
 
-// Opens the folder `name` of `dir` (not followed), making it with mode 0700 when missing. It
-// must belong to this user.
-OsError OpenOwnFolder(int dir, const std::string& name, UniqueFd& folder) {
-  if (mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST)
-    return OsError::FromErrno("mkdirat", name);
-  folder = UniqueFd(openat(dir, name.c_str(), kFolderFlags));
+// The refusal of the trash folder `path` because it is not safe to use: `why` is the errno
+// that UnsafeTrashOf reads back (ELOOP a link, EPERM another owner, EACCES open to others,
+// ENOTDIR not a folder, ENOTSUP a shared trash without the sticky bit).
+OsError Unsafe(int why, const std::string& path) { return Fail(why, kUnsafeTrashOperation, path); }
+
+// Why the entry `name` of `dir` (shown as `path`) could not be opened as a folder.
+OsError UnopenedFolder(int dir, const std::string& name, const std::string& path) {
+  const int error = errno;
   struct stat st;
-  if (!folder.Valid() || fstat(folder.Get(), &st) != 0) return OsError::FromErrno("openat", name);
-  if (st.st_uid != geteuid()) return Fail(EPERM, "trash", name);
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return Unsafe(S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR, path);
+  return Fail(error, "openat", path);
+}
+
+// Opens the folder `name` of `dir` (not followed; shown as `path`), making it with mode 0700
+// when missing. It must belong to this user, and for root be writable by root alone.
+OsError OpenOwnFolder(int dir, const std::string& name, const std::string& path,
+                      UniqueFd& folder) {
+  if (mkdirat(dir, name.c_str(), 0700) != 0 && errno != EEXIST)
+    return OsError::FromErrno("mkdirat", path);
+  folder = UniqueFd(openat(dir, name.c_str(), kFolderFlags));
+  if (!folder.Valid()) return UnopenedFolder(dir, name, path);
+  struct stat st;
+  if (fstat(folder.Get(), &st) != 0) return OsError::FromErrno("fstat", path);
+  if (st.st_uid != geteuid()) return Unsafe(EPERM, path);
+  if (geteuid() == 0 && (st.st_mode & (S_IWGRP | S_IWOTH))) return Unsafe(EACCES, path);
   return OsError::Ok();
 }
 
-// Opens (and makes) files/ and info/ of the trash folder `trash`.
-OsError OpenFilesAndInfo(int trash, UniqueFd& files, UniqueFd& info) {
-  OsError error = OpenOwnFolder(trash, "files", files);
-  return error.Failed() ? error : OpenOwnFolder(trash, "info", info);
+// Opens (and makes) files/ and info/ of the trash folder `trash` (shown as `path`).
+OsError OpenFilesAndInfo(int trash, const std::string& path, UniqueFd& files, UniqueFd& info) {
+  OsError error = OpenOwnFolder(trash, "files", JoinPath(path, "files"), files);
+  return error.Failed() ? error : OpenOwnFolder(trash, "info", JoinPath(path, "info"), info);
 }
 
-// The shared trash topDir/.Trash/<uid>, when .Trash is a real folder with the sticky bit.
-UniqueFd OpenSharedTrash(int topDir, const std::string& uid) {
+// The shared trash topDir/.Trash/<uid> (`path` is topDir/.Trash), when .Trash is a real folder
+// with the sticky bit, owned by root when root is running. Fails with the reason otherwise.
+OsError OpenSharedTrash(int topDir, const std::string& path, UniqueFd& trash) {
   UniqueFd shared(openat(topDir, ".Trash", kFolderFlags));
+  if (!shared.Valid()) return UnopenedFolder(topDir, ".Trash", path);
   struct stat st;
-  UniqueFd trash;
-  if (shared.Valid() && fstat(shared.Get(), &st) == 0 && (st.st_mode & S_ISVTX) &&
-      !OpenOwnFolder(shared.Get(), uid, trash).Failed())
-    return trash;
-  return UniqueFd();
+  if (fstat(shared.Get(), &st) != 0) return OsError::FromErrno("fstat", path);
+  if (!(st.st_mode & S_ISVTX)) return Unsafe(ENOTSUP, path);
+  if (geteuid() == 0 && st.st_uid != 0) return Unsafe(EPERM, path);
+  const std::string uid = std::to_string(geteuid());
+  return OpenOwnFolder(shared.Get(), uid, JoinPath(path, uid), trash);
+}
+
+// Moves the empty folder `from` of `fromDir` to `to` in `toDir`: makes `to` as it is (owner,
+// mode, times), then removes `from`, which the system does only while it is empty (so an
+// entry put in meanwhile keeps it in place); `to` goes again when `from` stays.
+int MoveEmptyFolder(int fromDir, const std::string& from, int toDir, const std::string& to) {
+  struct stat st;
+  if (fstatat(fromDir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  if (mkdirat(toDir, to.c_str(), 0700) != 0) return -1;
+  if (unlinkat(fromDir, from.c_str(), AT_REMOVEDIR) != 0) {
+    const int error = errno == EEXIST ? ENOTEMPTY : errno;
+    unlinkat(toDir, to.c_str(), AT_REMOVEDIR);
+    errno = error;
+    return -1;
+  }
+  // As it was, as far as the system lets: a folder left as made still holds nothing.
+  UniqueFd made(openat(toDir, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (made.Valid()) {
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (geteuid() == 0) (void)!fchown(made.Get(), st.st_uid, st.st_gid);
+    (void)!fchmod(made.Get(), st.st_mode & 07777);
+    (void)!futimens(made.Get(), times);
+  }
+  return 0;
 }
 
 // The path written into the record: relative to the mount point for a drive's trash.
@@ -137,7 +186,8 @@ void RemoveOwnOrphanRecords(int listed, int files, int info) {
 
 Trash::Trash(std::string homeDataDir) : homeDataDir_(std::move(homeDataDir)) {}
 
-OsError Trash::MoveToTrash(int parent, const std::string& name, const std::string& path) {
+OsError Trash::MoveToTrash(int parent, const std::string& name, const std::string& path,
+                           bool isDirectory) {
   uint64_t mountId = 0;
   if (!MountIdOf(parent, mountId)) return OsError::FromErrno("statx", path);
   OsError error;
@@ -147,15 +197,15 @@ OsError Trash::MoveToTrash(int parent, const std::string& name, const std::strin
       TrashInfoText(RecordedPath(path, folder->topDir), std::time(nullptr));
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     bool taken = false;
-    error = TryName(parent, name, path, *folder, TrashName(name, attempt, folder->maxName),
-                    infoText, taken);
+    error = TryName(parent, name, path, isDirectory, *folder,
+                    TrashName(name, attempt, folder->maxName), infoText, taken);
     if (!taken) return error;
   }
   return Fail(EEXIST, "trash", path);
 }
 
 OsError Trash::TryName(int parent, const std::string& name, const std::string& path,
-                       const Folder& folder, const std::string& trashName,
+                       bool isDirectory, const Folder& folder, const std::string& trashName,
                        const std::string& infoText, bool& taken) {
   const std::string infoName = trashName + kInfoSuffix;
   UniqueFd info(openat(folder.info.Get(), infoName.c_str(),
@@ -166,8 +216,10 @@ OsError Trash::TryName(int parent, const std::string& name, const std::string& p
   }
   const bool written = WriteAll(info.Get(), infoText);
   info.Reset();
-  if (written && RenameNoReplace(parent, name, folder.files.Get(), trashName) == 0)
-    return OsError::Ok();
+  const int moved = !written      ? -1
+                    : isDirectory ? MoveEmptyFolder(parent, name, folder.files.Get(), trashName)
+                                  : RenameNoReplace(parent, name, folder.files.Get(), trashName);
+  if (moved == 0) return OsError::Ok();
   OsError error = OsError::FromErrno(written ? "renameat" : "write", path);
   unlinkat(folder.info.Get(), infoName.c_str(), 0);
   taken = error.code == EEXIST;
@@ -208,13 +260,14 @@ OsError Trash::OpenHomeTrash(uint64_t mountId, Folder& folder) {
     return OsError::FromErrno("open", homeDataDir_);
   if (dataMount != mountId) return Fail(EXDEV, "trash", homeDataDir_);
   UniqueFd trash;
-  OsError error = OpenOwnFolder(data.Get(), "Trash", trash);
+  const std::string trashPath = JoinPath(homeDataDir_, "Trash");
+  OsError error = OpenOwnFolder(data.Get(), "Trash", trashPath, trash);
   uint64_t trashMount = 0;
   if (!error.Failed() && (!MountIdOf(trash.Get(), trashMount) || trashMount != mountId))
-    error = Fail(EXDEV, "trash", homeDataDir_ + "/Trash");
+    error = Fail(EXDEV, "trash", trashPath);
   if (error.Failed()) return error;
   folder.topDir.clear();
-  return OpenFilesAndInfo(trash.Get(), folder.files, folder.info);
+  return OpenFilesAndInfo(trash.Get(), trashPath, folder.files, folder.info);
 }
 
 OsError Trash::OpenDriveTrash(uint64_t mountId, Folder& folder) {
@@ -227,10 +280,16 @@ OsError Trash::OpenDriveTrash(uint64_t mountId, Folder& folder) {
   uint64_t topMount = 0;
   if (!MountIdOf(top, topMount) || topMount != mountId || !IsMountRoot(top))
     return Fail(EXDEV, "trash", topDir);
-  const std::string uid = std::to_string(geteuid());
-  UniqueFd trash = OpenSharedTrash(top, uid);
-  if (!trash.Valid()) error = OpenOwnFolder(top, ".Trash-" + uid, trash);
-  if (error.Failed()) return error;
+  UniqueFd trash;
+  std::string trashPath = JoinPath(topDir, ".Trash");
+  if (OpenSharedTrash(top, trashPath, trash).Failed()) {
+    const std::string own = ".Trash-" + std::to_string(geteuid());
+    trashPath = JoinPath(topDir, own);
+    error = OpenOwnFolder(top, own, trashPath, trash);
+    if (error.Failed()) return error;
+  } else {
+    trashPath = JoinPath(trashPath, std::to_string(geteuid()));
+  }
   folder.topDir = topDir;
-  return OpenFilesAndInfo(trash.Get(), folder.files, folder.info);
+  return OpenFilesAndInfo(trash.Get(), trashPath, folder.files, folder.info);
 }

@@ -2,15 +2,20 @@
 // the way can redirect the move.
 //
 // The trash is always the one of the mount the entry lies on: the home trash when it lies
-// there; else topdir/.Trash/<uid> when topdir/.Trash is a real folder with the sticky bit;
-// else topdir/.Trash-<uid>, made with mode 0700 (topdir: the mount point). The home trash,
-// and $XDG_DATA_HOME that holds it, are made with mode 0700 when missing. Trash folders are
-// opened without following links and must belong to this user. The .trashinfo record is
-// made first, exclusively (a name that is taken gets the next free one; a name too long for
-// its record is shortened), then the entry is renamed from its folder handle into files/. An
-// entry that cannot be renamed stays where it is and its record is removed: nothing is ever
-// copied across file systems. A run that ended between the two steps left a record without
-// its entry: when a trash is first used, such records of this program's own (never another
+// there; else topdir/.Trash/<uid> when topdir/.Trash is a real folder with the sticky bit (and,
+// for root, owned by root); else topdir/.Trash-<uid>, made with mode 0700 (topdir: the mount
+// point). The home trash, and $XDG_DATA_HOME that holds it, are made with mode 0700 when
+// missing. Trash folders are opened without following links and must belong to this user;
+// root's must be writable by root alone. A trash that is not safe is refused with the
+// operation kUnsafeTrashOperation, the refused folder as path and why as errno (ELOOP a link,
+// EPERM another owner, EACCES open to others, ENOTDIR not a folder, ENOTSUP not sticky). The
+// .trashinfo record is made first, exclusively (a name that is taken gets the next free one; a
+// name too long for its record is shortened), then the entry is renamed from its folder handle
+// into files/; a folder goes only while it is empty (an empty one like it is made in files/
+// and the original removed, which the system does only while it holds nothing). An entry
+// that cannot be moved stays where it is and its record is removed: nothing is ever copied
+// across file systems. A run that ended between the two steps left a record without its
+// entry: when a trash is first used, such records of this program's own (never another
 // program's) are removed, while no other run of the program is trashing into it.
 #pragma once
 
@@ -21,6 +26,9 @@
 #include "platform/linux/unique_fd.h"
 #include "platform/os_error.h"
 
+// The operation of a refusal of a trash folder that is not safe to use.
+extern const char kUnsafeTrashOperation[];
+
 class Trash {
  public:
   // `homeDataDir`: the folder that holds the home trash "Trash" ($XDG_DATA_HOME); "" for no
@@ -28,8 +36,9 @@ class Trash {
   explicit Trash(std::string homeDataDir);
 
   // Moves the entry `name` of the folder handle `parent` (whose path is `path`, used for the
-  // record and errors) into the trash of its mount.
-  OsError MoveToTrash(int parent, const std::string& name, const std::string& path);
+  // record and errors) into the trash of its mount; with `isDirectory` only while it is empty.
+  OsError MoveToTrash(int parent, const std::string& name, const std::string& path,
+                      bool isDirectory);
 
  private:
   struct Folder {
@@ -50,7 +59,7 @@ class Trash {
   // Moves the entry under `trashName`: writes its record, then renames it. Sets `taken` when
   // that name is in use in the trash, so the next one is to be tried.
   OsError TryName(int parent, const std::string& name, const std::string& path,
-                  const Folder& folder, const std::string& trashName,
+                  bool isDirectory, const Folder& folder, const std::string& trashName,
                   const std::string& infoText, bool& taken);
 
   std::string homeDataDir_;

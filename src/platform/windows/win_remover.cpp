@@ -5,10 +5,13 @@
 // junction is handled as itself), checked to be of the expected kind, and removed through its
 // handle (delete disposition), so the entry removed is the one that was checked. The held
 // folder and the entry must both have the identity (volume serial number and file index) the
-// search saw.
+// search saw. The recycle bin is the shell's: it gets a folder only while it holds nothing, no
+// path as long as MAX_PATH, a name reserved for a device or ending in a dot in the extended
+// form, and an entry counts as recycled only once it has left its place.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -142,6 +145,50 @@ OsError OpenEntry(const std::string& path, bool isDirectory, DWORD access, DWORD
 // The failure of an entry or folder that is no longer what the search saw.
 constexpr DWORD kChanged = ERROR_FILE_INVALID;
 
+// The failures of an entry too long for the recycle bin, and of one the shell reported moved
+// that is still in its place.
+constexpr DWORD kPathTooLong = ERROR_FILENAME_EXCED_RANGE;
+constexpr DWORD kLeftInPlace = ERROR_ALREADY_EXISTS;
+
+// Whether the folder at `path` holds any entry.
+bool HoldsEntries(const std::string& path) {
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileExW((ExtendedPath(path) + L"\\*").c_str(), FindExInfoBasic, &data,
+                                   FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_FILE_NOT_FOUND;
+  bool holds = false;
+  do {
+    const std::wstring name = data.cFileName;
+    holds = name != L"." && name != L"..";
+  } while (!holds && FindNextFileW(search, &data));
+  FindClose(search);
+  return holds;
+}
+
+// Whether `name` is one that Windows keeps for a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9),
+// alone or before an extension, or ends in a dot or a blank, which plain paths drop: the
+// shell reaches such an entry only through the extended form.
+bool NeedsExtendedForm(const std::string& name) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return true;
+  std::string stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+// The path as the shell's file operation takes it: plain, or in the extended form when a
+// component needs it.
+std::wstring ShellPath(const std::string& path) {
+  for (size_t start = PathRootLength(path); start < path.size();) {
+    const size_t end = std::min(path.find(kPathSeparator, start), path.size());
+    if (NeedsExtendedForm(path.substr(start, end - start))) return ExtendedPath(path);
+    start = end + 1;
+  }
+  return Wide(path);
+}
+
 // Others may go on reading, writing and deleting while an entry is checked and removed.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -202,9 +249,12 @@ class WindowsRemover : public Remover {
     // A link goes as itself: the shell may follow it into the recycle bin (wine moves the
     // folder a host link points to), and a link holds nothing to get back.
     if (entry.isLink) return RemoveEntry(path, false, seen);
-    // The shell takes no extended paths; the list of names ends in two NULs.
-    std::wstring from = Wide(path);
-    from.push_back(L'\0');
+    if (isDirectory && HoldsEntries(path)) return Error(ERROR_DIR_NOT_EMPTY, "recycle", path);
+    // The shell takes no path as long as MAX_PATH (it fails, crashes or hangs on one).
+    const std::wstring shellPath = ShellPath(path);
+    if (shellPath.size() >= MAX_PATH) return Error(kPathTooLong, "recycle", path);
+    std::wstring from = shellPath;
+    from.push_back(L'\0');  // the list of names ends in two NULs
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
@@ -212,6 +262,7 @@ class WindowsRemover : public Remover {
     const int result = SHFileOperationW(&operation);
     if (result != 0) return Error(static_cast<DWORD>(result), "SHFileOperationW", path);
     if (operation.fAnyOperationsAborted) return Error(ERROR_CANCELLED, "SHFileOperationW", path);
+    if (StillThere(path, seen)) return Error(kLeftInPlace, "recycle", path);
     return OsError::Ok();
   }
 
@@ -269,6 +320,17 @@ class WindowsRemover : public Remover {
     return OsError::Ok();
   }
 
+  // Whether the entry at `path` is still the one that was seen.
+  static bool StillThere(const std::string& path, const SeenEntry& seen) {
+    UniqueHandle entry(CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                   nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                   nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    return entry.Valid() && GetFileInformationByHandle(entry.Get(), &info) &&
+           HeldFolders::SameIdentity(info, seen.volume, seen.fileId);
+  }
+
   HeldFolders held_;
   std::mt19937_64 random_;
 };
@@ -279,6 +341,11 @@ std::unique_ptr<Remover> Remover::Default() { return std::make_unique<WindowsRem
 
 RemovalFailure Remover::KindOf(const OsError& error) {
   if (error.code == static_cast<int>(kChanged)) return RemovalFailure::Changed;
+  if (error.operation == "recycle") {
+    if (error.code == static_cast<int>(kPathTooLong)) return RemovalFailure::PathTooLong;
+    if (error.code == static_cast<int>(kLeftInPlace)) return RemovalFailure::LeftInPlace;
+  }
+  if (error.code == ERROR_DIR_NOT_EMPTY) return RemovalFailure::NotEmpty;
   switch (error.category) {
     case OsErrorCategory::InUse: return RemovalFailure::InUse;
     case OsErrorCategory::AccessDenied:
@@ -286,4 +353,9 @@ RemovalFailure Remover::KindOf(const OsError& error) {
                                                : RemovalFailure::PermissionDenied;
     default: return RemovalFailure::Other;
   }
+}
+
+UnsafeTrash Remover::UnsafeTrashOf(const OsError&) {
+  // The recycle bin is the shell's: it is never refused here.
+  return UnsafeTrash::NotAFolder;
 }

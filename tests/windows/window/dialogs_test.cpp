@@ -253,6 +253,7 @@ TEST_F(FileListDialogs, TheReportListsWhatWasTickedAndDeleted) {
        {"C:\\d\\c", 2097152, kKindFile, grSearchMasks}});
   list_.Items(0).Ticked = list_.Items(0).Deleted = true;
   list_.Items(1).Ticked = true;  // its removal failed
+  list_.Items(1).NotDeleted = ndPermissionDenied;
   list_.Items(2).Ticked = list_.Items(2).Deleted = true;
   std::vector<std::string> names;
   std::string size, heading;
@@ -267,7 +268,9 @@ TEST_F(FileListDialogs, TheReportListsWhatWasTickedAndDeleted) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\c"}), names);
   EXPECT_EQ("3 MB", size);
-  EXPECT_EQ("Following files have been already deleted.", heading);
+  // What stayed is named with its reason below the heading.
+  EXPECT_EQ("Following files have been already deleted.\nNot deleted:\nC:\\d\\b: permission denied",
+            heading);
 }
 
 // The options dialog over a configuration whose file lies in the test's own folder.
