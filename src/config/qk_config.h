@@ -61,8 +61,9 @@ struct TQKAdditionalOptions {
   TQKFlag RecycleBin = 1;
   TQKFlag OldUpdateFiles = 1;
   TQKFlag SystemLog = 1;
-  // Hours: entries of the temporary folders changed more recently stay (a folder stays when
-  // anything below it does); 0 takes them whatever their age.
+  // Hours: entries of the temporary folders touched more recently stay (the newest of their
+  // access, modification and status change; a folder stays when anything below it does); 0
+  // takes them whatever their age.
   uint32_t TemporaryMinimumAge = 24;
 };
 

@@ -25,6 +25,11 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
   TStringList keep = kTempKeepList;
   for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));
   BuildMasks(tempKeepList_, keep);
+  if (!trashNames_.homeTrashParent.empty())
+    homeTrashTail_ = kPathSeparator + trashNames_.homeTrashParent + kPathSeparator;
+  const std::string homeTrash = Location(TQKPaths::HomeTrashDir());
+  if (homeTrash.empty() || !FileSystem::Default().Lookup(homeTrash, homeTrash_))
+    homeTrash_ = EntryInfo();
 }
 
 TQKThreadFind::~TQKThreadFind() {

@@ -27,6 +27,20 @@ void MakeSymlink(const std::string& target, const std::string& path);
 void MakeFifo(const std::string& path);
 // Creates a bound Unix socket at `path` (the socket itself is closed again; the entry stays).
 void MakeSocket(const std::string& path);
+// A Unix socket bound at `path` on which this process listens while the object lives (the
+// entry stays afterwards).
+class ListeningSocket {
+ public:
+  explicit ListeningSocket(const std::string& path);
+  ~ListeningSocket();
+  ListeningSocket(const ListeningSocket&) = delete;
+  ListeningSocket& operator=(const ListeningSocket&) = delete;
+  bool listening() const { return listening_; }
+
+ private:
+  int fd_ = -1;
+  bool listening_ = false;
+};
 // Creates a character device node like /dev/null at `path`.
 void MakeDevice(const std::string& path);
 // Changes the owner of `path` (links not followed).
