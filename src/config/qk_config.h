@@ -98,6 +98,9 @@ class TQKConfig {
   TQKRecordConfig Settings;
   TQKRecordConfig Defaults;
   TQKInstalledBrowsers InstalledBrowsers;
+  // For one run, never saved: when set, the file-mask sweep walks these folders (full paths)
+  // instead of the ticked drives.
+  std::vector<std::string> SearchFolders;
 
   // Detects the browsers, then fills Defaults and Settings with the factory defaults.
   void ResetToDefaults();

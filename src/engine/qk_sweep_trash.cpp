@@ -94,6 +94,21 @@ bool TQKThreadFind::IsTrashName(std::string_view name) const {
   return isOwnBinName && isOwnBinName(name);
 }
 
+bool TQKThreadFind::LiesInTrash(const std::string& path) const {
+  if (!homeTrashPath_.empty() && PathIsAtOrBelow(path, homeTrashPath_)) return true;
+  size_t start = PathRootLength(path);
+  while (start < path.size()) {
+    size_t end = path.find(kPathSeparator, start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view name = std::string_view(path).substr(start, end - start);
+    if (IsTrashName(name) || (name == trashNames_.homeTrashName &&
+                              IsHomeTrash(name, EntryInfo(), path.substr(0, start))))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool TQKThreadFind::IsHomeTrash(std::string_view name, const EntryInfo& info,
                                 const std::string& parentPath) const {
   if (homeTrash_.fileId != 0 && info.fileId == homeTrash_.fileId &&

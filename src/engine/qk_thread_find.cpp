@@ -27,8 +27,8 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
   BuildMasks(tempKeepList_, keep);
   if (!trashNames_.homeTrashParent.empty())
     homeTrashTail_ = kPathSeparator + trashNames_.homeTrashParent + kPathSeparator;
-  const std::string homeTrash = Location(TQKPaths::HomeTrashDir());
-  if (homeTrash.empty() || !FileSystem::Default().Lookup(homeTrash, homeTrash_))
+  homeTrashPath_ = Location(TQKPaths::HomeTrashDir());
+  if (homeTrashPath_.empty() || !FileSystem::Default().Lookup(homeTrashPath_, homeTrash_))
     homeTrash_ = EntryInfo();
 }
 

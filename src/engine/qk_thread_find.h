@@ -10,7 +10,6 @@
 // never entered nor recorded. Each location is first judged by IsPathAllowed.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,10 +41,11 @@ class TQKThreadFind : public TQKThread {
   // terminated. Called by the thread body.
   void Search();
 
-  // How many folders the walks could not search for a reason other than a rule: they could
-  // not be opened or read, vanished, or could not be proved to be the folder seen before.
-  // Read it once the search has ended.
-  int NotSearched() const { return notSearched_.load(std::memory_order_relaxed); }
+  // The folders the walks could not search for a reason other than a rule, in the order met:
+  // they could not be opened or read (a ticked drive's root included), vanished, or could not
+  // be proved to be the folder seen before. Read them once the search has ended.
+  const std::vector<std::string>& NotSearchedFolders() const { return notSearched_; }
+  int NotSearched() const { return static_cast<int>(notSearched_.size()); }
 
   // Whether `path` may be swept: it is not empty, some drive is configured, no component of
   // it is a directory exception and, with `checkDrive`, the drive holding it is a ticked
@@ -62,7 +62,8 @@ class TQKThreadFind : public TQKThread {
   // No recursion.
   void CollectPattern(const std::string& dir, uint8_t group, std::string_view pattern);
 
-  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole.
+  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole, or instead
+  // the configuration's SearchFolders that lie in no trash folder.
   void SweepSearchMasks();
   // Records the files below `dir` whose names match a search mask (group 0), except read-only
   // files and files of system accounts.
@@ -157,6 +158,8 @@ class TQKThreadFind : public TQKThread {
   // separator) is a home trash: this user's, or a "Trash" where homes keep it.
   bool IsHomeTrash(std::string_view name, const EntryInfo& info,
                    const std::string& parentPath) const;
+  // Whether the folder at `path` is a trash folder or lies in one, by the names on its path.
+  bool LiesInTrash(const std::string& path) const;
   static WalkRules TrashWalkRules();
   // The trash folders of one drive (qk_sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
@@ -200,8 +203,9 @@ class TQKThreadFind : public TQKThread {
   ListeningSockets listening_;  // as the temporary-folder sweep began
   const TrashFolderNames trashNames_ = TrashNames();
   std::string homeTrashTail_;  // the end of a home trash's parent path; "" when none
+  std::string homeTrashPath_;  // this user's home trash; "" when there is none
   EntryInfo homeTrash_;        // this user's home trash; fileId 0 when there is none
-  std::atomic<int> notSearched_{0};
+  std::vector<std::string> notSearched_;  // written by the search thread alone
 };
 
 // Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),

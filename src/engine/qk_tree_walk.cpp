@@ -82,6 +82,8 @@ class TQKThreadFind::TreeWalk {
   void Leave(bool resumeParent);
   void WithdrawSplitParts(Frame& frame);
   void SpareDescriptors();
+  // Notes the folder of frame `frame` as not searched (wholly or in part).
+  void NoteNotSearched(size_t frame);
   bool IsSuspended(size_t frame) const { return frame > 0 && frame < firstHeld_; }
 
   TQKThreadFind& thread_;
@@ -136,7 +138,7 @@ void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir)
       HandleEntry(name, type);
       if (frames_.size() > depth) continue;  // entered: its entries come first
     } else {
-      if (top.reader->ReadFailed()) ++thread_.notSearched_;
+      if (top.reader->ReadFailed()) NoteNotSearched(frames_.size() - 1);
       Leave(true);
       if (frames_.empty()) break;
     }
@@ -173,7 +175,8 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
   const EntryInfo& info = opened.info;
   if (opened.result == OpenResult::MountPoint) return;
   if (opened.result == OpenResult::NotDirectory) {
-    ++thread_.notSearched_;  // listed as a folder, gone or replaced since
+    // Listed as a folder, gone or replaced since.
+    thread_.notSearched_.push_back(path_ + std::string(name));
     return;
   }
   if ((rules_.skipOtherUsers && info.otherUser) ||
@@ -192,7 +195,7 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
   }
   thread_.OfferCurrentPath(path_);
   if (!opened.reader) {  // unreadable: nothing below it can be recorded
-    ++thread_.notSearched_;
+    thread_.notSearched_.push_back(path_);
     return;
   }
   path_.push_back(kPathSeparator);
@@ -234,7 +237,7 @@ void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
       // further, and neither are those above it that wait to be taken up through it.
       if (frame.lost || !parent.reader->Resume(*frame.reader)) {
         parent.lost = true;
-        ++thread_.notSearched_;
+        NoteNotSearched(last - 1);
       }
       firstHeld_ = last - 1;
     }
@@ -253,6 +256,10 @@ void TQKThreadFind::TreeWalk::WithdrawSplitParts(Frame& frame) {
                                        PartWhole(list.Items(*at).Name()));
     if (same.second - same.first > 1) list.Withdraw(*at);
   }
+}
+
+void TQKThreadFind::TreeWalk::NoteNotSearched(size_t frame) {
+  thread_.notSearched_.push_back(WithoutTrailingSeparator(path_.substr(0, frames_[frame].base)));
 }
 
 void TQKThreadFind::TreeWalk::SpareDescriptors() {

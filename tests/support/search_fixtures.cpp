@@ -124,6 +124,14 @@ std::string RunAsUser(uid_t uid, const std::function<std::string()>& body) {
   return result;
 }
 
+std::string RunCliAsUser(uid_t uid, const std::function<std::string()>& body) {
+  return RunAsUser(uid, [&] {
+    if (seteuid(0) != 0 || chmod(SandboxRoot().c_str(), 01777) != 0 || seteuid(uid) != 0)
+      return std::string("cannot open the sandbox");
+    return body();
+  });
+}
+
 namespace {
 const char* const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                                       "XDG_DATA_HOME", "TMPDIR"};

@@ -57,6 +57,10 @@ std::string MakeFixtureDrive(const std::string& hint);
 // ..." when the child did not finish normally.
 std::string RunAsUser(uid_t uid, const std::function<std::string()>& body);
 
+// RunAsUser for a body that runs sweepline-cli (RunSweeplineCli), which keeps the output of
+// each run in a folder of its own in the sandbox: the user may make one there.
+std::string RunCliAsUser(uid_t uid, const std::function<std::string()>& body);
+
 // Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME and TMPDIR into a fresh fixture
 // drive for the life of the object, and restores them afterwards.
 class FixtureHome {

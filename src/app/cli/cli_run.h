@@ -5,18 +5,22 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/cli/cli.h"
 #include "app/cli/cli_owner.h"
 #include "engine/qk_files.h"
 
 // LoadRunConfig with the review of found files off for this run (nothing is saved), so
-// every record is ticked.
+// every record is ticked. With --folder, only the file-mask sweep runs, over those folders.
+// Throws CliUsageError for a --folder that is not a real folder of the user (root: any).
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
 
 // What a search tells besides its records.
 struct SearchReport {
-  int notSearched = 0;  // folders that could not be searched for a reason other than a rule
+  // The folders that could not be searched for a reason other than a rule.
+  std::vector<std::string> notSearched;
 };
 
 // Fills `list` with what a search with `config` finds, handling the search thread's messages

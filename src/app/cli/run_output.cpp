@@ -1,5 +1,6 @@
 #include "app/cli/run_output.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -187,8 +188,16 @@ void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, "Needs administrator", left);
 }
 
-void WriteNotSearchedLine(TextOutput& out, int folders) {
-  if (folders > 0) out << "Not searched: " << folders << " folders\n";
+void WriteNotSearchedLine(TextOutput& out, const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  out << "Not searched: " << static_cast<int64_t>(folders.size()) << " folders\n";
+  const size_t listed = std::min(folders.size(), kNotSearchedListed);
+  for (size_t i = 0; i < listed; ++i) {
+    out << "  " << EscapeField(folders[i]) << '\n';
+    out.EndItem();
+  }
+  if (folders.size() > listed)
+    out << "  and " << static_cast<int64_t>(folders.size() - listed) << " more\n";
 }
 
 namespace {
@@ -221,7 +230,7 @@ void WriteJsonNotDeleted(TextOutput& out, const TQKFileList& list) {
 }  // namespace
 
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
-                       int notSearched) {
+                       const std::vector<std::string>& notSearched) {
   out << "{\"records\": [";
   TQKRecordTotals all;
   RecordTexts texts(BuildJsonTexts);
@@ -245,7 +254,15 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeleti
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
-  if (notSearched > 0) out << ", \"notSearched\": " << notSearched;
+  if (!notSearched.empty()) {
+    out << ", \"notSearched\": {\"count\": " << static_cast<int64_t>(notSearched.size())
+        << ", \"folders\": [";
+    for (size_t i = 0; i < notSearched.size(); ++i) {
+      out << (i ? ", " : "") << JsonString(notSearched[i]);
+      out.EndItem();
+    }
+    out << "]}";
+  }
   if (withDeletion) WriteJsonNotDeleted(out, list);
   out << "}\n";
 }

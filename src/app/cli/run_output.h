@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/cli/text_output.h"
 #include "engine/qk_files.h"
@@ -29,19 +31,22 @@ void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list);
 // an administrator could delete; nothing otherwise.
 void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list);
 
-// "Not searched: <folders> folders" when the search could not search some folders for a
-// reason other than a rule; nothing otherwise.
-void WriteNotSearchedLine(TextOutput& out, int folders);
+// "Not searched: <count> folders" when the search could not search some folders for a
+// reason other than a rule, then the first kNotSearchedListed of them, one a line, indented,
+// and "and <rest> more" for the others; nothing otherwise.
+constexpr size_t kNotSearchedListed = 20;
+void WriteNotSearchedLine(TextOutput& out, const std::vector<std::string>& folders);
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
-// "notSearched": <notSearched> when that is above 0. With `withDeletion`, "deletedCount" and
+// "notSearched": {"count", "folders": [...every one...]} when some folder was not searched.
+// With `withDeletion`, "deletedCount" and
 // "deletedSize" of the deleted records follow.
 void WriteJsonDocument(TextOutput& out, const TQKFileList& list, bool withDeletion,
-                       int notSearched);
+                       const std::vector<std::string>& notSearched);
 
 // "<browser> is running: close it to clean its data", one line per browser the search left
 // alone because it was running.
