@@ -24,6 +24,9 @@ struct TQKDriveEntry {
 // `Ticked` changes, so references to the entries stay valid.
 struct TQKRecordDrives {
   std::vector<TQKDriveEntry> Entries;
+  // The roots the configuration file ticks that are no drive of the machine now (unplugged,
+  // or a root that cannot be reached): a run could not search them.
+  std::vector<std::string> Missing;
 };
 
 // Whether at least one of `drives` is ticked (a run needs one).

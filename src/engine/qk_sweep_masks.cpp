@@ -11,6 +11,8 @@ void TQKThreadFind::SweepSearchMasks() {
       if (!Terminated() && !LiesInTrash(folder)) SearchMasksTree(folder);
     return;
   }
+  // A ticked drive that is gone was not searched: it must not look clean.
+  for (const std::string& missing : Settings().Drives.Missing) notSearched_.push_back(missing);
   for (const TQKDriveEntry& drive : Settings().Drives.Entries) {
     if (drive.Ticked &&
         (TQKPaths::IsFixedDrive(drive.Letter) || TQKPaths::IsDriveReady(drive.Letter)))

@@ -62,8 +62,9 @@ class TQKThreadFind : public TQKThread {
   // No recursion.
   void CollectPattern(const std::string& dir, uint8_t group, std::string_view pattern);
 
-  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole, or instead
-  // the configuration's SearchFolders that lie in no trash folder.
+  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole (a ticked
+  // drive that is missing counts as not searched), or instead the configuration's
+  // SearchFolders that lie in no trash folder.
   void SweepSearchMasks();
   // Records the files below `dir` whose names match a search mask (group 0), except read-only
   // files and files of system accounts.

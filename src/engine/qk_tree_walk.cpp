@@ -70,8 +70,8 @@ class TQKThreadFind::TreeWalk {
     bool lost = false; // let go of and not to be taken up again: the rest is not searched
     // The file-mask sweep's numbered parts (split_archive_parts.h): the wholes of every one
     // met here, and the records made of them.
-    std::vector<std::string> partWholes;
-    std::vector<int> partRecords;
+    std::vector<std::string> partWholes = {};
+    std::vector<int> partRecords = {};
     int firstRecord = 0;  // the first record made below it
     bool inUse = false;   // it holds a listening socket: nothing below it goes
   };

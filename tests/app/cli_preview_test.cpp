@@ -271,6 +271,21 @@ TEST(PreviewCommand, NamesTheFoldersItCouldNotSearch) {
     EXPECT_NE(std::string::npos, lines[24].find("\"" + folder + "\"")) << folder;
 }
 
+// A drive the configuration ticks that is gone since (unplugged, unmounted) was not searched.
+TEST(PreviewCommand, ATickedDriveThatIsGoneIsNotSearched) {
+  const std::string gone = UserDrive("preview-gone", {"a.tmp"});
+  const std::string here = UserDrive("preview-here", {"b.tmp"});
+  const std::string config = MakeFixtureDir("gone-config") + "/system.dat";
+  ASSERT_EQ(0, RunSweeplineCli({"--config", config, "--drive", gone, "--drive", here, "config",
+                                "--save"}).exitCode);
+  Unmount(gone);
+  const CliResult run = RunSweeplineCli({"--config", config, "preview"});
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ("Search masks\tFile\t0\t" + here + "/b.tmp\nFound: 1 entries, 0 MB\n"
+            "Not searched: 1 folders\n  " + gone + "\n",
+            run.out);
+}
+
 TEST(PreviewCommand, RefusesWhatItCannotDo) {
   const std::string drive = UserDrive("preview-usage", {});
   struct Row {
