@@ -122,6 +122,11 @@ class TConfigReader {
       entry.Ticked = std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
         return SamePathText(entry.Letter, root);
       });
+    settings_.Drives.Missing.clear();
+    for (const std::string& root : roots)
+      if (std::none_of(settings_.Drives.Entries.begin(), settings_.Drives.Entries.end(),
+                       [&](const TQKDriveEntry& entry) { return SamePathText(entry.Letter, root); }))
+        settings_.Drives.Missing.push_back(root);
   }
 
   // Reads the items of a list section up to its end tag. Text goes to the first open item.

@@ -67,6 +67,7 @@ void TQKConfig::ResetToDefaults() {
 void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
   record.Language = DefaultInstance().GetCurrentLanguage();
   record.FileSearchMasks.assign(kDefaultFileSearchMasks.begin(), kDefaultFileSearchMasks.end());
+  for (std::string& mask : SystemSearchMasks()) record.FileSearchMasks.push_back(std::move(mask));
   record.Exceptions.FileMasks.assign(kDefaultFileExceptions.begin(),
                                      kDefaultFileExceptions.end());
   record.Exceptions.DirectoryMasks.assign(kDefaultDirectoryExceptions.begin(),

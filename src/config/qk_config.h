@@ -24,6 +24,9 @@ struct TQKDriveEntry {
 // `Ticked` changes, so references to the entries stay valid.
 struct TQKRecordDrives {
   std::vector<TQKDriveEntry> Entries;
+  // The roots the configuration file ticks that are no drive of the machine now (unplugged,
+  // or a root that cannot be reached): a run could not search them.
+  std::vector<std::string> Missing;
 };
 
 // Whether at least one of `drives` is ticked (a run needs one).
@@ -61,8 +64,9 @@ struct TQKAdditionalOptions {
   TQKFlag RecycleBin = 1;
   TQKFlag OldUpdateFiles = 1;
   TQKFlag SystemLog = 1;
-  // Hours: entries of the temporary folders changed more recently stay (a folder stays when
-  // anything below it does); 0 takes them whatever their age.
+  // Hours: entries of the temporary folders touched more recently stay (the newest of their
+  // access, modification and status change; a folder stays when anything below it does); 0
+  // takes them whatever their age.
   uint32_t TemporaryMinimumAge = 24;
 };
 
@@ -97,6 +101,9 @@ class TQKConfig {
   TQKRecordConfig Settings;
   TQKRecordConfig Defaults;
   TQKInstalledBrowsers InstalledBrowsers;
+  // For one run, never saved: when set, the file-mask sweep walks these folders (full paths)
+  // instead of the ticked drives.
+  std::vector<std::string> SearchFolders;
 
   // Detects the browsers, then fills Defaults and Settings with the factory defaults.
   void ResetToDefaults();

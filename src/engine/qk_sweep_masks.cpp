@@ -6,6 +6,13 @@ void TQKThreadFind::SweepSearchMasks() {
   if (Terminated() || !Settings().AdditionalOptions.FileSearchMasks ||
       Settings().FileSearchMasks.empty())
     return;
+  if (!config_.SearchFolders.empty()) {
+    for (const std::string& folder : config_.SearchFolders)
+      if (!Terminated() && !LiesInTrash(folder)) SearchMasksTree(folder);
+    return;
+  }
+  // A ticked drive that is gone was not searched: it must not look clean.
+  for (const std::string& missing : Settings().Drives.Missing) notSearched_.push_back(missing);
   for (const TQKDriveEntry& drive : Settings().Drives.Entries) {
     if (drive.Ticked &&
         (TQKPaths::IsFixedDrive(drive.Letter) || TQKPaths::IsDriveReady(drive.Letter)))
@@ -21,5 +28,10 @@ void TQKThreadFind::SearchMasksTree(const std::string& dir) {
   // Nothing but a cleaner run as root would stop the sweep from taking the system's own
   // backups (/var/backups/shadow.bak) or kernel links (/vmlinuz.old): they are left alone.
   rules.skipSystemAccounts = true;
-  WalkFrom(dir, rules);
+  // A drive whose root cannot be read is not searched: it must not look clean.
+  auto reader = FileSystem::Default().OpenDirectory(dir);
+  if (reader)
+    WalkReader(*reader, dir, rules);
+  else
+    notSearched_.push_back(dir);
 }

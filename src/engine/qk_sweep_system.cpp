@@ -39,6 +39,8 @@ void TQKThreadFind::SweepTemporaryDirectory() {
   WalkRules rules = CollectRules(grTemporaryDirectory);
   rules.skipOtherUsers = true;
   rules.keepAtTop = &tempKeepList_;
+  listening_ = ListeningSockets::Now();
+  rules.listening = &listening_;
   const uint32_t hours = Settings().AdditionalOptions.TemporaryMinimumAge;
   if (hours > 0)
     rules.keepChangedAfter = static_cast<int64_t>(std::time(nullptr)) - int64_t{hours} * 3600;

@@ -1,7 +1,9 @@
 // The trash folders of the ticked fixed drives, laid out and recognised as the system's rules
 // say (platform/system_locations.h): the old-style bin marked by its file, the per-user bins
 // inside the shared bins, the bins of their own at the drive's root, and the home trash on the
-// drive that holds it. Their contents go; the folders stay.
+// drive that holds it. Their contents go; the folders stay. No other walk enters them: what
+// they hold is the trash sweep's alone, and that sweep does not run while the delete method
+// moves entries to the trash, so nothing is ever trashed twice.
 #include "engine/qk_thread_find.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
@@ -62,7 +64,7 @@ void TQKThreadFind::CollectTrashFolder(DirectoryReader& folder, const std::strin
   if (!IsPathAllowed(path, false)) return;
   const std::vector<const char*>& parts = TrashRules().binParts;
   if (parts.empty()) {
-    WalkReader(folder, path, CollectRules(grRecycleBin));
+    WalkReader(folder, path, TrashWalkRules());
     return;
   }
   std::unique_ptr<DirectoryReader> part;
@@ -73,6 +75,47 @@ void TQKThreadFind::CollectTrashFolder(DirectoryReader& folder, const std::strin
     if (folder.OpenChild(name, part, info) != OpenResult::Opened ||
         !IsPathAllowed(partPath, false))
       continue;
-    WalkReader(*part, partPath, CollectRules(grRecycleBin));
+    WalkReader(*part, partPath, TrashWalkRules());
   }
+}
+
+TQKThreadFind::WalkRules TQKThreadFind::TrashWalkRules() {
+  WalkRules rules = CollectRules(grRecycleBin);
+  rules.enterTrash = true;
+  return rules;
+}
+
+bool TQKThreadFind::IsTrashName(std::string_view name) const {
+  for (const std::string* known :
+       {&trashNames_.recycled, &trashNames_.recycler, &trashNames_.recycleBin})
+    if (!known->empty() && known->size() == name.size() && SamePathText(*known, std::string(name)))
+      return true;
+  const auto isOwnBinName = TrashRules().isOwnBinName;
+  return isOwnBinName && isOwnBinName(name);
+}
+
+bool TQKThreadFind::LiesInTrash(const std::string& path) const {
+  if (!homeTrashPath_.empty() && PathIsAtOrBelow(path, homeTrashPath_)) return true;
+  size_t start = PathRootLength(path);
+  while (start < path.size()) {
+    size_t end = path.find(kPathSeparator, start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view name = std::string_view(path).substr(start, end - start);
+    if (IsTrashName(name) || (name == trashNames_.homeTrashName &&
+                              IsHomeTrash(name, EntryInfo(), path.substr(0, start))))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool TQKThreadFind::IsHomeTrash(std::string_view name, const EntryInfo& info,
+                                const std::string& parentPath) const {
+  if (homeTrash_.fileId != 0 && info.fileId == homeTrash_.fileId &&
+      info.volume == homeTrash_.volume)
+    return true;
+  return !homeTrashTail_.empty() && name == trashNames_.homeTrashName &&
+         parentPath.size() >= homeTrashTail_.size() &&
+         parentPath.compare(parentPath.size() - homeTrashTail_.size(), std::string::npos,
+                            homeTrashTail_) == 0;
 }

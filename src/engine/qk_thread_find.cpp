@@ -26,6 +26,11 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
   TStringList keep = kTempKeepList;
   for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));
   BuildMasks(tempKeepList_, keep);
+  if (!trashNames_.homeTrashParent.empty())
+    homeTrashTail_ = kPathSeparator + trashNames_.homeTrashParent + kPathSeparator;
+  homeTrashPath_ = Location(TQKPaths::HomeTrashDir());
+  if (homeTrashPath_.empty() || !FileSystem::Default().Lookup(homeTrashPath_, homeTrash_))
+    homeTrash_ = EntryInfo();
 }
 
 TQKThreadFind::~TQKThreadFind() {

@@ -2,12 +2,14 @@
 // find, in a fixed order of groups: the file-mask sweep over the ticked drives, the browser
 // data, then the system locations.
 //
+// Only the trash sweep enters trash folders: every other walk passes them by, with everything
+// in them, wherever it meets them (TrashNames, and the home trash of any user).
+//
 // Walks take every entry as it is: a symbolic link is recorded as a file and never followed,
 // sockets, FIFOs and device nodes are never recorded, and a directory that is a mount point is
 // never entered nor recorded. Each location is first judged by IsPathAllowed.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +22,8 @@
 #include "engine/qk_thread.h"
 #include "platform/browser_folders.h"
 #include "platform/file_system.h"
+#include "platform/listening_sockets.h"
+#include "platform/system_locations.h"
 
 // The operations below run in the search thread. They are public so that a sweep can be
 // driven on its own; nobody may call them while the thread runs.
@@ -37,10 +41,11 @@ class TQKThreadFind : public TQKThread {
   // terminated. Called by the thread body.
   void Search();
 
-  // How many folders the walks could not search for a reason other than a rule: they could
-  // not be opened or read, vanished, or could not be proved to be the folder seen before.
-  // Read it once the search has ended.
-  int NotSearched() const { return notSearched_.load(std::memory_order_relaxed); }
+  // The folders the walks could not search for a reason other than a rule, in the order met:
+  // they could not be opened or read (a ticked drive's root included), vanished, or could not
+  // be proved to be the folder seen before. Read them once the search has ended.
+  const std::vector<std::string>& NotSearchedFolders() const { return notSearched_; }
+  int NotSearched() const { return static_cast<int>(notSearched_.size()); }
 
   // Whether `path` may be swept: it is not empty, some drive is configured, no component of
   // it is a directory exception and, with `checkDrive`, the drive holding it is a ticked
@@ -57,7 +62,9 @@ class TQKThreadFind : public TQKThread {
   // No recursion.
   void CollectPattern(const std::string& dir, uint8_t group, std::string_view pattern);
 
-  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole.
+  // The file-mask sweep: every ticked drive that is fixed or ready, walked whole (a ticked
+  // drive that is missing counts as not searched), or instead the configuration's
+  // SearchFolders that lie in no trash folder.
   void SweepSearchMasks();
   // Records the files below `dir` whose names match a search mask (group 0), except read-only
   // files and files of system accounts.
@@ -91,7 +98,13 @@ class TQKThreadFind : public TQKThread {
     bool skipSystemAccounts = false;  // files of system accounts are left alone
     bool skipOtherUsers = false;      // entries of other users are left alone
     const TQKArrayMasks* keepAtTop = nullptr;  // names left alone in the walked folder itself
-    int64_t keepChangedAfter = 0;  // entries changed later (seconds since 1970) stay; 0: none
+    // Entries touched later (EntryInfo::touched, seconds since 1970) stay, and so does every
+    // folder above them; 0: none.
+    int64_t keepChangedAfter = 0;
+    // A folder below the walked one that holds one of these sockets is in use: nothing in it
+    // is taken. Null: none.
+    const ListeningSockets* listening = nullptr;
+    bool enterTrash = false;       // trash folders are walked (the trash sweep alone)
   };
 
   // Folders whose entries of web sites are taken whole: the subfolders of `folder` whose
@@ -123,10 +136,15 @@ class TQKThreadFind : public TQKThread {
   class TreeWalk;
   void WalkFrom(const std::string& dir, const WalkRules& rules);
   void WalkReader(DirectoryReader& reader, const std::string& path, const WalkRules& rules);
+  // Why an entry stays that keeps the folder holding it too.
+  enum class Kept : uint8_t {
+    No,
+    Young,  // touched after rules.keepChangedAfter
+    InUse,  // a socket of rules.listening: its folder is in use
+  };
   // Records the file `name` of `dir`, which WantsFile, whose path ending in "/" is `path`
-  // (restored by the caller). Returns whether the entry stayed because it changed after
-  // rules.keepChangedAfter; a folder holding one is not recorded.
-  bool RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
+  // (restored by the caller), unless it stays. A special entry is never recorded.
+  Kept RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
                   std::string& path, const WalkRules& rules);
   // Whether the walk looks closer at the file `name` of type `type`: its name and type fit
   // the file rule. Safe to call from several threads.
@@ -134,6 +152,16 @@ class TQKThreadFind : public TQKThread {
   static bool IsYoung(const EntryInfo& info, const WalkRules& rules);
   static WalkRules CollectRules(uint8_t group);
 
+  // Whether the folder `name` is a trash folder by its name alone (TrashNames, any user's
+  // bin of its own). Safe to call from several threads.
+  bool IsTrashName(std::string_view name) const;
+  // Whether the folder `name` (attributes `info`) of the folder at `parentPath` (ending in a
+  // separator) is a home trash: this user's, or a "Trash" where homes keep it.
+  bool IsHomeTrash(std::string_view name, const EntryInfo& info,
+                   const std::string& parentPath) const;
+  // Whether the folder at `path` is a trash folder or lies in one, by the names on its path.
+  bool LiesInTrash(const std::string& path) const;
+  static WalkRules TrashWalkRules();
   // The trash folders of one drive (qk_sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
   // Every subfolder of `parent` (at `path`) on its mount whose name passes `isTrashName`.
@@ -175,7 +203,12 @@ class TQKThreadFind : public TQKThread {
   TMaskSet searchMaskSet_;  // searchMasks_ as the walk tests them
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
-  std::atomic<int> notSearched_{0};
+  ListeningSockets listening_;  // as the temporary-folder sweep began
+  const TrashFolderNames trashNames_ = TrashNames();
+  std::string homeTrashTail_;  // the end of a home trash's parent path; "" when none
+  std::string homeTrashPath_;  // this user's home trash; "" when there is none
+  EntryInfo homeTrash_;        // this user's home trash; fileId 0 when there is none
+  std::vector<std::string> notSearched_;  // written by the search thread alone
 };
 
 // Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),

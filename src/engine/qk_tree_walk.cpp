@@ -12,10 +12,12 @@
 // records, in which order, stays what it would record reading every folder itself.
 #include "engine/qk_thread_find.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "engine/folder_read_ahead.h"
+#include "engine/split_archive_parts.h"
 #include "platform/path_text.h"
 
 namespace {
@@ -39,7 +41,8 @@ class TQKThreadFind::TreeWalk {
     Filter(const TQKThreadFind& thread, const WalkRules& rules, bool top)
         : thread_(thread), rules_(rules), top_(top) {}
     bool WillEnter(std::string_view name) const override {
-      return !KeptAtTop(name) && !MatchesAny(thread_.directoryExceptions_, name);
+      return !KeptAtTop(name) && !MatchesAny(thread_.directoryExceptions_, name) &&
+             (rules_.enterTrash || !thread_.IsTrashName(name));
     }
     bool WillStat(std::string_view name, EntryType type) const override {
       return !KeptAtTop(name) && thread_.WantsFile(name, type, rules_);
@@ -61,17 +64,26 @@ class TQKThreadFind::TreeWalk {
     DirectoryReader* reader;
     size_t base;       // the length of the walk's path up to this folder's closing "/"
     int record;        // the folder's own record, or -1
-    bool young;        // the folder itself changed after rules.keepChangedAfter
-    bool keptYoung;    // something in it stays because it is young
+    bool young;        // the folder itself was touched after rules.keepChangedAfter
+    bool keptYoung;    // something in it stays because it is young or in use
     FolderReadAhead::Folder* ahead = nullptr;  // its subfolders read ahead, if any
     bool lost = false; // let go of and not to be taken up again: the rest is not searched
+    // The file-mask sweep's numbered parts (split_archive_parts.h): the wholes of every one
+    // met here, and the records made of them.
+    std::vector<std::string> partWholes = {};
+    std::vector<int> partRecords = {};
+    int firstRecord = 0;  // the first record made below it
+    bool inUse = false;   // it holds a listening socket: nothing below it goes
   };
 
   void HandleEntry(std::string_view name, EntryType type);
   void Enter(std::string_view name);
   FolderReadAhead::Opened OpenChild(std::string_view name);
   void Leave(bool resumeParent);
+  void WithdrawSplitParts(Frame& frame);
   void SpareDescriptors();
+  // Notes the folder of frame `frame` as not searched (wholly or in part).
+  void NoteNotSearched(size_t frame);
   bool IsSuspended(size_t frame) const { return frame > 0 && frame < firstHeld_; }
 
   TQKThreadFind& thread_;
@@ -115,6 +127,7 @@ void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir)
   if (path_.back() != kPathSeparator) path_ += kPathSeparator;
   path_.reserve(4096);
   frames_.push_back(Frame{nullptr, &root, path_.size(), -1, false, false});
+  frames_.back().firstRecord = thread_.list_.Count();
   if (ahead_) frames_.back().ahead = ahead_->Enter(root, topFilter_);
   while (!frames_.empty()) {
     std::string_view name;
@@ -125,7 +138,7 @@ void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir)
       HandleEntry(name, type);
       if (frames_.size() > depth) continue;  // entered: its entries come first
     } else {
-      if (top.reader->ReadFailed()) ++thread_.notSearched_;
+      if (top.reader->ReadFailed()) NoteNotSearched(frames_.size() - 1);
       Leave(true);
       if (frames_.empty()) break;
     }
@@ -140,10 +153,18 @@ void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type)
   const Filter& filter = frames_.size() == 1 ? topFilter_ : filter_;
   if (type == EntryType::Directory) {
     if (filter.WillEnter(name)) Enter(name);
-  } else if (filter.WillStat(name, type)) {
-    Frame& frame = frames_.back();
+    return;
+  }
+  Frame& frame = frames_.back();
+  const bool part = rules_.files == FileRule::SearchMasks && IsNumberedPart(name);
+  if (part) frame.partWholes.emplace_back(PartWhole(name));
+  if (filter.WillStat(name, type)) {
     if (ahead_) ahead_->NoteLookup();
-    frame.keptYoung |= thread_.RecordFile(*frame.reader, name, type, path_, rules_);
+    const int before = thread_.list_.Count();
+    const Kept kept = thread_.RecordFile(*frame.reader, name, type, path_, rules_);
+    frame.keptYoung |= kept != Kept::No;
+    frame.inUse |= kept == Kept::InUse;
+    if (part && thread_.list_.Count() > before) frame.partRecords.push_back(before);
   }
 }
 
@@ -154,10 +175,12 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
   const EntryInfo& info = opened.info;
   if (opened.result == OpenResult::MountPoint) return;
   if (opened.result == OpenResult::NotDirectory) {
-    ++thread_.notSearched_;  // listed as a folder, gone or replaced since
+    // Listed as a folder, gone or replaced since.
+    thread_.notSearched_.push_back(path_ + std::string(name));
     return;
   }
-  if (rules_.skipOtherUsers && info.otherUser) {
+  if ((rules_.skipOtherUsers && info.otherUser) ||
+      (!rules_.enterTrash && thread_.IsHomeTrash(name, info, path_))) {
     if (ahead_) ahead_->Leave(opened.folder);
     return;
   }
@@ -172,13 +195,14 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
   }
   thread_.OfferCurrentPath(path_);
   if (!opened.reader) {  // unreadable: nothing below it can be recorded
-    ++thread_.notSearched_;
+    thread_.notSearched_.push_back(path_);
     return;
   }
   path_.push_back(kPathSeparator);
   DirectoryReader* reader = opened.reader.get();
   frames_.push_back(Frame{std::move(opened.reader), reader, path_.size(), record,
                           IsYoung(info, rules_), false, opened.folder});
+  frames_.back().firstRecord = thread_.list_.Count();
   SpareDescriptors();
 }
 
@@ -192,11 +216,17 @@ FolderReadAhead::Opened TQKThreadFind::TreeWalk::OpenChild(std::string_view name
 }
 
 // Ends the deepest folder. A folder goes only with everything in it: one that keeps a young
-// entry withdraws its record, and so do the folders above it.
+// entry withdraws its record, and so do the folders above it. A folder in use (below the
+// walked one) withdraws everything recorded below it too.
 void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
   const size_t last = frames_.size() - 1;
   Frame& frame = frames_[last];
   if (ahead_) ahead_->Leave(frame.ahead);
+  WithdrawSplitParts(frame);
+  if (frame.inUse && last > 0) {
+    TQKFileList& list = thread_.list_;
+    while (list.Count() > frame.firstRecord) list.Withdraw(list.Count() - 1);
+  }
   const bool kept = frame.keptYoung || frame.young;
   if (kept && frame.record >= 0) thread_.list_.Withdraw(frame.record);
   if (last > 0) {
@@ -207,12 +237,29 @@ void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
       // further, and neither are those above it that wait to be taken up through it.
       if (frame.lost || !parent.reader->Resume(*frame.reader)) {
         parent.lost = true;
-        ++thread_.notSearched_;
+        NoteNotSearched(last - 1);
       }
       firstHeld_ = last - 1;
     }
   }
   frames_.pop_back();
+}
+
+// A numbered part stays when another part of the same whole lies beside it: it belongs to a
+// split archive.
+void TQKThreadFind::TreeWalk::WithdrawSplitParts(Frame& frame) {
+  if (frame.partRecords.empty()) return;
+  std::sort(frame.partWholes.begin(), frame.partWholes.end());
+  TQKFileList& list = thread_.list_;
+  for (auto at = frame.partRecords.rbegin(); at != frame.partRecords.rend(); ++at) {
+    const auto same = std::equal_range(frame.partWholes.begin(), frame.partWholes.end(),
+                                       PartWhole(list.Items(*at).Name()));
+    if (same.second - same.first > 1) list.Withdraw(*at);
+  }
+}
+
+void TQKThreadFind::TreeWalk::NoteNotSearched(size_t frame) {
+  thread_.notSearched_.push_back(WithoutTrailingSeparator(path_.substr(0, frames_[frame].base)));
 }
 
 void TQKThreadFind::TreeWalk::SpareDescriptors() {
@@ -224,32 +271,37 @@ void TQKThreadFind::TreeWalk::SpareDescriptors() {
 }
 
 bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
-  return rules.keepChangedAfter != 0 && info.modified > rules.keepChangedAfter;
+  return rules.keepChangedAfter != 0 && info.touched > rules.keepChangedAfter;
 }
 
-bool TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
-                               std::string& path, const WalkRules& rules) {
+TQKThreadFind::Kept TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name,
+                                              EntryType type, std::string& path,
+                                              const WalkRules& rules) {
   EntryInfo info;
   // The entry may have changed since the directory was read: it must still be what it was.
-  if (!dir.Stat(name.data(), info) || info.type != type || info.readOnly) return false;
-  if (rules.skipSystemAccounts && info.systemAccount) return false;
-  if (rules.skipOtherUsers && info.otherUser) return false;
-  if (IsYoung(info, rules)) return true;
+  if (!dir.Stat(name.data(), info) || info.type != type) return Kept::No;
+  if (type == EntryType::Special && rules.listening && rules.listening->Contains(info))
+    return Kept::InUse;
+  if (IsYoung(info, rules)) return Kept::Young;
+  if (type == EntryType::Special || info.readOnly) return Kept::No;
+  if (rules.skipSystemAccounts && info.systemAccount) return Kept::No;
+  if (rules.skipOtherUsers && info.otherUser) return Kept::No;
   if (!dir.MayRemove(info)) {
     list_.NoteNeedsAdmin(info.size);
-    return false;
+    return Kept::No;
   }
   path.append(name);
   list_.Add(path, info.size, kKindFile, rules.group, info, dir.Info());
-  return false;
+  return Kept::No;
 }
 
 bool TQKThreadFind::WantsFile(std::string_view name, EntryType type,
                               const WalkRules& rules) const {
-  if (type == EntryType::Special) return false;
+  // A special entry is only looked at for what it says about its folder.
+  if (type == EntryType::Special) return rules.keepChangedAfter != 0 || rules.listening;
   switch (rules.files) {
     case FileRule::Ordinary: return true;
-    case FileRule::SearchMasks: return searchMaskSet_.MatchesAny(name);
+    case FileRule::SearchMasks: return searchMaskSet_.MatchesAny(name) && !IsArchivePart(name);
     case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
   }
   return false;

@@ -40,7 +40,10 @@ struct EntryInfo {
   bool otherUser = false;      // owned by another user while the process is not root
   uint32_t volume = 0;         // the file system it lies on (device number, volume serial)
   uint64_t fileId = 0;         // its number on that file system (inode, file id); never 0
-  int64_t modified = 0;        // last change of its contents, seconds since 1970 (UTC)
+  // The newest of its last access, last change of contents and last change of status
+  // (Windows: creation, last write, last access), seconds since 1970 (UTC): how long it has
+  // been left alone.
+  int64_t touched = 0;
 };
 
 // The outcome of opening a subdirectory.

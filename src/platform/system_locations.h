@@ -56,6 +56,10 @@ std::string SweepLocation(const std::string& path, const std::string& home);
 // "" when there is none (Windows).
 std::string FallbackTempFolder();
 
+// The factory search masks of the system's own kinds of junk, after those of every system:
+// editors' backups ("*~") on Linux; none on Windows.
+std::vector<std::string> SystemSearchMasks();
+
 // The system locations below the Windows folder and the recent folder, and how each is swept.
 struct SystemSweepLayout {
   const char* windowsTemp;            // the system's temporary folder
@@ -82,6 +86,8 @@ struct TrashFolderNames {
   std::string homeTrashBase;  // the folder holding the user's own trash ($XDG_DATA_HOME);
                               // "" when the system has none (Windows)
   std::string homeTrashName;  // its name in that folder ("Trash")
+  std::string homeTrashParent;  // the folder holding it below every user's home when nothing
+                                // says otherwise (".local/share"); "" on Windows
 };
 TrashFolderNames TrashNames();
 

@@ -192,6 +192,82 @@ TEST(CleanCommand, SummaryInTheLanguageOfTheEnvironment) {
   }
 }
 
+// Moving to the trash twice: the second run finds nothing of what the first one trashed, so
+// the trashed entry keeps its record of where it came from.
+TEST(CleanCommand, WhatWasTrashedIsNotFoundAgain) {
+  const std::string drive = UserDrive("clean-twice", {"sub/disk.tmp"}, "junk");
+  const std::string config = ConfigFileWithMode(dmMoveToRecycleBin);
+  const std::string info = drive + "/.Trash-0/info/disk.tmp.trashinfo";
+  const CliResult first = RunSweeplineCli({"--config", config, "--drive", drive, "clean"});
+  ASSERT_EQ(0, first.exitCode) << first.err;
+  ASSERT_EQ("junk", ReadWholeText(drive + "/.Trash-0/files/disk.tmp"));
+  const std::string record = ReadWholeText(info);
+  EXPECT_NE(std::string::npos, record.find("\nPath=sub/disk.tmp\n")) << record;
+  const CliResult second =
+      RunSweeplineCli({"--json", "--config", config, "--drive", drive, "clean"});
+  EXPECT_EQ(0, second.exitCode) << second.err;
+  EXPECT_EQ(std::string::npos, second.out.find(".Trash")) << second.out;
+  EXPECT_EQ("junk", ReadWholeText(drive + "/.Trash-0/files/disk.tmp"));
+  EXPECT_EQ(record, ReadWholeText(info));
+}
+
+// Removing: a trashed file goes with its .trashinfo (the trash sweep) or not at all.
+TEST(CleanCommand, RemovingLeavesNoTrashRecordWithoutItsFile) {
+  for (const bool trashSweep : {false, true}) {
+    SCOPED_TRACE(trashSweep);
+    const std::string drive = UserDrive(
+        "clean-trash", {"outside.tmp", ".Trash-1000/files/disk.tmp",
+                        ".Trash-1000/info/disk.tmp.trashinfo"}, "junk");
+    TQKConfig config(MakeFixtureDir("config") + "/system.dat");
+    config.Settings.AdditionalOptions.RecycleBin = trashSweep;
+    config.Save();
+    const CliResult run = RunSweeplineCli({"--config", config.FileName, "--drive", drive, "clean"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_FALSE(Exists(drive + "/outside.tmp"));
+    EXPECT_EQ(!trashSweep, Exists(drive + "/.Trash-1000/files/disk.tmp"));
+    EXPECT_EQ(!trashSweep, Exists(drive + "/.Trash-1000/info/disk.tmp.trashinfo"));
+  }
+}
+
+// With the factory masks ("*.001", "*.002"), a split archive stays whole; a lone numbered
+// file is still junk.
+TEST(CleanCommand, SplitArchivesStayWhole) {
+  const std::string drive = UserDrive(
+      "clean-split", {"backup.7z.001", "backup.7z.002", "backup.7z.003", "x.001"}, "part");
+  const CliResult run = RunSweeplineCli({"--drive", drive, "clean"});
+  ASSERT_EQ(0, run.exitCode) << run.err;
+  for (const char* part : {"backup.7z.001", "backup.7z.002", "backup.7z.003"})
+    EXPECT_EQ("part", ReadWholeText(drive + "/" + part)) << part;
+  EXPECT_FALSE(Exists(drive + "/x.001"));
+}
+
+// A tree that tar unpacked into the temporary folder a moment ago carries old modification
+// times, but its entries changed just now: it stays, with every method.
+TEST(CleanCommand, ATreeUnpackedAMomentAgoStaysWithEveryMethod) {
+  for (const TQKDeleteMode mode : {dmRemove, dmMoveToRecycleBin, dmShred}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    FixtureHome home;
+    const std::string stage = MakeFixtureDir("tarball");
+    WriteFile(stage + "/project/src/main.c", "int main;");
+    WriteFile(stage + "/project/notes.txt", "notes");
+    const std::string tarball = stage + "/project.tar";
+    const std::string pack = "touch -d '3 days ago' '" + stage + "/project' '" + stage +
+                             "/project/src' '" + stage + "/project/src/main.c' '" + stage +
+                             "/project/notes.txt' && tar -C '" + stage + "' -cf '" + tarball +
+                             "' project && tar -C '" + home.Tmp() + "' -xf '" + tarball + "'";
+    ASSERT_EQ(0, std::system(pack.c_str())) << pack;
+    TQKConfig config(MakeFixtureDir("config") + "/system.dat");
+    config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 1, 0, 0, 0, 0};
+    config.Settings.DeleteFiles.Mode = mode;
+    config.Save();
+    const CliResult run =
+        RunSweeplineCli({"--config", config.FileName, "--drive", home.Drive(), "clean"});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ("int main;", ReadWholeText(home.Tmp() + "/project/src/main.c"));
+    EXPECT_EQ("notes", ReadWholeText(home.Tmp() + "/project/notes.txt"));
+  }
+}
+
 TEST(CleanCommand, AnInvalidConfiguredMaskEndsBeforeAnythingIsDeleted) {
   const std::string drive = UserDrive("clean-bad-mask", {"a.tmp"}, "junk");
   TQKConfig config(MakeFixtureDir("bad-mask-config") + "/system.dat");

@@ -53,7 +53,7 @@ TEST(CliConfig, DefaultsIgnoreTheFile) {
   WriteFile(path, kDocument);
   const CliResult run = RunSweeplineCli({"--config", path, "config", "--defaults"});
   EXPECT_EQ(0, run.exitCode);
-  EXPECT_TRUE(HasLine(run, "FileSearchMasks: 43")) << run.out;
+  EXPECT_TRUE(HasLine(run, "FileSearchMasks: 44")) << run.out;  // with "*~" on Linux
   EXPECT_TRUE(HasLine(run, "DeleteFiles.Mode: remove"));
   EXPECT_FALSE(HasLine(run, "Language: de"));
 }

@@ -217,10 +217,7 @@ TEST(PreviewCommand, CountsTheFoldersItCouldNotSearch) {
   const std::string drive = UserDrive("preview-closed", {"mine.tmp", "closed/hidden.tmp"});
   SetOwner(drive + "/closed", 0);
   chmod((drive + "/closed").c_str(), 0700);
-  const std::string outputs = RunAsUser(kOrdinaryUid, [&] {
-    // Each run keeps its output in a folder of its own in the sandbox: let the user make one.
-    if (seteuid(0) != 0 || chmod(SandboxRoot().c_str(), 01777) != 0 || seteuid(kOrdinaryUid))
-      return std::string("cannot open the sandbox");
+  const std::string outputs = RunCliAsUser(kOrdinaryUid, [&] {
     const CliResult text = RunSweeplineCli({"--drive", drive, "preview"});
     const CliResult json = RunSweeplineCli({"--json", "--drive", drive, "preview"});
     return std::to_string(text.exitCode) + " " + std::to_string(json.exitCode) + "\n" +
@@ -228,8 +225,69 @@ TEST(PreviewCommand, CountsTheFoldersItCouldNotSearch) {
   });
   const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
   EXPECT_EQ(0u, outputs.find("0 0\n" + g0 + "mine.tmp\nFound: 1 entry, 0 MB\n"
-                             "Not searched: 1 folders\n{")) << outputs;
-  EXPECT_NE(std::string::npos, outputs.find(", \"notSearched\": 1}\n")) << outputs;
+                             "Not searched: 1 folders\n  " + drive + "/closed\n{")) << outputs;
+  EXPECT_NE(std::string::npos,
+            outputs.find(", \"notSearched\": {\"count\": 1, \"folders\": [\"" + drive +
+                         "/closed\"]}}\n"))
+      << outputs;
+}
+
+// A ticked drive whose root cannot be read is not searched either (it must not look clean),
+// and of many such folders the text names the first twenty; JSON names every one.
+TEST(PreviewCommand, NamesTheFoldersItCouldNotSearch) {
+  std::vector<std::string> closed;
+  for (int i = 0; i < 22; ++i) closed.push_back("closed-" + std::to_string(i) + "/x.tmp");
+  const std::string drive = UserDrive("preview-many-closed", closed);
+  std::set<std::string> expected;
+  for (int i = 0; i < 22; ++i) {
+    const std::string folder = drive + "/closed-" + std::to_string(i);
+    SetOwner(folder, 0);
+    chmod(folder.c_str(), 0700);
+    expected.insert(folder);
+  }
+  const std::string shut = UserDrive("preview-shut", {"y.tmp"});
+  SetOwner(shut, 0);
+  chmod(shut.c_str(), 0700);
+  expected.insert(shut);
+  const std::string outputs = RunCliAsUser(kOrdinaryUid, [&] {
+    const CliResult text = RunSweeplineCli({"--drive", drive, "--drive", shut, "preview"});
+    const CliResult json =
+        RunSweeplineCli({"--json", "--drive", drive, "--drive", shut, "preview"});
+    return std::to_string(text.exitCode) + " " + std::to_string(json.exitCode) + "\n" +
+           text.out + json.out;
+  });
+  const std::vector<std::string> lines = LinesOf(outputs);
+  ASSERT_EQ(25u, lines.size()) << outputs;
+  EXPECT_EQ("0 0", lines[0]);
+  EXPECT_EQ("Found: 0 entries, 0 MB", lines[1]);
+  EXPECT_EQ("Not searched: 23 folders", lines[2]);
+  std::set<std::string> listed;
+  for (size_t i = 3; i < 23; ++i) {
+    ASSERT_EQ(0u, lines[i].find("  ")) << lines[i];
+    listed.insert(lines[i].substr(2));
+  }
+  EXPECT_EQ(20u, listed.size());
+  for (const std::string& folder : listed) EXPECT_EQ(1u, expected.count(folder)) << folder;
+  EXPECT_EQ("  and 3 more", lines[23]);
+  EXPECT_NE(std::string::npos, lines[24].find("\"notSearched\": {\"count\": 23, \"folders\": ["))
+      << lines[24];
+  for (const std::string& folder : expected)
+    EXPECT_NE(std::string::npos, lines[24].find("\"" + folder + "\"")) << folder;
+}
+
+// A drive the configuration ticks that is gone since (unplugged, unmounted) was not searched.
+TEST(PreviewCommand, ATickedDriveThatIsGoneIsNotSearched) {
+  const std::string gone = UserDrive("preview-gone", {"a.tmp"});
+  const std::string here = UserDrive("preview-here", {"b.tmp"});
+  const std::string config = MakeFixtureDir("gone-config") + "/system.dat";
+  ASSERT_EQ(0, RunSweeplineCli({"--config", config, "--drive", gone, "--drive", here, "config",
+                                "--save"}).exitCode);
+  Unmount(gone);
+  const CliResult run = RunSweeplineCli({"--config", config, "preview"});
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ("Search masks\tFile\t0\t" + here + "/b.tmp\nFound: 1 entry, 0 MB\n"
+            "Not searched: 1 folders\n  " + gone + "\n",
+            run.out);
 }
 
 TEST(PreviewCommand, RefusesWhatItCannotDo) {

@@ -20,6 +20,7 @@ const TStringList kExpectedSearchMasks = {
     "*~.*",         "~*.*",         "0???????.nch", "bootlog.txt",   "chkdsk.chk",
     "Deleted Items.dbx", "drwtsn32.log", "file*.chk", "modem.log",   "mscreate.dir",
     "scandisk.log", "swapfile.*",   "Thumbs.db",
+    "*~",  // editors' backups, on Linux only
 };
 
 const TStringList kExpectedFileExceptions = {

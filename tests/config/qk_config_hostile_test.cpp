@@ -117,7 +117,7 @@ TEST(ConfigHostile, FiftyMegabyteFiles) {
     size_t masks;
     size_t firstMaskSize;
   } rows[] = {
-      {"random bytes", noise, 43, 5},
+      {"random bytes", noise, 44, 5},  // the factory masks
       {"one huge mask", "<ORX><FileSearchMasks><FileMask>" + std::string(kSize, 'm') + "</FileMask>"
                         "</FileSearchMasks></ORX>", 1, kSize},
       {"millions of masks", items, (items.size() - 45) / 22, 1},
@@ -125,7 +125,7 @@ TEST(ConfigHostile, FiftyMegabyteFiles) {
          std::string attributes;
          while (attributes.size() < kSize) attributes += " Version=\"\"";
          return attributes;
-       }() + " Language=\"fr\"/>", 43, 5},
+       }() + " Language=\"fr\"/>", 44, 5},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.row);

@@ -135,6 +135,30 @@ TEST(FileMaskSweep, TwoMatchingMasksRecordAFileOnce) {
   EXPECT_EQ(Lines{"0 F a.tmp"}, Describe(RunSearch(*config).records, drive));
 }
 
+// "*.001" and "*.002" never take a part of a split archive: one whose whole is an archive,
+// or one with another part of its whole beside it (whatever that part's number and type; a
+// folder is no part).
+TEST(FileMaskSweep, PartsOfSplitArchivesStay) {
+  const std::string drive = MakeFixtureDrive("split");
+  for (const char* name :
+       {"backup.7z.001", "backup.7z.002", "backup.7z.003", "lone.001", "pair.001", "pair.002",
+        "far.002", "far.117", "a/notes.001", "b/notes.002", "disk.IMG.001", "c/d.001",
+        "c/d.001.tmp", "e/x.002", "e/x.001/inside.txt"})
+    WriteUserFile(drive + "/" + name);
+  MakeSymlink("nowhere", drive + "/linked.001");
+  MakeSymlink("nowhere", drive + "/linked.005");
+  SetOwnerOfTree(drive, kOrdinaryUid);
+  auto config = MaskConfig({"*.001", "*.002", "*.tmp"});
+  AddDrive(*config, drive);
+  for (const size_t threads : {size_t{0}, size_t{4}}) {
+    SCOPED_TRACE(threads);
+    ReadAheadAs readAhead(threads, true);
+    EXPECT_EQ(AsSet({"0 F lone.001", "0 F a/notes.001", "0 F b/notes.002", "0 F c/d.001",
+                     "0 F c/d.001.tmp", "0 F e/x.002"}),
+              AsSet(Describe(RunSearch(*config).records, drive)));
+  }
+}
+
 TEST(FileMaskSweep, EveryFolderEnteredIsAnnouncedWhenTheOwnerAsks) {
   const std::string drive = MakeFixtureDrive("announce");
   WriteFile(drive + "/a/b/c.txt", "");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_text.h"
 #include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
@@ -51,43 +52,51 @@ TEST(TemporaryDirectorySweep, TakesBothFoldersButNotTheDesktopSessionFiles) {
   EXPECT_EQ(outcome.records.back().Path(), "/var/tmp/cache-file") << "TMPDIR comes first";
 }
 
-// Sets the modification time of `path` (not followed) to `hours` ago.
-void MakeOlder(const std::string& path, int hours) {
-  const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - hours * 3600, 0}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW)) << path;
-}
-
+// An entry's age counts from the newest of its access, modification and status change, and a
+// folder is as young as the youngest entry below it: a tree unpacked a moment ago (old
+// modification times, fresh status changes) or a file read lately stays.
 TEST(TemporaryDirectorySweep, FreshEntriesStayWithTheFoldersHoldingThem) {
   FixtureHome home;
-  const std::string t = home.Tmp();
+  const std::string drive = MakeFixtureDir("aged");
+  const std::string t = drive + "/tmp";
+  const std::string stage = MakeFixtureDir("stage") + "/tmp";
   for (const char* file : {"old-file", "fresh-file", "build/deep/fresh.o", "build/deep/old.o",
-                           "build/old.o", "archive/a/b", "new-empty/x"})
-    WriteFile(t + "/" + file, "");
-  // Entry and its age in hours; folders after their contents, which change them.
-  const std::pair<const char*, int> ages[] = {
-      {"old-file", 30},        {"fresh-file", 1}, {"build/deep/fresh.o", 0},
-      {"build/deep/old.o", 48}, {"build/old.o", 48}, {"build/deep", 48},
-      {"build", 48},            {"archive/a/b", 72}, {"archive/a", 72},
-      {"archive", 72},          {"new-empty/x", 30}, {"new-empty", 2},
+                           "build/old.o", "archive/a/b", "new-empty/x", "read-lately",
+                           "changed-lately", "unpacked/x/y", "unpacked/x/z"})
+    WriteFile(stage + "/" + file, "");
+  // Entry and its access, modification and status-change ages in hours.
+  std::vector<EntryAge> ages = {
+      {"old-file", 30, 30, 30},         {"fresh-file", 1, 1, 1},
+      {"build", 48, 48, 48},            {"build/deep", 48, 48, 48},
+      {"build/deep/fresh.o", 0, 0, 0},  {"build/deep/old.o", 48, 48, 48},
+      {"build/old.o", 48, 48, 48},      {"archive", 72, 72, 72},
+      {"archive/a", 72, 72, 72},        {"archive/a/b", 72, 72, 72},
+      {"new-empty", 2, 2, 2},           {"new-empty/x", 30, 30, 30},
+      {"read-lately", 1, 48, 48},       {"changed-lately", 48, 48, 1},
+      {"unpacked", 48, 48, 48},         {"unpacked/x", 48, 48, 48},
+      {"unpacked/x/y", 48, 48, 48},     {"unpacked/x/z", 48, 48, 0},
   };
-  for (const auto& [name, hours] : ages) MakeOlder(t + "/" + name, hours);
+  for (EntryAge& age : ages) age.path = "tmp/" + age.path;
+  LoopMountAgedTree(FolderOfPath(stage), ages, drive);
+  ScopedEnv tmpdir("TMPDIR", t);
   struct Row {
     uint32_t minimumAge;
     std::set<std::string> expected;
   } rows[] = {
       {24, {"16 F old-file", "16 F build/deep/old.o", "16 F build/old.o", "16 D archive",
-            "16 D archive/a", "16 F archive/a/b", "16 F new-empty/x"}},
+            "16 D archive/a", "16 F archive/a/b", "16 F new-empty/x", "16 F unpacked/x/y"}},
       {0, {"16 F old-file", "16 F fresh-file", "16 D build", "16 D build/deep",
            "16 F build/deep/fresh.o", "16 F build/deep/old.o", "16 F build/old.o",
            "16 D archive", "16 D archive/a", "16 F archive/a/b", "16 D new-empty",
-           "16 F new-empty/x"}},
+           "16 F new-empty/x", "16 F read-lately", "16 F changed-lately", "16 D unpacked",
+           "16 D unpacked/x", "16 F unpacked/x/y", "16 F unpacked/x/z"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.minimumAge);
     auto config = QuietConfig();
     config->Settings.AdditionalOptions.TemporaryDirectory = 1;
     config->Settings.AdditionalOptions.TemporaryMinimumAge = row.minimumAge;
-    AddDrive(*config, home.Drive());
+    AddDrive(*config, drive);
     const Lines found = Below(RunSearch(*config), t);
     EXPECT_EQ(row.expected, AsSet(found));
     // Each folder still comes before what it holds.
@@ -95,6 +104,23 @@ TEST(TemporaryDirectorySweep, FreshEntriesStayWithTheFoldersHoldingThem) {
       for (size_t j = 0; j < i; ++j)
         EXPECT_EQ(std::string::npos, found[j].find(found[i].substr(5) + "/")) << found[j];
   }
+}
+
+// A folder that holds a socket on which a process listens belongs to a running service:
+// nothing in it goes, whatever its age (its pid file, its other files, its subfolders).
+TEST(TemporaryDirectorySweep, AFolderWithAListeningSocketIsInUse) {
+  FixtureHome home;
+  const std::string t = home.Tmp();
+  for (const char* file : {"service/app.pid", "service/sub/state", "stopped/app.pid", "loose"})
+    WriteFile(t + "/" + file, "");
+  MakeSocket(t + "/stopped/app.sock");  // bound once, nobody listens
+  ListeningSocket live(t + "/service/app.sock");
+  ASSERT_TRUE(live.listening());
+  auto config = QuietConfig();
+  config->Settings.AdditionalOptions.TemporaryDirectory = 1;
+  AddDrive(*config, home.Drive());
+  EXPECT_EQ(AsSet({"16 D stopped", "16 F stopped/app.pid", "16 F loose"}),
+            AsSet(Below(RunSearch(*config), t)));
 }
 
 TEST(TemporaryDirectorySweep, LeavesOtherUsersEntriesUnlessRoot) {
@@ -188,6 +214,51 @@ TEST(RecycleBinSweep, AUserOwnedSharedTrashLeadsNowhereThroughALink) {
   const SearchOutcome outcome = RunSearch(*config);
   EXPECT_EQ(Lines{"18 F .Trash/1001/files/e"}, Below(outcome, drive));
   EXPECT_TRUE(Below(outcome, outside).empty());
+}
+
+// Whatever a trash holds is the trash sweep's alone: the file-mask sweep and the temporary
+// folder sweep pass every trash folder by (a trashed file is found again otherwise, and a
+// removed one leaves its .trashinfo behind).
+TEST(RecycleBinSweep, NoOtherWalkEntersATrash) {
+  FixtureHome home;
+  const std::string data = home.Home() + "/elsewhere";  // the user's trash by identity
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const std::string d = home.Drive();
+  const char* trashes[] = {"/.Trash-1000", "/.Trash-0", "/.Trash/1000",
+                           "/home/other/.local/share/Trash", "/home/elsewhere/Trash",
+                           "/tmp/.Trash-1000", "/deep/.Trash-7"};
+  for (const char* trash : trashes) {
+    WriteFile(d + trash + "/files/x.tmp", "");
+    WriteFile(d + trash + "/info/x.tmp.trashinfo", "");
+  }
+  WriteFile(d + "/outside.tmp", "");
+  WriteFile(d + "/deep/Trash/files/y.tmp", "");  // not where a home keeps its trash
+  WriteFile(d + "/tmp/junk", "");
+  SetOwnerOfTree(d, kOrdinaryUid);  // the file-mask sweep takes only users' files
+  for (const std::string& own : {d, home.Home(), data, d + "/tmp"}) SetOwner(own, 0);
+  chmod((d + "/.Trash").c_str(), 01777);
+  struct Row {
+    bool trashSweep;
+    std::set<std::string> expected;
+  } rows[] = {
+      {false, {"0 F outside.tmp", "0 F deep/Trash/files/y.tmp", "16 F tmp/junk"}},
+      {true,
+       {"0 F outside.tmp", "0 F deep/Trash/files/y.tmp", "16 F tmp/junk",
+        "18 F .Trash-1000/files/x.tmp", "18 F .Trash-1000/info/x.tmp.trashinfo",
+        "18 F .Trash-0/files/x.tmp", "18 F .Trash-0/info/x.tmp.trashinfo",
+        "18 F .Trash/1000/files/x.tmp", "18 F .Trash/1000/info/x.tmp.trashinfo",
+        "18 F home/elsewhere/Trash/files/x.tmp",
+        "18 F home/elsewhere/Trash/info/x.tmp.trashinfo"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.trashSweep);
+    auto config = QuietConfig({"*.tmp", "*.trashinfo"});
+    config->Settings.AdditionalOptions.FileSearchMasks = 1;
+    config->Settings.AdditionalOptions.TemporaryDirectory = 1;
+    config->Settings.AdditionalOptions.RecycleBin = row.trashSweep;
+    AddDrive(*config, d);
+    EXPECT_EQ(row.expected, AsSet(Below(RunSearch(*config), d)));
+  }
 }
 
 TEST(RecycleBinSweep, LeavesTheTrashOfARemovableDriveWhoseFilesAreStillSearched) {

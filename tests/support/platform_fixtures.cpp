@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,33 @@ void LoopMountExt4(const std::string& dir) {
                            "' && PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.ext4 -q -F '" + image + "'";
   ASSERT_EQ(0, std::system(make.c_str())) << make;
   const std::string mount = "mount -o loop '" + image + "' '" + dir + "'";
+  ASSERT_EQ(0, std::system(mount.c_str())) << mount;
+}
+
+void LoopMountAgedTree(const std::string& source, const std::vector<EntryAge>& ages,
+                       const std::string& dir) {
+  const std::string folder = MakeFixtureDir("aged-image");
+  const std::string image = folder + "/disk.ext4";
+  const std::string make = "truncate -s 8M '" + image +
+                           "' && PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.ext4 -q -F -d '" + source +
+                           "' '" + image + "'";
+  ASSERT_EQ(0, std::system(make.c_str())) << make;
+  const std::string commands = folder + "/ages.debugfs";
+  {
+    std::ofstream out(commands);
+    const long long now = static_cast<long long>(std::time(nullptr));
+    for (const EntryAge& age : ages) {
+      const std::pair<const char*, int> times[] = {
+          {"atime", age.accessedHours}, {"mtime", age.modifiedHours}, {"ctime", age.changedHours}};
+      for (const auto& [field, hours] : times)
+        out << "set_inode_field \"/" << age.path << "\" " << field << " @"
+            << now - hours * 3600LL << "\n";
+    }
+  }
+  const std::string set = "PATH=\"$PATH:/usr/sbin:/sbin\" debugfs -w -f '" + commands + "' '" +
+                          image + "' >/dev/null 2>&1";
+  ASSERT_EQ(0, std::system(set.c_str())) << set;
+  const std::string mount = "mount -o loop,noatime '" + image + "' '" + dir + "'";
   ASSERT_EQ(0, std::system(mount.c_str())) << mount;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sweepline::test {
 
@@ -36,6 +37,20 @@ class ScopedCurrentDirectory {
 // Makes a small ext4 image in the sandbox and loop-mounts it on `dir` (an existing folder).
 // Fails the test when it cannot.
 void LoopMountExt4(const std::string& dir);
+
+// The times of an entry of an aged tree, in hours before now.
+struct EntryAge {
+  std::string path;  // relative to the tree's root
+  int accessedHours;
+  int modifiedHours;
+  int changedHours;  // the status change, which no call but the file system's own can set
+};
+// Makes an ext4 image holding a copy of the tree at `source` (owners and modes kept), sets the
+// times of the entries of `ages` in it (the others were all touched now), and loop-mounts it on
+// `dir` (an existing folder) without access-time updates, so that reading keeps the times.
+// Fails the test when it cannot.
+void LoopMountAgedTree(const std::string& source, const std::vector<EntryAge>& ages,
+                       const std::string& dir);
 
 // Mounts a fresh tmpfs on `dir` (an existing folder). Fails the test when it cannot.
 void MountTmpfs(const std::string& dir);

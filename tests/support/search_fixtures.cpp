@@ -52,6 +52,21 @@ void MakeSocket(const std::string& path) {
   ASSERT_EQ(0, bound) << path << ": " << std::strerror(errno);
 }
 
+ListeningSocket::ListeningSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listening_ = fd_ >= 0 &&
+               bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+               listen(fd_, 1) == 0;
+}
+
+ListeningSocket::~ListeningSocket() {
+  if (fd_ >= 0) close(fd_);
+}
+
 void MakeDevice(const std::string& path) {
   ASSERT_EQ(0, mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)))
       << path << ": " << std::strerror(errno);
@@ -107,6 +122,14 @@ std::string RunAsUser(uid_t uid, const std::function<std::string()>& body) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "child failed: status " + std::to_string(status);
   return result;
+}
+
+std::string RunCliAsUser(uid_t uid, const std::function<std::string()>& body) {
+  return RunAsUser(uid, [&] {
+    if (seteuid(0) != 0 || chmod(SandboxRoot().c_str(), 01777) != 0 || seteuid(uid) != 0)
+      return std::string("cannot open the sandbox");
+    return body();
+  });
 }
 
 namespace {

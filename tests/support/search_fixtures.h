@@ -27,6 +27,20 @@ void MakeSymlink(const std::string& target, const std::string& path);
 void MakeFifo(const std::string& path);
 // Creates a bound Unix socket at `path` (the socket itself is closed again; the entry stays).
 void MakeSocket(const std::string& path);
+// A Unix socket bound at `path` on which this process listens while the object lives (the
+// entry stays afterwards).
+class ListeningSocket {
+ public:
+  explicit ListeningSocket(const std::string& path);
+  ~ListeningSocket();
+  ListeningSocket(const ListeningSocket&) = delete;
+  ListeningSocket& operator=(const ListeningSocket&) = delete;
+  bool listening() const { return listening_; }
+
+ private:
+  int fd_ = -1;
+  bool listening_ = false;
+};
 // Creates a character device node like /dev/null at `path`.
 void MakeDevice(const std::string& path);
 // Changes the owner of `path` (links not followed).
@@ -42,6 +56,10 @@ std::string MakeFixtureDrive(const std::string& hint);
 // sandbox is reachable for that user) and returns what the body returned, or "child failed:
 // ..." when the child did not finish normally.
 std::string RunAsUser(uid_t uid, const std::function<std::string()>& body);
+
+// RunAsUser for a body that runs sweepline-cli (RunSweeplineCli), which keeps the output of
+// each run in a folder of its own in the sandbox: the user may make one there.
+std::string RunCliAsUser(uid_t uid, const std::function<std::string()>& body);
 
 // Points HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME and TMPDIR into a fresh fixture
 // drive for the life of the object, and restores them afterwards.

@@ -73,6 +73,13 @@ def run_cli(*args, retry=True):
     return code, stdout, stderr
 
 
+def wineserver(*args):
+    """Runs wineserver with `args` for the test prefix only."""
+    subprocess.call(["bash", "-c", '. "$0/wine-env" "$1" && wineserver "$@"', HERE, BUILD]
+                    + list(args), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+
+
 def set_delete_mode(attribute):
     """Writes a configuration with the factory defaults, D: ticked, and the delete method."""
     if os.path.exists(CONFIG_HOST):
@@ -221,6 +228,54 @@ class CliOnFixtureDrive(unittest.TestCase):
             self.assertFalse(os.path.exists(host_path(name)), name)
         with open(os.path.join(OUTSIDE, "other-link")) as f:
             self.assertEqual("linked content", f.read())
+
+    def test_only_the_recycle_bin_sweep_enters_a_recycle_bin(self):
+        bins = ("$Recycle.Bin\\", "RECYCLER\\", "Recycled\\")
+        for name in ("$Recycle.Bin\\S-1-5-21-1-2-3-1001\\$RABC.tmp",
+                     "RECYCLER\\S-1-5-21-1-2-3-1001\\old.bak", "Recycled\\y.tmp"):
+            write(name)
+        for mode in (None, "MoveToRecycleBin"):
+            with self.subTest(mode=mode):
+                set_delete_mode(mode)
+                _, records = self.records("preview")
+                inside = {path: r["group"] for path, r in records.items()
+                          if path[3:].startswith(bins)}
+                # Removing: the bins' own sweep (group 18); recycling: nothing at all.
+                self.assertTrue(all(group == 18 for group in inside.values()), inside)
+                if mode:
+                    self.assertEqual({}, inside)
+
+    def test_a_ticked_drive_whose_root_cannot_be_read_is_not_searched(self):
+        drive_e = os.path.join(WINE_ROOT, "drive-e")
+        with open(os.path.join(drive_e, "e.tmp"), "w") as f:
+            f.write("junk")
+        code, _, err = run_cli("--config", CONFIG, "--drive", "D:\\", "--drive", "E:\\",
+                               "config", "--save")
+        self.assertEqual(0, code, err)
+        # Root reads every folder: wine, its server included, runs without that power, and
+        # E: may be entered but not listed.
+        wineserver("-k")
+        os.chmod(drive_e, 0o111)
+        try:
+            out_path = os.path.join(WINE_ROOT, "cli.out")
+            with open(out_path, "wb") as out:
+                code = subprocess.call(
+                    ["setpriv", "--bounding-set", "-dac_override,-dac_read_search",
+                     os.path.join(HERE, "wine-run"), BUILD, "sweepline-cli.exe", "--config",
+                     CONFIG, "--json", "preview"],
+                    stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL,
+                    timeout=300)
+            with open(out_path, encoding="utf-8") as f:
+                document = json.load(f)
+        finally:
+            wineserver("-k")
+            os.chmod(drive_e, 0o755)
+            os.remove(os.path.join(drive_e, "e.tmp"))
+            wineserver("-p")
+        self.assertEqual(0, code)
+        self.assertEqual({"D:\\" + name for name in JUNK},
+                         {r["path"] for r in document["records"]})
+        self.assertEqual({"count": 1, "folders": ["E:\\"]}, document.get("notSearched"))
 
     def test_a_link_to_a_folder_outside_goes_as_a_link_and_its_target_stays(self):
         target = os.path.join(OUTSIDE, "target")

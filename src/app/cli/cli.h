@@ -12,6 +12,7 @@
 struct CliOptions {
   std::string configFile;          // --config FILE; empty: the default location
   std::vector<std::string> drives; // --drive ROOT...; empty: the configured ticks
+  std::vector<std::string> folders;  // --folder PATH...; set: only the file masks, only there
   bool json = false;               // --json
   bool progress = false;           // --progress
 };

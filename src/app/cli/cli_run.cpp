@@ -5,10 +5,40 @@
 #include "engine/Masks.h"
 #include "engine/qk_thread_find.h"
 #include "system/environment_warnings.h"
+#include "platform/file_system.h"
+#include "platform/path_text.h"
+#include "system/qk_paths.h"
+
+namespace {
+
+// The folder of --folder `path`: a real folder, reached without a link, owned by the running
+// user (any owner for root). Throws CliUsageError otherwise.
+std::string SearchFolder(const std::string& path) {
+  if (!IsAbsolutePath(path)) throw CliUsageError{"--folder needs a full path: " + path};
+  const std::string folder = WithoutTrailingSeparator(path);
+  if (!SamePathText(folder, WithoutTrailingSeparator(TQKPaths::LongPathName(path))))
+    throw CliUsageError{"--folder takes no link, \".\" or \"..\" on the way: " + path};
+  EntryInfo info;
+  if (!FileSystem::Default().Lookup(folder, info) || info.type != EntryType::Directory)
+    throw CliUsageError{"--folder names no folder: " + path};
+  if (info.otherUser) throw CliUsageError{"--folder names another user's folder: " + path};
+  return folder;
+}
+
+}  // namespace
 
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options) {
   std::unique_ptr<TQKConfig> config = LoadRunConfig(options);
   config->Settings.DeleteFiles.ConformationDialog = 0;
+  if (!options.folders.empty()) {
+    for (const std::string& path : options.folders)
+      config->SearchFolders.push_back(SearchFolder(path));
+    TQKAdditionalOptions& sweeps = config->Settings.AdditionalOptions;
+    sweeps.FileSearchMasks = 1;
+    sweeps.TemporaryDirectory = sweeps.RecentDocuments = sweeps.RecycleBin = 0;
+    sweeps.OldUpdateFiles = sweeps.SystemLog = 0;
+    config->Settings.Browsers.Options = TQKBrowserOptions{0, 0, 0};
+  }
   return config;
 }
 
@@ -16,7 +46,7 @@ bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner,
                 SearchReport& report) {
   TQKThreadFind thread(owner, config, list);
   const bool completed = owner.Run(thread, WM_SEARCH_DONE);
-  report.notSearched = thread.NotSearched();
+  report.notSearched = thread.NotSearchedFolders();
   return completed;
 }
 

@@ -14,7 +14,8 @@
 #include "engine/qk_files.h"
 
 // LoadRunConfig with the review of found files off for this run (nothing is saved), so
-// every record is ticked.
+// every record is ticked. With --folder, only the file-mask sweep runs, over those folders.
+// Throws CliUsageError for a --folder that is not a real folder of the user (root: any).
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
 
 // Fills `list` with what a search with `config` finds, handling the search thread's messages

@@ -19,8 +19,11 @@ std::vector<CliCommand>& Commands() {
 
 void PrintUsage(FILE* to) {
   std::fputs(
-      "usage: sweepline-cli [--config FILE] [--drive ROOT]... [--json] [--progress] COMMAND\n"
-      "       sweepline-cli -h | --help | --version\n",
+      "usage: sweepline-cli [--config FILE] [--drive ROOT]... [--folder PATH]... [--json]\n"
+      "                     [--progress] COMMAND\n"
+      "       sweepline-cli -h | --help | --version\n"
+      "  --folder PATH          search only the files below the folder PATH (a full path, no\n"
+      "                         link on the way, your own) with the file masks\n",
       to);
   auto commands = Commands();
   std::sort(commands.begin(), commands.end(),
@@ -58,12 +61,15 @@ int ParseOptions(int argc, char** argv, CliOptions& options, std::string& proble
       options.json = true;
     } else if (arg == "--progress") {
       options.progress = true;
-    } else if ((arg == "--config" || arg == "--drive") && i + 1 < argc) {
-      (arg == "--config" ? options.configFile = argv[++i]
-                         : options.drives.emplace_back(argv[++i]));
+    } else if ((arg == "--config" || arg == "--drive" || arg == "--folder") && i + 1 < argc) {
+      if (arg == "--config")
+        options.configFile = argv[++i];
+      else
+        (arg == "--drive" ? options.drives : options.folders).emplace_back(argv[++i]);
     } else {
-      problem = (arg == "--config" || arg == "--drive") ? arg + " needs a value"
-                                                        : "unknown option " + arg;
+      problem = (arg == "--config" || arg == "--drive" || arg == "--folder")
+                    ? arg + " needs a value"
+                    : "unknown option " + arg;
       return -1;
     }
   }

@@ -8,6 +8,7 @@ std::unique_ptr<TQKConfig> LoadRunConfig(const CliOptions& options) {
   config->Load();
   if (options.drives.empty()) return config;
 
+  config->Settings.Drives.Missing.clear();  // only the named drives are searched
   auto& entries = config->Settings.Drives.Entries;
   for (const std::string& root : options.drives) {
     bool known = false;

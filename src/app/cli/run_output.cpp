@@ -1,5 +1,6 @@
 #include "app/cli/run_output.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -246,8 +247,21 @@ void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, GG_TEXT_NOOP("Needs administrator"), left);
 }
 
-void WriteNotSearchedLine(TextOutput& out, int folders) {
-  if (folders > 0) out << "Not searched: " << folders << " folders\n";
+void WriteNotSearchedLine(TextOutput& out, const std::vector<std::string>& folders) {
+  if (folders.empty()) return;
+  out << TranslateText("Not searched") << ": "
+      << FillFormat(TranslatePlural("%d folder", "%d folders", folders.size()),
+                    {std::to_string(folders.size())})
+      << '\n';
+  const size_t listed = std::min(folders.size(), kNotSearchedListed);
+  for (size_t i = 0; i < listed; ++i) {
+    out << "  " << EscapeField(folders[i]) << '\n';
+    out.EndItem();
+  }
+  if (folders.size() > listed)
+    out << "  "
+        << FillFormat(TranslateText("and %d more"), {std::to_string(folders.size() - listed)})
+        << '\n';
 }
 
 namespace {
@@ -308,7 +322,15 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';
-  if (search.notSearched > 0) out << ", \"notSearched\": " << search.notSearched;
+  if (!search.notSearched.empty()) {
+    out << ", \"notSearched\": {\"count\": " << static_cast<int64_t>(search.notSearched.size())
+        << ", \"folders\": [";
+    for (size_t i = 0; i < search.notSearched.size(); ++i) {
+      out << (i ? ", " : "") << JsonString(search.notSearched[i]);
+      out.EndItem();
+    }
+    out << "]}";
+  }
   for (size_t i = 0; i < search.warnings.size(); ++i)
     out << (i ? ", " : ", \"warnings\": [") << JsonString(search.warnings[i]);
   if (!search.warnings.empty()) out << ']';

@@ -12,7 +12,8 @@
 
 // What a search tells besides its records.
 struct SearchReport {
-  int notSearched = 0;  // folders that could not be searched for a reason other than a rule
+  // The folders that could not be searched for a reason other than a rule.
+  std::vector<std::string> notSearched;
   std::vector<std::string> warnings;  // the variables of the environment not taken, and why
 };
 
@@ -44,16 +45,19 @@ void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list);
 // an administrator could delete; nothing otherwise.
 void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list);
 
-// "Not searched: <folders> folders" when the search could not search some folders for a
-// reason other than a rule; nothing otherwise.
-void WriteNotSearchedLine(TextOutput& out, int folders);
+// "Not searched: <count> folders" when the search could not search some folders for a
+// reason other than a rule, then the first kNotSearchedListed of them, one a line, indented,
+// and "and <rest> more" for the others; nothing otherwise.
+constexpr size_t kNotSearchedListed = 20;
+void WriteNotSearchedLine(TextOutput& out, const std::vector<std::string>& folders);
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
 // and "deleted", and "action": "clean-in-place" for a database whose history is removed
 // inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
-// "notSearched": <notSearched> when that is above 0, "warnings": [...] when the run did not
+// "notSearched": {"count", "folders": [...every one...]} when some folder was not searched,
+// "warnings": [...] when the run did not
 // take a variable of its environment (EnvironmentWarnings). With a `deletion` by its method, each
 // record also says what happened to it, "result": "deleted", "trashed", "shredded",
 // "cleaned" (history removed inside the database), "notDeleted" or "notTicked", and

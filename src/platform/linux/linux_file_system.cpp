@@ -28,7 +28,8 @@
 namespace {
 
 constexpr unsigned kStatMask =
-    STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_MTIME;
+    STATX_TYPE | STATX_MODE | STATX_UID | STATX_SIZE | STATX_INO | STATX_ATIME | STATX_MTIME |
+    STATX_CTIME;
 constexpr int kStatFlags = AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
@@ -55,7 +56,7 @@ EntryInfo InfoOf(const struct statx& sx, const Caller& caller) {
   info.otherUser = caller.euid != 0 && sx.stx_uid != caller.euid;
   info.volume = static_cast<uint32_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor));
   info.fileId = sx.stx_ino;
-  info.modified = sx.stx_mtime.tv_sec;
+  info.touched = std::max({sx.stx_atime.tv_sec, sx.stx_mtime.tv_sec, sx.stx_ctime.tv_sec});
   return info;
 }
 

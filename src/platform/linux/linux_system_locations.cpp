@@ -67,9 +67,11 @@ const SystemSweepLayout& SystemLayout() {
   return layout;
 }
 
+std::vector<std::string> SystemSearchMasks() { return {"*~"}; }
+
 TrashFolderNames TrashNames() {
   return TrashFolderNames{"", ".Trash", ".Trash-" + std::to_string(System().UserId()),
-                          System().UserFolderPath(UserFolder::Data), "Trash"};
+                          System().UserFolderPath(UserFolder::Data), "Trash", ".local/share"};
 }
 
 namespace {

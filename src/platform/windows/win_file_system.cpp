@@ -6,6 +6,7 @@
 // ahead of the walk until the walk has done with it.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,21 @@ int64_t FileTimeNumber(const FILETIME& time) {
                               time.dwLowDateTime);
 }
 
+// The newest of the three times an entry keeps, as a FILETIME number.
+int64_t NewestTime(const FILETIME& created, const FILETIME& written, const FILETIME& accessed) {
+  return std::max({FileTimeNumber(created), FileTimeNumber(written), FileTimeNumber(accessed)});
+}
+
 // Seconds since 1970 of a FILETIME number (100 ns steps since 1601).
 int64_t UnixSeconds(int64_t fileTime) { return fileTime / 10000000 - 11644473600LL; }
 
 // Read-only and system files are both left alone by the sweeps: both count as read-only.
-EntryInfo InfoOf(DWORD attributes, int64_t size, int64_t written) {
+EntryInfo InfoOf(DWORD attributes, int64_t size, int64_t touched) {
   EntryInfo info;
   info.type = TypeOfAttributes(attributes);
   if (info.type == EntryType::File) info.size = size;
   info.readOnly = (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM)) != 0;
-  info.modified = UnixSeconds(written);
+  info.touched = UnixSeconds(touched);
   return info;
 }
 
@@ -60,7 +66,7 @@ bool LookUp(const std::string& path, EntryInfo& info) {
   if (!GetFileAttributesExW(ExtendedPath(path).c_str(), GetFileExInfoStandard, &data))
     return false;
   info = InfoOf(data.dwFileAttributes, SizeOf(data.nFileSizeHigh, data.nFileSizeLow),
-                FileTimeNumber(data.ftLastWriteTime));
+                NewestTime(data.ftCreationTime, data.ftLastWriteTime, data.ftLastAccessTime));
   UniqueHandle entry(CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING,
@@ -132,7 +138,8 @@ class WindowsDirectoryReader final : public DirectoryReader {
     // shows as a reparse point there even where its handle does not.
     EntryInfo listed;
     if (!LookUp(path, listed) || listed.type != EntryType::Directory) return OpenResult::NotDirectory;
-    info = InfoOf(held.dwFileAttributes, 0, FileTimeNumber(held.ftLastWriteTime));
+    info = InfoOf(held.dwFileAttributes, 0,
+                  NewestTime(held.ftCreationTime, held.ftLastWriteTime, held.ftLastAccessTime));
     if (info.type != EntryType::Directory) return OpenResult::NotDirectory;
     TakeIdentity(held, info);
     child = std::make_unique<WindowsDirectoryReader>(path, std::move(folder), info);
@@ -149,7 +156,7 @@ class WindowsDirectoryReader final : public DirectoryReader {
     EntryInfo info;
     FolderEntries::Lookup lookup = FolderEntries::Lookup::NotAsked;
     if (type != EntryType::Directory && listed.fileId != 0 && filter.WillStat(name, type)) {
-      info = InfoOf(listed.attributes, listed.size, listed.written);
+      info = InfoOf(listed.attributes, listed.size, listed.touched);
       info.volume = info_.volume;
       info.fileId = listed.fileId;
       lookup = FolderEntries::Lookup::Made;

@@ -1,5 +1,7 @@
 #include "platform/windows/win_folder_listing.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kEnd = static_cast<size_t>(-1);
@@ -15,7 +17,10 @@ bool AtEnd(DWORD error) { return error == ERROR_NO_MORE_FILES || error == ERROR_
 template <typename Info>
 ListedEntry Decode(const Info& info) {
   return ListedEntry{info.FileName, info.FileNameLength / sizeof(wchar_t), info.FileAttributes,
-                     info.EndOfFile.QuadPart, info.LastWriteTime.QuadPart, 0};
+                     info.EndOfFile.QuadPart,
+                     std::max({info.CreationTime.QuadPart, info.LastWriteTime.QuadPart,
+                               info.LastAccessTime.QuadPart}),
+                     0};
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct ListedEntry {
   size_t length;        // in characters
   DWORD attributes;
   int64_t size;
-  int64_t written;  // FILETIME of the last write, as a number
+  int64_t touched;  // FILETIME of the newest of creation, last write and last access
   uint64_t fileId;  // 0 when the file system did not tell
 };
 

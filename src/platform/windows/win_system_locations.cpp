@@ -70,8 +70,10 @@ const SystemSweepLayout& SystemLayout() {
   return layout;
 }
 
+std::vector<std::string> SystemSearchMasks() { return {}; }
+
 TrashFolderNames TrashNames() {
-  return TrashFolderNames{"Recycled", "Recycler", "$Recycle.Bin", "", ""};
+  return TrashFolderNames{"Recycled", "Recycler", "$Recycle.Bin", "", "", ""};
 }
 
 namespace {
