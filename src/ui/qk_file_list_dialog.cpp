@@ -45,6 +45,9 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
   for (const TColumnDesign& design : columns) design_widths_.push_back(design.width);
+  // The paths take the width the other columns leave, and widen with the window.
+  for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+    if (columns[i].column == TQKColumn::Path) header->setSectionResizeMode(i, QHeaderView::Stretch);
 }
 
 void TQKFileListDialog::Localize(bool again) {
@@ -57,14 +60,14 @@ void TQKFileListDialog::Localize(bool again) {
 }
 
 // Widens a column whose (translated) caption, with room for the sort mark, or whose cells
-// don't fit its design width. The paths keep theirs: they are shortened in the middle.
+// don't fit its design width. The paths take the rest: they are shortened in the middle.
 void TQKFileListDialog::FitColumns() {
   QHeaderView* header = list_->header();
   const int sortMark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
   for (int i = 0; i < static_cast<int>(design_widths_.size()); ++i) {
+    if (rows_->Column(i) == TQKColumn::Path) continue;
     int needed = std::max(design_widths_[i], header->sectionSizeHint(i) + sortMark);
-    if (rows_->Column(i) != TQKColumn::Path)
-      needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
+    needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
     header->resizeSection(i, needed);
   }
 }
