@@ -6,6 +6,8 @@
 
 #include "platform/windows/win_api.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "front/group_summary.h"
@@ -14,6 +16,7 @@
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/windows/win_text.h"
 #include "system/qk_helper.h"
+#include "ui_win32/qk_accessible.h"
 #include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_anchors.h"
 #include "ui_win32/qk_dialog_ids.h"
@@ -22,6 +25,7 @@
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_modal.h"
 #include "ui_win32/qk_screen.h"
+#include "ui_win32/qk_text_width.h"
 
 namespace {
 
@@ -252,9 +256,41 @@ void ShowFilesMenu(POINT at) {
   if (chosen == piProperties) piPropertiesClick();
 }
 
+// The filters in a row, each after its caption fitted to its text; the name filter takes
+// the rest of the row.
+void PlaceFilters() {
+  HWND dialog = Select().handle;
+  const int gap = 4 * DpiScalePercent() / 100, space = 12 * DpiScalePercent() / 100;
+  RECT row{};
+  GetWindowRect(Item(cbGroupFilter), &row);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&row), 2);
+  RECT rest{};
+  GetWindowRect(Item(edNameFilter), &rest);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rest), 2);
+  RECT caption{};
+  GetWindowRect(Item(lblGroupFilter), &caption);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&caption), 2);
+  const int captionTop = caption.top, captionHeight = caption.bottom - caption.top;
+  int left = caption.left;
+  for (const auto& [label, control] : {std::pair{lblGroupFilter, cbGroupFilter},
+                                       std::pair{lblNameFilter, edNameFilter}}) {
+    const int width = TextWidth(Item(label), ControlText(dialog, label));
+    SetWindowPos(Item(label), nullptr, left, captionTop, width, captionHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    left += width + gap;
+    const int controlWidth =
+        control == cbGroupFilter ? row.right - row.left : std::max(0, static_cast<int>(rest.right) - left);
+    const RECT& place = control == cbGroupFilter ? row : rest;
+    SetWindowPos(Item(control), nullptr, left, place.top, controlWidth, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    left += controlWidth + space;
+  }
+}
+
 void Layout() {
   HWND dialog = Select().handle;
   Select().anchors.Arrange(dialog);
+  PlaceFilters();
   PlaceSizeLabel(dialog, lblTickedFilesSize, lblSize);
   Select().files.FitColumns();
 }
@@ -271,13 +307,23 @@ void FormCreate(HWND dialog) {
                        {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}});
   select.files.onTicks = lvSelectFilesChange;
   select.files.onRowChange = [](int row) { lvSelectFilesChange(row, 0); };
+  // A screen reader hears each row by its path, ticked or not (its tick cell shows no text).
+  SetAccessibleRows(select.files.Handle(),
+                    {[](int row) { return Select().files.Record(row).Path(); }, nullptr,
+                     [](int row) { return Select().files.Record(row).Ticked; },
+                     [](int row, bool ticked) {
+                       int64_t delta = 0;
+                       Select().files.SetTicks({row}, [ticked](bool) { return ticked; }, delta);
+                     }});
   SetUpGroups();
   const std::pair<int, unsigned> anchors[] = {
       {lblTickedFiles, akLeft | akTop | akRight}, {lvGroups, akLeft | akTop | akRight},
-      {cbGroupFilter, akLeft | akTop},            {edNameFilter, akLeft | akTop | akRight},
+      {lblGroupFilter, akLeft | akTop},           {cbGroupFilter, akLeft | akTop},
+      {lblNameFilter, akLeft | akTop},            {edNameFilter, akLeft | akTop | akRight},
       {lvSelectFiles, akAll},                     {lblTickedFilesSize, akLeft | akBottom},
       {lblSize, akLeft | akBottom},               {btnEnableAll, akRight | akBottom},
-      {btnDisableAll, akRight | akBottom},        {btnNext, akRight | akBottom}};
+      {btnDisableAll, akRight | akBottom},        {btnNext, akRight | akBottom},
+      {bbtnCancel, akRight | akBottom}};
   for (const auto& [id, sides] : anchors) select.anchors.Add(dialog, id, sides);
   // Set at every showing: the heading names the delete method.
   TP_Ignore(dialog, lblTickedFiles);
@@ -313,13 +359,15 @@ void OnCommand(WPARAM wParam) {
     case btnEnableAll: btnEnableAllClick(); break;
     case btnDisableAll: btnDisableAllClick(); break;
     case btnNext: EndModal(Select().handle, IDOK); break;
+    case bbtnCancel:
+    case IDCANCEL: EndModal(Select().handle, IDCANCEL); break;  // Cancel, Escape
     case cbGroupFilter:
       if (HIWORD(wParam) == CBN_SELCHANGE) ApplyFilters();
       break;
     case edNameFilter:
       if (HIWORD(wParam) == EN_CHANGE) ApplyFilters();
       break;
-    default: break;  // IDOK and IDCANCEL of the keyboard: no default button, Escape stays
+    default: break;  // IDOK of the keyboard: there is no default button
   }
 }
 
@@ -334,7 +382,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (reinterpret_cast<HWND>(wParam) != Item(lvSelectFiles)) return FALSE;
       ShowFilesMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return TRUE;
-    case WM_CLOSE: EndModal(window, IDCANCEL); return TRUE;  // the close box only
+    case WM_CLOSE: EndModal(window, IDCANCEL); return TRUE;
     case WM_DESTROY:
       if (Select().groupTicks != nullptr) ImageList_Destroy(Select().groupTicks);
       Select().groupTicks = nullptr;

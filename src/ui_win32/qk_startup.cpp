@@ -9,8 +9,10 @@
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
 #include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_frm_main.h"
+#include "ui_win32/qk_frm_select.h"
 #include "ui_win32/qk_language.h"
 #include "ui_win32/qk_single_instance.h"
 #include "ui_win32/qk_window_state.h"
@@ -99,8 +101,11 @@ int RunSweepline(const std::vector<std::string>& arguments, int showCommand) {
   Helper->BuildTexts();
 
   TFrmMain* main = CreateWindows(*config, commandLine.Autorun, title);
-  SendMessageW(main->Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(main->Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  // The windows with a caption of their own show the program's icon in it.
+  for (HWND window : {main->Handle(), FrmSelectHandle(), FrmDeletedHandle()}) {
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
   main->Show(showCommand);
   RunMessageLoop();
   const int result = main->ExitStatus();
