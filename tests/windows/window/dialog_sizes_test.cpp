@@ -103,4 +103,3 @@ TEST_F(DialogSizes, SizeLargerThanTheScreenOpensWithinTheWorkArea) {
   EXPECT_GT(box.right - box.left, 600);  // as large as the screen allows, not reset
   CloseProgram(dialog);
 }
-
