@@ -281,18 +281,37 @@ bool OnNotify(const NMHDR* header, LRESULT& result) {
   return false;
 }
 
+const int kGroupBoxes[] = {gbDeleteFiles,     gbBrowsers,       gbAdditionalOptions,
+                           gbAdvancedUsers,   gbFileSearchMasks, gbFileExceptions,
+                           gbDirectoryExceptions};
+
+// Whenever the tab control has painted its body, the group boxes draw their frames on it again.
+LRESULT CALLBACK TabsProc(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR) {
+  const LRESULT result = DefSubclassProc(tabs, message, wParam, lParam);
+  if (message == WM_PAINT) {
+    for (int id : kGroupBoxes) {
+      HWND box = Item(id);
+      if (IsWindowVisible(box)) InvalidateRect(box, nullptr, FALSE);
+    }
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(tabs, TabsProc, 0);
+  return result;
+}
+
 // The tab control lies below the controls of its pages and clips them out, so that it never
-// paints over them; the group boxes let it paint their insides. The tab order is a circle in
-// the z-order, so it stays: the tab control, the page's controls, OK, Cancel, Default.
+// paints over them. Only the group boxes lie below it, unclipped: they draw their frames over
+// its body after it and leave their insides to it. The tab order is a circle in the z-order
+// (group boxes take no focus), so it stays: the tab control, the page's controls, OK, Cancel,
+// Default.
 void StackTabControlBelowItsPages(HWND dialog) {
   HWND tabs = GetDlgItem(dialog, pgcOptions);
   SetWindowLongPtrW(tabs, GWL_STYLE, GetWindowLongPtrW(tabs, GWL_STYLE) | WS_CLIPSIBLINGS);
   SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  for (int id : {gbDeleteFiles, gbBrowsers, gbAdditionalOptions, gbAdvancedUsers,
-                 gbFileSearchMasks, gbFileExceptions, gbDirectoryExceptions}) {
-    HWND box = GetDlgItem(dialog, id);
-    SetWindowLongPtrW(box, GWL_EXSTYLE, GetWindowLongPtrW(box, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
-  }
+  for (int id : kGroupBoxes)
+    SetWindowPos(GetDlgItem(dialog, id), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowSubclass(tabs, TabsProc, 0, 0);
 }
 
 // Wine's up-down control is 16 pixels wide at any scale: at a larger scale it takes a width

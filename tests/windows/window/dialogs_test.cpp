@@ -479,8 +479,9 @@ COLORREF ScreenPixel(int x, int y) {
   return colour;
 }
 
-// The tab control opens with the focus, Tab goes on to the page's first control, and it lies below its pages: when it paints itself again, after a switch of pages, the
-// borders of the mask lists and the input field stay on the screen.
+// The tab control opens with the focus, Tab goes on to the page's first control, and it lies
+// below its pages: when it paints itself again, after a switch of pages, the borders of the
+// mask lists, the input field and the group boxes stay on the screen.
 TEST_F(OptionsDialog, TheTabControlIsFirstInTheTabOrderAndBelowItsPages) {
   HWND opened = nullptr, afterTab = nullptr;
   std::vector<std::pair<int, COLORREF>> borders;
@@ -498,7 +499,8 @@ TEST_F(OptionsDialog, TheTabControlIsFirstInTheTabOrderAndBelowItsPages) {
                     UpdateWindow(dialog);
                     RedrawWindow(tabs, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
                     Pump(100);
-                    for (int id : {lbFileSearchMasks, lbDirectoryExceptions, seTemporaryMinimumAge}) {
+                    for (int id : {lbFileSearchMasks, lbDirectoryExceptions, seTemporaryMinimumAge,
+                                   gbFileSearchMasks}) {
                       RECT place{};
                       GetWindowRect(GetDlgItem(dialog, id), &place);
                       borders.emplace_back(id, ScreenPixel(place.left, (place.top + place.bottom) / 2));
