@@ -42,6 +42,7 @@ struct TFrmSelectState {
   bool fillingGroups = false;  // the summary is being filled, not ticked by the user
   int64_t tickedSize = 0;
   std::string currentPath;
+  int designListHeight = 0;  // the list's height at the dialog's design size
 };
 
 TFrmSelectState& Select() {
@@ -256,20 +257,54 @@ void ShowFilesMenu(POINT at) {
   if (chosen == piProperties) piPropertiesClick();
 }
 
+// Where the control `id` lies in the dialog's client area.
+RECT PlaceOf(int id) {
+  RECT place{};
+  GetWindowRect(Item(id), &place);
+  MapWindowPoints(nullptr, Select().handle, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+void SetPlace(int id, const RECT& place) {
+  SetWindowPos(Item(id), nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The summary takes a quarter of the height the window gains over its design size; the
+// filters and the top of the list move down by as much.
+void ShareHeightWithGroups() {
+  RECT list = PlaceOf(lvSelectFiles);
+  const int share = std::max(0, static_cast<int>(list.bottom - list.top) - Select().designListHeight) / 4;
+  if (share == 0) return;
+  RECT groups = PlaceOf(lvGroups);
+  groups.bottom += share;
+  SetPlace(lvGroups, groups);
+  for (int id : {lblGroupFilter, cbGroupFilter, lblNameFilter, edNameFilter}) {
+    RECT place = PlaceOf(id);
+    OffsetRect(&place, 0, share);
+    SetPlace(id, place);
+  }
+  list.top += share;
+  SetPlace(lvSelectFiles, list);
+}
+
+// The group names take the width the counts leave.
+void FitGroupColumns() {
+  HWND groups = Item(lvGroups);
+  RECT client{};
+  GetClientRect(groups, &client);
+  const int rest = client.right - ListView_GetColumnWidth(groups, 1) -
+                   ListView_GetColumnWidth(groups, 2) - GetSystemMetrics(SM_CXVSCROLL);
+  ListView_SetColumnWidth(groups, 0, std::max(120 * DpiScalePercent() / 100, rest));
+}
+
 // The filters in a row, each after its caption fitted to its text; the name filter takes
 // the rest of the row.
 void PlaceFilters() {
   HWND dialog = Select().handle;
   const int gap = 4 * DpiScalePercent() / 100, space = 12 * DpiScalePercent() / 100;
-  RECT row{};
-  GetWindowRect(Item(cbGroupFilter), &row);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&row), 2);
-  RECT rest{};
-  GetWindowRect(Item(edNameFilter), &rest);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rest), 2);
-  RECT caption{};
-  GetWindowRect(Item(lblGroupFilter), &caption);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&caption), 2);
+  const RECT row = PlaceOf(cbGroupFilter), rest = PlaceOf(edNameFilter);
+  const RECT caption = PlaceOf(lblGroupFilter);
   const int captionTop = caption.top, captionHeight = caption.bottom - caption.top;
   int left = caption.left;
   for (const auto& [label, control] : {std::pair{lblGroupFilter, cbGroupFilter},
@@ -290,8 +325,10 @@ void PlaceFilters() {
 void Layout() {
   HWND dialog = Select().handle;
   Select().anchors.Arrange(dialog);
+  ShareHeightWithGroups();
   PlaceFilters();
   PlaceSizeLabel(dialog, lblTickedFilesSize, lblSize);
+  FitGroupColumns();
   Select().files.FitColumns();
 }
 
@@ -325,6 +362,7 @@ void FormCreate(HWND dialog) {
       {btnDisableAll, akRight | akBottom},        {btnNext, akRight | akBottom},
       {bbtnCancel, akRight | akBottom}};
   for (const auto& [id, sides] : anchors) select.anchors.Add(dialog, id, sides);
+  select.designListHeight = PlaceOf(lvSelectFiles).bottom - PlaceOf(lvSelectFiles).top;
   // Set at every showing: the heading names the delete method.
   TP_Ignore(dialog, lblTickedFiles);
   TranslateComponent(dialog);
@@ -411,6 +449,7 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   ShowGroups();
   ShowTickedSize(TickedBytesOf(select.groups));
   FillGroupFilter();
+  Layout();  // the columns fit the kinds and groups of these rows
   // The first row is current and selected, so Space ticks it at once.
   select.files.SelectOnly(0);
   SetFocus(select.files.Handle());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "config/qk_config.h"
@@ -299,6 +300,48 @@ TEST_F(FileListDialogs, SpaceInTheGroupSummaryKeepsTheCurrentLine) {
   EXPECT_EQ(0, afterSpace);
   EXPECT_EQ(1, afterDown);
   EXPECT_EQ((std::vector<bool>{true, true, false}), Ticks());
+}
+
+// The kinds and groups of the rows shown fit their columns at every showing; enlarged, the
+// paths and the group names take the width the window gains and the summary a part of the
+// height.
+TEST_F(FileListDialogs, ColumnsAndSummaryGrowWithTheWindow) {
+  Add({{"C:\\p\\places.sqlite", 5000000, kKindFile, grFirefoxHistory},
+       {"C:\\t\\x", 1, kKindFile, grTemporaryDirectory}});
+  list_.Items(0).Action = acCleanInPlace;  // "history entries removed"
+  int kindWidth = 0, kindText = 0, groupText = 0, groupWidth = 0;
+  SIZE paths{}, summary{}, groupNames{};
+  Review(
+      [&](HWND dialog, HWND list) {
+        HWND groups = GetDlgItem(dialog, lvGroups);
+        kindWidth = ListView_GetColumnWidth(list, 1);
+        kindText = ListView_GetStringWidth(list, L"history entries removed");
+        groupWidth = ListView_GetColumnWidth(list, 3);
+        groupText = ListView_GetStringWidth(list, L"Temporary directory");
+        const auto measure = [&] {
+          RECT box{};
+          GetWindowRect(groups, &box);
+          return std::tuple<int, int, int>(ListView_GetColumnWidth(list, 2),
+                                           box.bottom - box.top, ListView_GetColumnWidth(groups, 0));
+        };
+        const auto [pathsBefore, summaryBefore, namesBefore] = measure();
+        RECT place{};
+        GetWindowRect(dialog, &place);
+        SetWindowPos(dialog, nullptr, 0, 0, place.right - place.left + 300,
+                     place.bottom - place.top + 300, SWP_NOMOVE | SWP_NOZORDER);
+        const auto [pathsAfter, summaryAfter, namesAfter] = measure();
+        SetWindowPos(dialog, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        paths = {pathsBefore, pathsAfter};
+        summary = {summaryBefore, summaryAfter};
+        groupNames = {namesBefore, namesAfter};
+      },
+      kNext);
+  EXPECT_GE(kindWidth, kindText + 12);
+  EXPECT_GE(groupWidth, groupText + 12);
+  EXPECT_GE(paths.cy, paths.cx + 250);
+  EXPECT_GE(summary.cy, summary.cx + 50);
+  EXPECT_GE(groupNames.cy, groupNames.cx + 250);
 }
 
 TEST_F(FileListDialogs, HeaderClicksAlternateTheDirection) {
