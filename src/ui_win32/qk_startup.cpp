@@ -46,6 +46,13 @@ TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& titl
   return FrmMain;
 }
 
+void ShowProgramIcon(HICON icon) {
+  for (HWND window : {FrmMain->Handle(), FrmSelectHandle(), FrmDeletedHandle()}) {
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
 void FreeWindows() {
   delete FrmMain;
   FrmMain = nullptr;
@@ -101,11 +108,7 @@ int RunSweepline(const std::vector<std::string>& arguments, int showCommand) {
   Helper->BuildTexts();
 
   TFrmMain* main = CreateWindows(*config, commandLine.Autorun, title);
-  // The windows with a caption of their own show the program's icon in it.
-  for (HWND window : {main->Handle(), FrmSelectHandle(), FrmDeletedHandle()}) {
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-  }
+  ShowProgramIcon(icon);
   main->Show(showCommand);
   RunMessageLoop();
   const int result = main->ExitStatus();
