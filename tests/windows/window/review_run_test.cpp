@@ -88,6 +88,15 @@ TEST_F(ReviewedRun, DeletesWhatTheReviewTickedAndReportsIt) {
   RECT figures{};
   SendMessageW(status, SB_GETRECT, pnlStatusProgress, reinterpret_cast<LPARAM>(&figures));
   EXPECT_LE(figures.right - figures.left, 2);
+  // No trace of the bar's fill is left on the screen.
+  RECT line{};
+  GetWindowRect(status, &line);
+  HDC screen = GetDC(nullptr);
+  int filled = 0;
+  for (int x = line.right - 400; x < line.right; x += 4)
+    filled += GetPixel(screen, x, (line.top + line.bottom) / 2) == GetSysColor(COLOR_HIGHLIGHT);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(filled, 0);
   EXPECT_EQ(found, 2);
   EXPECT_EQ(reported, std::vector<std::string>{ticked_});
   EXPECT_FALSE(Exists(ticked_));
