@@ -315,7 +315,7 @@ TEST_F(Accessibility, ReviewRowsAreNamedTicks) {
       ticked = files.DoDefaultAction(1);
       heardTheTick = (files.State(1) & STATE_SYSTEM_CHECKED) != 0;
     }
-    SendMessageW(GetDlgItem(FrmSelectHandle(), bbtnCancel), BM_CLICK, 0, 0);
+    SendMessageW(FrmSelectHandle(), WM_CLOSE, 0, 0);
   }}});
   ShowFoundFiles(list, dmRemove);
   ASSERT_EQ(rows.size(), 2u);
