@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QEvent>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -31,6 +32,7 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   list_->setObjectName(QString::fromLatin1(viewName));
   rows_ = new TQKFileListModel(kinds, captions, list_);
   list_->setModel(rows_);
+  list_->viewport()->installEventFilter(this);
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setAllColumnsShowFocus(true);
@@ -45,9 +47,6 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
   for (const TColumnDesign& design : columns) design_widths_.push_back(design.width);
-  // The paths take the width the other columns leave, and widen with the window.
-  for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-    if (columns[i].column == TQKColumn::Path) header->setSectionResizeMode(i, QHeaderView::Stretch);
 }
 
 void TQKFileListDialog::Localize(bool again) {
@@ -57,10 +56,11 @@ void TQKFileListDialog::Localize(bool again) {
     TranslateComponent(this);
   }
   FitColumns();
+  FitMinimumSize();
 }
 
 // Widens a column whose (translated) caption, with room for the sort mark, or whose cells
-// don't fit its design width. The paths take the rest: they are shortened in the middle.
+// don't fit its design width. The paths take the rest (FitPaths).
 void TQKFileListDialog::FitColumns() {
   QHeaderView* header = list_->header();
   const int sortMark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
@@ -70,6 +70,33 @@ void TQKFileListDialog::FitColumns() {
     needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
     header->resizeSection(i, needed);
   }
+  FitPaths();
+}
+
+// The paths keep at least their design width and take the width the other columns leave, so
+// they widen with the window; they are shortened in the middle.
+void TQKFileListDialog::FitPaths() {
+  QHeaderView* header = list_->header();
+  int others = 0, path = -1;
+  for (int i = 0; i < header->count(); ++i) {
+    if (rows_->Column(i) == TQKColumn::Path) {
+      path = i;
+    } else {
+      others += header->sectionSize(i);
+    }
+  }
+  if (path >= 0)
+    header->resizeSection(path, std::max(design_widths_[path], list_->viewport()->width() - others));
+}
+
+bool TQKFileListDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) FitPaths();
+  return QDialog::eventFilter(watched, event);
+}
+
+// The dialog is never smaller than its controls need in the current language.
+void TQKFileListDialog::FitMinimumSize() {
+  setMinimumSize(kMinimumSize.expandedTo(FreshMinimumSize(this)));
 }
 
 void TQKFileListDialog::SortByColumn(int column) {
@@ -87,6 +114,7 @@ void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
 }
 
 int TQKFileListDialog::ShowCentred() {
+  FitMinimumSize();
   FitColumns();
   return ShowModalCentred(this, TQKDialogSize::Remembered);
 }

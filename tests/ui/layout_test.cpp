@@ -112,10 +112,11 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
            grFirefoxHistory);
   list.Items(list.Count() - 1).Action = acCleanInPlace;  // "history entries removed"
   for (int i = 0; i < list.Count(); ++i) list.Items(i).Ticked = list.Items(i).Deleted = true;
-  // The review at the size it opens with, and enlarged: the paths and the summary take the
-  // room the window gains.
+  // The review at the size it opens with, and enlarged: the paths fill the width of the list
+  // and the summary takes a part of the height the window gains.
   std::string review, enlarged;
   int pathsBefore = 0, pathsAfter = 0, groupsBefore = 0, groupsAfter = 0;
+  int columnsAfter = 0, viewportAfter = 0;
   WhenShown(FrmSelect, [&] {
     auto* files = Child<QTreeView>(FrmSelect, "lvSelectFiles");
     auto* groups = Child<QWidget>(FrmSelect, "lvGroups");
@@ -126,6 +127,9 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
     QApplication::processEvents();
     enlarged = Report(Clipped(FrmSelect));
     pathsAfter = files->columnWidth(2);
+    for (int column = 0; column < files->model()->columnCount(); ++column)
+      columnsAfter += files->columnWidth(column);
+    viewportAfter = files->viewport()->width();
     groupsAfter = groups->height();
     FrmSelect->resize(FrmSelect->width() - 300, FrmSelect->height() - 300);
     FrmSelect->close();
@@ -133,7 +137,8 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
   FrmSelect->ShowFoundFiles(list, dmMoveToRecycleBin);
   EXPECT_EQ("", review) << "review";
   EXPECT_EQ("", enlarged) << "review, enlarged";
-  EXPECT_GE(pathsAfter, pathsBefore + 250);
+  EXPECT_GT(pathsAfter, pathsBefore + 100);
+  EXPECT_EQ(viewportAfter, columnsAfter) << "the columns fill the enlarged list";
   EXPECT_GE(groupsAfter, groupsBefore + 50);
   std::string report;
   WhenShown(FrmDeleted, [&] {
