@@ -86,7 +86,8 @@ void TQKFileListDialog::FitPaths() {
     }
   }
   if (path >= 0)
-    header->resizeSection(path, std::max(design_widths_[path], list_->viewport()->width() - others));
+    header->resizeSection(path,
+                          std::max(design_widths_[path], list_->viewport()->width() - others));
 }
 
 bool TQKFileListDialog::eventFilter(QObject* watched, QEvent* event) {

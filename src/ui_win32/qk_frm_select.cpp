@@ -7,7 +7,6 @@
 #include "platform/windows/win_api.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "front/group_summary.h"
@@ -274,7 +273,8 @@ void SetPlace(int id, const RECT& place) {
 // filters and the top of the list move down by as much.
 void ShareHeightWithGroups() {
   RECT list = PlaceOf(lvSelectFiles);
-  const int share = std::max(0, static_cast<int>(list.bottom - list.top) - Select().designListHeight) / 4;
+  const int gained = static_cast<int>(list.bottom - list.top) - Select().designListHeight;
+  const int share = std::max(0, gained) / 4;
   if (share == 0) return;
   RECT groups = PlaceOf(lvGroups);
   groups.bottom += share;
@@ -303,23 +303,19 @@ void FitGroupColumns() {
 void PlaceFilters() {
   HWND dialog = Select().handle;
   const int gap = 4 * DpiScalePercent() / 100, space = 12 * DpiScalePercent() / 100;
-  const RECT row = PlaceOf(cbGroupFilter), rest = PlaceOf(edNameFilter);
-  const RECT caption = PlaceOf(lblGroupFilter);
-  const int captionTop = caption.top, captionHeight = caption.bottom - caption.top;
+  const RECT caption = PlaceOf(lblGroupFilter), choice = PlaceOf(cbGroupFilter),
+             text = PlaceOf(edNameFilter);
   int left = caption.left;
-  for (const auto& [label, control] : {std::pair{lblGroupFilter, cbGroupFilter},
-                                       std::pair{lblNameFilter, edNameFilter}}) {
-    const int width = TextWidth(Item(label), ControlText(dialog, label));
-    SetWindowPos(Item(label), nullptr, left, captionTop, width, captionHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    left += width + gap;
-    const int controlWidth =
-        control == cbGroupFilter ? row.right - row.left : std::max(0, static_cast<int>(rest.right) - left);
-    const RECT& place = control == cbGroupFilter ? row : rest;
-    SetWindowPos(Item(control), nullptr, left, place.top, controlWidth, place.bottom - place.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    left += controlWidth + space;
-  }
+  const auto next = [&](int id, int width, const RECT& row, int after) {
+    SetPlace(id, RECT{left, row.top, left + width, row.bottom});
+    left += width + after;
+  };
+  next(lblGroupFilter, TextWidth(Item(lblGroupFilter), ControlText(dialog, lblGroupFilter)),
+       caption, gap);
+  next(cbGroupFilter, choice.right - choice.left, choice, space);
+  next(lblNameFilter, TextWidth(Item(lblNameFilter), ControlText(dialog, lblNameFilter)),
+       caption, gap);
+  next(edNameFilter, std::max(0, static_cast<int>(text.right) - left), text, 0);
 }
 
 void Layout() {

@@ -178,7 +178,8 @@ TEST_F(FileListDialogs, EnableAllDisableAllAndNext) {
 TEST_F(FileListDialogs, EscapeCancelAndTheCloseBoxDoNotGoOn) {
   Add({{"/d/a", 1, kKindFile, 0}});
   const std::pair<const char*, std::function<void(TFrmSelect&, QTreeView*)>> endings[] = {
-      {"Escape in the list", [](TFrmSelect&, QTreeView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
+      {"Escape in the list",
+       [](TFrmSelect&, QTreeView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
       {"Cancel", [](TFrmSelect& dialog, QTreeView*) {
          QTest::mouseClick(Child<QPushButton>(&dialog, "btnCancel"), Qt::LeftButton);
        }},

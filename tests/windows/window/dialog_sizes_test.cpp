@@ -124,7 +124,8 @@ TEST_F(DialogSizes, UpDownArrowsScaleWithTheScreen) {
   RegCloseKey(desktop);
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(miOptions, 0), 0);
-  EXPECT_TRUE(PumpUntil([&] { return (options = ProgramWindowWith(process_, pgcOptions)) != nullptr; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return (options = ProgramWindowWith(process_, pgcOptions)) != nullptr; }));
   if (options != nullptr) {
     RECT arrows{}, field{};
     GetWindowRect(GetDlgItem(options, udTemporaryMinimumAge), &arrows);

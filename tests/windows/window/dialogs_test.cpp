@@ -285,7 +285,8 @@ TEST_F(FileListDialogs, SpaceInTheGroupSummaryKeepsTheCurrentLine) {
       [&](HWND dialog, HWND) {
         HWND groups = GetDlgItem(dialog, lvGroups);
         SetFocus(groups);
-        ListView_SetItemState(groups, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        const UINT current = LVIS_FOCUSED | LVIS_SELECTED;
+        ListView_SetItemState(groups, 0, current, current);
         DialogKey(dialog, groups, WM_KEYDOWN, VK_SPACE);
         DialogKey(dialog, groups, WM_KEYUP, VK_SPACE);
         Pump(50);
@@ -321,8 +322,8 @@ TEST_F(FileListDialogs, ColumnsAndSummaryGrowWithTheWindow) {
         const auto measure = [&] {
           RECT box{};
           GetWindowRect(groups, &box);
-          return std::tuple<int, int, int>(ListView_GetColumnWidth(list, 2),
-                                           box.bottom - box.top, ListView_GetColumnWidth(groups, 0));
+          return std::tuple<int, int, int>(ListView_GetColumnWidth(list, 2), box.bottom - box.top,
+                                           ListView_GetColumnWidth(groups, 0));
         };
         const auto [pathsBefore, summaryBefore, namesBefore] = measure();
         RECT place{};
@@ -540,13 +541,15 @@ TEST_F(OptionsDialog, TheTabControlIsFirstInTheTabOrderAndBelowItsPages) {
                                  static_cast<UINT>(TCN_SELCHANGE)};
                     SendMessageW(dialog, WM_NOTIFY, pgcOptions, reinterpret_cast<LPARAM>(&change));
                     UpdateWindow(dialog);
-                    RedrawWindow(tabs, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                    RedrawWindow(tabs, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
                     Pump(100);
                     for (int id : {lbFileSearchMasks, lbDirectoryExceptions, seTemporaryMinimumAge,
                                    gbFileSearchMasks}) {
                       RECT place{};
                       GetWindowRect(GetDlgItem(dialog, id), &place);
-                      borders.emplace_back(id, ScreenPixel(place.left, (place.top + place.bottom) / 2));
+                      const int middle = (place.top + place.bottom) / 2;
+                      borders.emplace_back(id, ScreenPixel(place.left, middle));
                     }
                     TabCtrl_SetCurSel(tabs, 0);
                     SendMessageW(dialog, WM_NOTIFY, pgcOptions, reinterpret_cast<LPARAM>(&change));
