@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QEvent>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
@@ -31,6 +32,7 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   list_->setObjectName(QString::fromLatin1(viewName));
   rows_ = new TQKFileListModel(kinds, captions, list_);
   list_->setModel(rows_);
+  list_->viewport()->installEventFilter(this);
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setAllColumnsShowFocus(true);
@@ -54,19 +56,48 @@ void TQKFileListDialog::Localize(bool again) {
     TranslateComponent(this);
   }
   FitColumns();
+  FitMinimumSize();
 }
 
 // Widens a column whose (translated) caption, with room for the sort mark, or whose cells
-// don't fit its design width. The paths keep theirs: they are shortened in the middle.
+// don't fit its design width. The paths take the rest (FitPaths).
 void TQKFileListDialog::FitColumns() {
   QHeaderView* header = list_->header();
   const int sortMark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
   for (int i = 0; i < static_cast<int>(design_widths_.size()); ++i) {
+    if (rows_->Column(i) == TQKColumn::Path) continue;
     int needed = std::max(design_widths_[i], header->sectionSizeHint(i) + sortMark);
-    if (rows_->Column(i) != TQKColumn::Path)
-      needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
+    needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
     header->resizeSection(i, needed);
   }
+  FitPaths();
+}
+
+// The paths keep at least their design width and take the width the other columns leave, so
+// they widen with the window; they are shortened in the middle.
+void TQKFileListDialog::FitPaths() {
+  QHeaderView* header = list_->header();
+  int others = 0, path = -1;
+  for (int i = 0; i < header->count(); ++i) {
+    if (rows_->Column(i) == TQKColumn::Path) {
+      path = i;
+    } else {
+      others += header->sectionSize(i);
+    }
+  }
+  if (path >= 0)
+    header->resizeSection(path,
+                          std::max(design_widths_[path], list_->viewport()->width() - others));
+}
+
+bool TQKFileListDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) FitPaths();
+  return QDialog::eventFilter(watched, event);
+}
+
+// The dialog is never smaller than its controls need in the current language.
+void TQKFileListDialog::FitMinimumSize() {
+  setMinimumSize(kMinimumSize.expandedTo(FreshMinimumSize(this)));
 }
 
 void TQKFileListDialog::SortByColumn(int column) {
@@ -84,6 +115,7 @@ void TQKFileListDialog::ShowSize(QLabel* label, int64_t bytes) {
 }
 
 int TQKFileListDialog::ShowCentred() {
+  FitMinimumSize();
   FitColumns();
   return ShowModalCentred(this, TQKDialogSize::Remembered);
 }

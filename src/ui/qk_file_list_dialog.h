@@ -47,10 +47,14 @@ class TQKFileListDialog : public QDialog {
   // it (saved again when it closes) and returns its result.
   int ShowCentred();
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QTreeView* list_;
   TQKFileListModel* rows_;
   void FitColumns();
+  void FitPaths();
+  void FitMinimumSize();
 
   std::vector<int> design_widths_;
   int sort_column_ = 0;

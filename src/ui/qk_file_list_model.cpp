@@ -76,6 +76,9 @@ QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
       if (column == TQKColumn::Tick) return record.Ticked ? Qt::Checked : Qt::Unchecked;
       break;
+    case Qt::AccessibleTextRole:  // the tick shows no text: a screen reader hears the caption
+      if (column == TQKColumn::Tick) return captions_[index.column()];
+      break;
     case Qt::TextAlignmentRole:
       if (column == TQKColumn::Size) return int(Qt::AlignRight | Qt::AlignVCenter);
       break;

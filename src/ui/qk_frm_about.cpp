@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "front/rights_notice.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
@@ -17,6 +18,7 @@
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
 #include "ui/qk_license_text.h"
+#include "ui/qk_link_colour.h"
 #include "ui/qk_modal.h"
 #include "ui/qk_picture_file.h"
 
@@ -27,10 +29,6 @@ namespace {
 // The box's client area at 96 dpi; it grows when a translation needs more room.
 constexpr QSize kClientSize(602, 305);
 constexpr QSize kPictureSize(256, 256);
-
-// TRANSLATORS: the rights notice of the about box: %d is the current year, %s the rights
-// holder.
-constexpr char kRightsNotice[] = GG_TEXT_NOOP("Copyright © 2026-%d %s. All rights reserved.");
 
 // The captions filled from the branding values, which are never looked up in the catalogs,
 // and the rights notice, which Localize fills from its translated format: the window walk
@@ -51,13 +49,10 @@ void SetBold(QLabel* label) {
   label->setFont(font);
 }
 
-// A label that acts as a link: blue, underlined, with the hand pointer; `filter` sees its
-// clicks.
+// A label that acts as a link: in the link colour (ShowPalette), underlined, with the hand
+// pointer; `filter` sees its clicks.
 QLabel* MakeLink(QWidget* parent, const char* name, QObject* filter) {
   QLabel* link = MakeLabel(parent, name, QStringLiteral("..."));
-  QPalette palette = link->palette();
-  palette.setColor(QPalette::WindowText, QColor(Qt::blue));
-  link->setPalette(palette);
   QFont font = link->font();
   font.setUnderline(true);
   link->setFont(font);
@@ -89,16 +84,13 @@ void TFrmAbout::FormCreate() {
   PanelmageLeft->setObjectName(QStringLiteral("PanelmageLeft"));
   PanelmageLeft->setFixedSize(kPictureSize);
   PanelmageLeft->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // The picture stands on the palette's base colour (white in a light palette).
   PanelmageLeft->setAutoFillBackground(true);
-  QPalette white = PanelmageLeft->palette();
-  white.setColor(QPalette::Window, QColor(Qt::white));
-  PanelmageLeft->setPalette(white);
+  PanelmageLeft->setBackgroundRole(QPalette::Base);
   ImageLeft = MakeLabel(PanelmageLeft, "ImageLeft", QString());
   ImageLeft->setAlignment(Qt::AlignCenter);
   ImageLeft->setCursor(Qt::PointingHandCursor);
   ImageLeft->installEventFilter(this);
-  const QString logo = QString::fromStdString(ResourcePath("logo.png"));
-  ImageLeft->setPixmap(LoadPicture(logo, ImageLeft->devicePixelRatioF()));
   auto* picture = new QVBoxLayout(PanelmageLeft);
   picture->setContentsMargins(0, 0, 0, 0);
   picture->addWidget(ImageLeft);
@@ -124,6 +116,7 @@ void TFrmAbout::FormCreate() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(PanelMain);
 
+  ShowPalette();
   FillCaptions();
   for (const char* caption : kFilledCaptions) TP_Ignore(this, QString::fromLatin1(caption));
   Localize(false);
@@ -134,7 +127,7 @@ QWidget* TFrmAbout::BuildAboutTab() {
   page->setObjectName(QStringLiteral("TabSheetAbout"));
   LabalTitle = MakeLabel(page, "LabalTitle", QStringLiteral("..."));
   SetBold(LabalTitle);
-  LabelCopyright = MakeLabel(page, "LabelCopyright", QString::fromUtf8(kRightsNotice));
+  LabelCopyright = MakeLabel(page, "LabelCopyright", QString::fromUtf8(kRightsNoticeRange));
   for (QLabel* label : {LabalTitle, LabelCopyright}) label->setWordWrap(true);
   QLabel* LabelWebTitle = MakeLabel(page, "LabelWebTitle", GG_TEXT_NOOP("Web site:"));
   LabelWeb = MakeLink(page, "LabelWeb", this);
@@ -210,8 +203,25 @@ void TFrmAbout::FillCaptions() {
 }
 
 QString TFrmAbout::RightsNotice() const {
-  return QString::fromStdString(
-      FillFormat(TranslateText(kRightsNotice), {std::to_string(year_), GlobalVars.Copyright}));
+  return QString::fromStdString(RightsNoticeText(year_, GlobalVars.Copyright));
+}
+
+// The picture for the palette (its dark variant on a dark one) and links in a colour that
+// reads on the palette's window colour.
+void TFrmAbout::ShowPalette() {
+  const QString logo =
+      PaletteVariant(QString::fromStdString(ResourcePath("logo.png")), palette());
+  ImageLeft->setPixmap(LoadPicture(logo, ImageLeft->devicePixelRatioF()));
+  for (QLabel* link : {LabelWeb, LabelSupportEmail}) {
+    QPalette colours = link->palette();
+    colours.setColor(QPalette::WindowText, ReadableLinkColour(palette()));
+    link->setPalette(colours);
+  }
+}
+
+void TFrmAbout::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) ShowPalette();
 }
 
 void TFrmAbout::Localize(bool again) {

@@ -33,6 +33,7 @@ class TFrmAbout : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void FormCreate();
@@ -40,6 +41,7 @@ class TFrmAbout : public QDialog {
   QWidget* BuildLicenseTab();
   QWidget* BuildUpdateTab();
   void FillCaptions();
+  void ShowPalette();
   QString RightsNotice() const;
 
   // Event handlers.

@@ -65,10 +65,11 @@ void TFrmSelect::FormCreate() {
   lblTickedFilesSize->setObjectName(QStringLiteral("lblTickedFilesSize"));
   lblSize = new QLabel(this);
   lblSize->setObjectName(QStringLiteral("lblSize"));
-  btnEnableAll = MakeButton(this, "btnEnableAll", GG_TEXT_NOOP("Enable all"));
-  btnDisableAll = MakeButton(this, "btnDisableAll", GG_TEXT_NOOP("Disable all"));
-  btnNext = MakeButton(this, "btnNext", GG_TEXT_NOOP("Next"));
-  for (QPushButton* button : {btnEnableAll, btnDisableAll, btnNext})
+  btnEnableAll = MakeButton(this, "btnEnableAll", GG_TEXT_NOOP("&Enable all"));
+  btnDisableAll = MakeButton(this, "btnDisableAll", GG_TEXT_NOOP("&Disable all"));
+  btnNext = MakeButton(this, "btnNext", GG_TEXT_NOOP("&Next"));
+  btnCancel = MakeButton(this, "btnCancel", GG_TEXT_NOOP("&Cancel"));
+  for (QPushButton* button : {btnEnableAll, btnDisableAll, btnNext, btnCancel})
     button->installEventFilter(this);
   pmFiles = new QMenu(this);
   pmFiles->setObjectName(QStringLiteral("pmFiles"));
@@ -83,15 +84,20 @@ void TFrmSelect::FormCreate() {
   bottom->addWidget(btnEnableAll);
   bottom->addWidget(btnDisableAll);
   bottom->addWidget(btnNext);
+  bottom->addWidget(btnCancel);
   BuildGroups();
   auto* filters = new QHBoxLayout;
+  filters->addWidget(lblGroupFilter);
   filters->addWidget(cbGroupFilter);
+  filters->addSpacing(8);
+  filters->addWidget(lblNameFilter);
   filters->addWidget(edNameFilter, 1);
+  // The summary and the list share the height the window gives them.
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblTickedFiles);
-  layout->addWidget(lvGroups);
+  layout->addWidget(lvGroups, 1);
   layout->addLayout(filters);
-  layout->addWidget(List(), 1);
+  layout->addWidget(List(), 3);
   layout->addLayout(bottom);
 
   connect(Rows(), &TQKFileListModel::TickChanged, this, &TFrmSelect::lvSelectFilesChange);
@@ -108,6 +114,7 @@ void TFrmSelect::FormCreate() {
   connect(btnEnableAll, &QPushButton::clicked, this, &TFrmSelect::btnEnableAllClick);
   connect(btnDisableAll, &QPushButton::clicked, this, &TFrmSelect::btnDisableAllClick);
   connect(btnNext, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(piProperties, &QAction::triggered, this, &TFrmSelect::piPropertiesClick);
   Localize(false);
 }
@@ -122,7 +129,13 @@ void TFrmSelect::BuildGroups() {
   lvGroups->setHeaderLabels({QStringLiteral(GG_TEXT_NOOP("Group")),
                              QStringLiteral(GG_TEXT_NOOP("Entries")),
                              QStringLiteral(GG_TEXT_NOOP("MB"))});
-  lvGroups->setMaximumHeight(6 * lvGroups->fontMetrics().height() + 8);
+  // The group names take the width the counts leave.
+  QHeaderView* header = lvGroups->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  lvGroups->setMinimumHeight(4 * lvGroups->fontMetrics().height() + 8);
   cbGroupFilter = new QComboBox(this);
   cbGroupFilter->setObjectName(QStringLiteral("cbGroupFilter"));
   cbGroupFilter->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Show group")));
@@ -132,20 +145,34 @@ void TFrmSelect::BuildGroups() {
   edNameFilter->setPlaceholderText(QStringLiteral(GG_TEXT_NOOP("Filter by name")));
   edNameFilter->setAccessibleName(QStringLiteral(GG_TEXT_NOOP("Filter by name")));
   edNameFilter->setClearButtonEnabled(true);
+  lblGroupFilter = new QLabel(QStringLiteral(GG_TEXT_NOOP("Show &group:")), this);
+  lblGroupFilter->setObjectName(QStringLiteral("lblGroupFilter"));
+  lblGroupFilter->setBuddy(cbGroupFilter);
+  lblNameFilter = new QLabel(QStringLiteral(GG_TEXT_NOOP("&Filter by name:")), this);
+  lblNameFilter->setObjectName(QStringLiteral("lblNameFilter"));
+  lblNameFilter->setBuddy(edNameFilter);
   connect(lvGroups, &QTreeWidget::itemChanged, this,
           [this](QTreeWidgetItem* item) { lvGroupsChange(item); });
   connect(cbGroupFilter, &QComboBox::activated, this, [this] { ApplyFilters(); });
   connect(edNameFilter, &QLineEdit::textChanged, this, [this] { ApplyFilters(); });
 }
 
-// Fills the summary with `lines`, the records' summary (again after every tick change).
+// Fills the summary with `lines`, the records' summary, and shows it again after every tick
+// change: the lines of the same groups are updated where they are, so the current line and
+// the selection stay.
 void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
   showing_groups_ = true;
-  lvGroups->clear();
-  for (const TQKGroupSummary& line : lines) {
-    auto* item = new QTreeWidgetItem(
-        lvGroups, {QString::fromStdString(Helper->GroupText(line.Group)),
-                   QString::number(line.Count), QString::fromStdString(Helper->SizeInMB(line.Bytes))});
+  bool same = lvGroups->topLevelItemCount() == static_cast<int>(lines.size());
+  for (int i = 0; same && i < lvGroups->topLevelItemCount(); ++i)
+    same = lvGroups->topLevelItem(i)->data(0, Qt::UserRole).toInt() == lines[i].Group;
+  if (!same) lvGroups->clear();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TQKGroupSummary& line = lines[i];
+    QTreeWidgetItem* item = same ? lvGroups->topLevelItem(static_cast<int>(i))
+                                 : new QTreeWidgetItem(lvGroups);
+    item->setText(0, QString::fromStdString(Helper->GroupText(line.Group)));
+    item->setText(1, QString::number(line.Count));
+    item->setText(2, QString::fromStdString(Helper->SizeInMB(line.Bytes)));
     item->setData(0, Qt::UserRole, line.Group);
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
@@ -154,8 +181,6 @@ void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
                            : line.Ticked == line.Count ? Qt::Checked
                                                        : Qt::PartiallyChecked);
   }
-  for (int column = 0; column < lvGroups->columnCount(); ++column)
-    lvGroups->resizeColumnToContents(column);
   showing_groups_ = false;
 }
 
@@ -272,15 +297,6 @@ bool TFrmSelect::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return TQKFileListDialog::eventFilter(watched, event);
-}
-
-// There is no Cancel button, and Escape does not close the review: only the close box does.
-void TFrmSelect::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  TQKFileListDialog::keyPressEvent(event);
 }
 
 // The file manager shows the entry; without one that can, a message says so (opening the

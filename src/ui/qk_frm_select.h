@@ -27,7 +27,8 @@ class TFrmSelect : public TQKFileListDialog {
   explicit TFrmSelect(QWidget* parent);
 
   // Lists every record of `list` (sorted by name), shows the dialog modally, and removes the
-  // rows afterwards. True only when the dialog was closed with "Next". The records' ticks
+  // rows afterwards. True only when the dialog was closed with "Next" (Cancel, Escape and
+  // the close box give false). The records' ticks
   // keep whatever the user set, whatever the result. The heading and Next's tooltip say what
   // `mode` will do to the ticked entries.
   bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode = dmRemove);
@@ -38,7 +39,6 @@ class TFrmSelect : public TQKFileListDialog {
   const std::string& CurrentPath() const { return current_path_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -63,11 +63,14 @@ class TFrmSelect : public TQKFileListDialog {
   QTreeWidget* lvGroups;
   QComboBox* cbGroupFilter;
   QLineEdit* edNameFilter;
+  QLabel* lblGroupFilter;
+  QLabel* lblNameFilter;
   QLabel* lblTickedFilesSize;
   QLabel* lblSize;
   QPushButton* btnEnableAll;
   QPushButton* btnDisableAll;
   QPushButton* btnNext;
+  QPushButton* btnCancel;
   QMenu* pmFiles;
   QAction* piProperties;
 

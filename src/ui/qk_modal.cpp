@@ -9,11 +9,15 @@
 #include "front/window_place.h"
 #include "ui/qk_window_state.h"
 
-void FitDesignSize(QDialog* dialog, const QSize& design) {
-  // Controls on hidden pages don't tell their layouts that their texts changed.
+QSize FreshMinimumSize(QDialog* dialog) {
+  // Hidden controls don't tell their layouts that their texts changed.
   for (QWidget* control : dialog->findChildren<QWidget*>()) control->updateGeometry();
   for (QLayout* layout : dialog->findChildren<QLayout*>()) layout->invalidate();
-  const QSize least = dialog->minimumSizeHint();
+  return dialog->minimumSizeHint();
+}
+
+void FitDesignSize(QDialog* dialog, const QSize& design) {
+  const QSize least = FreshMinimumSize(dialog);
   const int width = std::max(design.width(), least.width());
   const int height = std::max({design.height(), least.height(), dialog->heightForWidth(width)});
   dialog->resize(width, height);

@@ -5,6 +5,9 @@
 class QDialog;
 class QSize;
 
+// The smallest size the controls of `dialog` need with their current texts.
+QSize FreshMinimumSize(QDialog* dialog);
+
 // Sizes `dialog` to `design`, widened and heightened as far as its texts in the current
 // language need; its layout keeps it from getting smaller than they need in any language,
 // and the user may make it larger. Window thread only.

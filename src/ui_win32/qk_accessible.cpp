@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
+#include "platform/windows/win_text.h"
 #include "ui_win32/qk_com_ref.h"
 
 namespace {
@@ -15,7 +17,8 @@ constexpr wchar_t kTextsProperty[] = L"SweeplineAccessibleTexts";
 struct TQKAccessibleTexts {
   const char* name = nullptr;
   const char* description = nullptr;
-  TQKGreyedRow whyGreyed;  // set for a list view whose rows are told one by one
+  bool rows = false;  // a list view whose rows are told one by one, as `row` says
+  TQKAccessibleRows row;
 };
 // Shared with the objects handed to screen readers, which may outlive the control.
 using TQKTextsRef = std::shared_ptr<TQKAccessibleTexts>;
@@ -71,7 +74,7 @@ class TQKAccessible final : public IAccessible {
   }
 
   STDMETHODIMP get_accChildCount(LONG* count) override {
-    if (!texts_->whyGreyed) return base_->get_accChildCount(count);
+    if (!texts_->rows) return base_->get_accChildCount(count);
     *count = ListView_GetItemCount(control_);
     return S_OK;
   }
@@ -84,6 +87,7 @@ class TQKAccessible final : public IAccessible {
     if (IsSelf(child) && texts_->name != nullptr) return Answer(TranslateWide(texts_->name), name);
     const int row = Row(child);
     if (row < 0) return base_->get_accName(child, name);
+    if (texts_->row.name) return Answer(Wide(texts_->row.name(row)), name);
     wchar_t text[256] = L"";
     ListView_GetItemText(control_, row, 0, text, 256);
     return Answer(text, name);
@@ -93,7 +97,7 @@ class TQKAccessible final : public IAccessible {
       return Answer(TranslateWide(texts_->description), description);
     const int row = Row(child);
     if (row < 0) return base_->get_accDescription(child, description);
-    const char* why = texts_->whyGreyed(row);
+    const char* why = WhyGreyed(row);
     return Answer(why != nullptr ? TranslateWide(why) : std::wstring(), description);
   }
   STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override {
@@ -130,7 +134,11 @@ class TQKAccessible final : public IAccessible {
     return base_->get_accSelection(children);
   }
   STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return base_->get_accDefaultAction(child, action);
+    const int row = Row(child);
+    if (row < 0) return base_->get_accDefaultAction(child, action);
+    if (WhyGreyed(row) != nullptr) return Answer(std::wstring(), action);
+    return Answer(TranslateWide(Ticked(row) ? GG_TEXT_NOOP("Untick") : GG_TEXT_NOOP("Tick")),
+                  action);
   }
   STDMETHODIMP accSelect(LONG how, VARIANT child) override {
     return base_->accSelect(how, child);
@@ -146,7 +154,15 @@ class TQKAccessible final : public IAccessible {
     return base_->accHitTest(x, y, child);
   }
   STDMETHODIMP accDoDefaultAction(VARIANT child) override {
-    return base_->accDoDefaultAction(child);
+    const int row = Row(child);
+    if (row < 0) return base_->accDoDefaultAction(child);
+    if (WhyGreyed(row) != nullptr) return DISP_E_MEMBERNOTFOUND;
+    if (texts_->row.tick) {
+      texts_->row.tick(row, !Ticked(row));
+    } else {
+      ListView_SetCheckState(control_, row, !Ticked(row));
+    }
+    return S_OK;
   }
   STDMETHODIMP put_accName(VARIANT child, BSTR name) override {
     return base_->put_accName(child, name);
@@ -160,9 +176,18 @@ class TQKAccessible final : public IAccessible {
 
   // The list view row that `child` names (child ids count rows from 1), or -1.
   int Row(const VARIANT& child) const {
-    if (!texts_->whyGreyed || child.vt != VT_I4 || child.lVal <= 0 || !IsWindow(control_))
+    if (!texts_->rows || child.vt != VT_I4 || child.lVal <= 0 || !IsWindow(control_))
       return -1;
     return child.lVal <= ListView_GetItemCount(control_) ? child.lVal - 1 : -1;
+  }
+
+  const char* WhyGreyed(int row) const {
+    return texts_->row.whyGreyed ? texts_->row.whyGreyed(row) : nullptr;
+  }
+
+  bool Ticked(int row) const {
+    if (texts_->row.ticked) return texts_->row.ticked(row);
+    return ListView_GetCheckState(control_, row) != 0;
   }
 
   LONG RowState(int row) const {
@@ -170,8 +195,8 @@ class TQKAccessible final : public IAccessible {
     LONG state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
     if (shown & LVIS_SELECTED) state |= STATE_SYSTEM_SELECTED;
     if ((shown & LVIS_FOCUSED) && GetFocus() == control_) state |= STATE_SYSTEM_FOCUSED;
-    if (ListView_GetCheckState(control_, row)) state |= STATE_SYSTEM_CHECKED;
-    if (texts_->whyGreyed(row) != nullptr) state |= STATE_SYSTEM_UNAVAILABLE;
+    if (Ticked(row)) state |= STATE_SYSTEM_CHECKED;
+    if (WhyGreyed(row) != nullptr) state |= STATE_SYSTEM_UNAVAILABLE;
     return state;
   }
 
@@ -238,8 +263,10 @@ void SetAccessibleDescription(HWND control, const char* description) {
   TextsOf(control).description = description;
 }
 
-void SetAccessibleRows(HWND list, TQKGreyedRow whyGreyed) {
-  TextsOf(list).whyGreyed = std::move(whyGreyed);
+void SetAccessibleRows(HWND list, TQKAccessibleRows rows) {
+  TQKAccessibleTexts& texts = TextsOf(list);
+  texts.rows = true;
+  texts.row = std::move(rows);
 }
 
 void AnnounceAccessibleTexts() {

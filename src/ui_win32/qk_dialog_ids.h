@@ -7,7 +7,7 @@
 
 #include "resource_ids.h"
 
-// Found-files dialog (TFrmSelect).
+// Found-files dialog (TFrmSelect; its Cancel button is bbtnCancel).
 #define lblTickedFiles 1301
 #define lvGroups 1302
 #define cbGroupFilter 1303
@@ -19,6 +19,8 @@
 #define btnDisableAll 1309
 #define btnNext 1310
 #define piProperties 1311
+#define lblGroupFilter 1312
+#define lblNameFilter 1313
 
 // Deleted-files dialog (TFrmDeleted; its Close button is bbtnClose).
 #define lblDeletedFiles 1401

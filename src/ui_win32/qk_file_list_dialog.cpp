@@ -1,7 +1,5 @@
 #include "ui_win32/qk_file_list_dialog.h"
 
-#include <algorithm>
-
 #include "i18n/gnugettext.h"
 #include "platform/windows/win_text.h"
 #include "system/qk_helper.h"
@@ -23,10 +21,9 @@ void PlaceSizeLabel(HWND dialog, int captionId, int sizeId) {
   SetWindowPos(caption, nullptr, place.left, place.top, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   const int left = place.left + width + 8 * DpiScalePercent() / 100;
-  RECT dialogRect{};
-  GetClientRect(dialog, &dialogRect);
-  SetWindowPos(size, nullptr, left, place.top, std::max<int>(0, dialogRect.right / 3), height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  // As wide as the largest size it may show, so that it ends before the buttons.
+  const int sizeWidth = TextWidth(size, "8888888.88 " + TranslateText("MB"));
+  SetWindowPos(size, nullptr, left, place.top, sizeWidth, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LimitTrackSize(MINMAXINFO* limits) {

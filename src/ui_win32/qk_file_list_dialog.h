@@ -12,7 +12,7 @@
 void ShowSize(HWND dialog, int id, int64_t bytes);
 
 // Fits the caption `captionId` to its text and places the size label `sizeId` 8 pixels right
-// of it, on the same line.
+// of it, on the same line, as wide as the largest size.
 void PlaceSizeLabel(HWND dialog, int captionId, int sizeId);
 
 // Neither dialog can be made smaller than 600 × 300 pixels (at 96 dpi): its WM_GETMINMAXINFO.

@@ -2,9 +2,12 @@
 
 #include "platform/windows/win_api.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "front/license_text.h"
+#include "front/rights_notice.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
@@ -19,10 +22,6 @@
 #include "ui_win32/resource_ids.h"
 
 namespace {
-
-// TRANSLATORS: the rights notice of the about box: %d is the current year, %s the rights
-// holder.
-constexpr char kRightsNotice[] = GG_TEXT_NOOP("Copyright © 2026-%d %s. All rights reserved.");
 
 // The controls of each page, in the order of the tabs.
 const std::vector<int> kPages[] = {
@@ -102,8 +101,21 @@ void FillCaptions() {
 }
 
 void FillRightsNotice() {
-  SetItemText(LabelCopyright, FillFormat(TranslateText(kRightsNotice),
-                                         {std::to_string(About().year), GlobalVars.Copyright}));
+  SetItemText(LabelCopyright, RightsNoticeText(About().year, GlobalVars.Copyright));
+}
+
+// The logo for the system's colours: its dark variant where windows are dark, on the window
+// colour.
+bool DarkWindows() {
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const int channels[] = {GetRValue(window), GetGValue(window), GetBValue(window)};
+  const auto [least, most] = std::minmax_element(std::begin(channels), std::end(channels));
+  return (*least + *most) / 2 < 128;
+}
+
+void LoadLogo() {
+  if (DarkWindows() && About().logo.LoadFromFile(ResourcePath("logo-dark.png"))) return;
+  About().logo.LoadFromFile(ResourcePath("logo.png"));
 }
 
 // The licence's title line in bold.
@@ -120,7 +132,7 @@ void FormatLicense() {
 }
 
 void FormCreate() {
-  About().logo.LoadFromFile(ResourcePath("logo.png"));
+  LoadLogo();
   SetBoldTitles();
   AddTabs();
   const std::wstring license = Wide(LicenseLines());
@@ -178,10 +190,14 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     case WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      FillRect(draw->hDC, &draw->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_WINDOW));
       About().logo.Draw(draw->hDC, draw->rcItem, DpiScalePercent(window) / 100.0);
       return TRUE;
     }
+    case WM_SYSCOLORCHANGE:
+      LoadLogo();
+      InvalidateRect(Item(ImageLeft), nullptr, TRUE);
+      return FALSE;
     case WM_DESTROY:
       if (About().bold != nullptr) DeleteObject(About().bold);
       About().bold = nullptr;

@@ -23,6 +23,7 @@
 #include "ui_win32/qk_input_query.h"
 #include "ui_win32/qk_mask_list_box.h"
 #include "ui_win32/qk_modal.h"
+#include "ui_win32/qk_screen.h"
 
 namespace {
 
@@ -187,9 +188,11 @@ bool BrowserInstalled(int row) {
 void DescribeForScreenReaders(HWND dialog) {
   NameAccessibleControls(dialog);
   for (const auto& [id, hint] : kHints) SetAccessibleDescription(Item(id), hint);
-  SetAccessibleRows(Item(clbBrowsers), [](int row) {
+  TQKAccessibleRows rows;
+  rows.whyGreyed = [](int row) {
     return BrowserInstalled(row) ? nullptr : GG_TEXT_NOOP("Not installed: cannot be ticked");
-  });
+  };
+  SetAccessibleRows(Item(clbBrowsers), rows);
 }
 
 // "Recycle Bin" is greyed out exactly while found files go to the recycle bin; its tick
@@ -278,6 +281,57 @@ bool OnNotify(const NMHDR* header, LRESULT& result) {
   return false;
 }
 
+const int kGroupBoxes[] = {gbDeleteFiles,     gbBrowsers,       gbAdditionalOptions,
+                           gbAdvancedUsers,   gbFileSearchMasks, gbFileExceptions,
+                           gbDirectoryExceptions};
+
+// Whenever the tab control has painted its body, the group boxes draw their frames on it again.
+LRESULT CALLBACK TabsProc(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR) {
+  const LRESULT result = DefSubclassProc(tabs, message, wParam, lParam);
+  if (message == WM_PAINT) {
+    for (int id : kGroupBoxes) {
+      HWND box = Item(id);
+      if (IsWindowVisible(box)) InvalidateRect(box, nullptr, FALSE);
+    }
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(tabs, TabsProc, 0);
+  return result;
+}
+
+// The tab control lies below the controls of its pages and clips them out, so that it never
+// paints over them. Only the group boxes lie below it, unclipped: they draw their frames over
+// its body after it and leave their insides to it. The tab order is a circle in the z-order
+// (group boxes take no focus), so it stays: the tab control, the page's controls, OK, Cancel,
+// Default.
+void StackTabControlBelowItsPages(HWND dialog) {
+  HWND tabs = GetDlgItem(dialog, pgcOptions);
+  SetWindowLongPtrW(tabs, GWL_STYLE, GetWindowLongPtrW(tabs, GWL_STYLE) | WS_CLIPSIBLINGS);
+  SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (int id : kGroupBoxes)
+    SetWindowPos(GetDlgItem(dialog, id), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowSubclass(tabs, TabsProc, 0, 0);
+}
+
+// Wine's up-down control is 16 pixels wide at any scale: at a larger scale it takes a width
+// to match, from the input field it is attached to.
+void ScaleUpDown(HWND dialog) {
+  HWND arrows = GetDlgItem(dialog, udTemporaryMinimumAge);
+  HWND field = GetDlgItem(dialog, seTemporaryMinimumAge);
+  RECT place{}, input{};
+  GetWindowRect(arrows, &place);
+  GetWindowRect(field, &input);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&input), 2);
+  const int grow = 16 * DpiScalePercent(dialog) / 100 - (place.right - place.left);
+  if (grow <= 0) return;
+  SetWindowPos(field, nullptr, input.left, input.top, input.right - input.left - grow,
+               input.bottom - input.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(arrows, nullptr, place.left - grow, place.top, place.right - place.left + grow,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void FormCreate(HWND dialog) {
   TFrmOptionsState& options = Options();
   options.handle = dialog;
@@ -296,6 +350,8 @@ void FormCreate(HWND dialog) {
   SetWindowTextW(Item(cbRecycleBin), Wide(TrashPlaceName()).c_str());
   SetWindowTextW(Item(cbSystemLog), Wide(SystemLogPlaceName()).c_str());
   SendMessageW(Item(udTemporaryMinimumAge), UDM_SETRANGE32, 0, kMaxMinimumAgeHours);
+  ScaleUpDown(dialog);
+  StackTabControlBelowItsPages(dialog);
   SetUpBrowsers();
   TranslateComponent(dialog);
   DescribeForScreenReaders(dialog);
@@ -344,6 +400,8 @@ bool ShowFrmOptions() {
   TabCtrl_SetCurSel(Item(pgcOptions), Options().page);
   ShowPage(Options().page);
   ShowHintInStatusBar("");
+  // It opens with the focus on the tab control, first in the tab order.
+  SendMessageW(Options().handle, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(pgcOptions)), TRUE);
   return ShowModal(Options().handle) == IDOK;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/windows/win_api.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "front/group_summary.h"
@@ -14,6 +15,7 @@
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/windows/win_text.h"
 #include "system/qk_helper.h"
+#include "ui_win32/qk_accessible.h"
 #include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_anchors.h"
 #include "ui_win32/qk_dialog_ids.h"
@@ -22,6 +24,7 @@
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_modal.h"
 #include "ui_win32/qk_screen.h"
+#include "ui_win32/qk_text_width.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ struct TFrmSelectState {
   bool fillingGroups = false;  // the summary is being filled, not ticked by the user
   int64_t tickedSize = 0;
   std::string currentPath;
+  int designListHeight = 0;  // the list's height at the dialog's design size
 };
 
 TFrmSelectState& Select() {
@@ -252,10 +256,75 @@ void ShowFilesMenu(POINT at) {
   if (chosen == piProperties) piPropertiesClick();
 }
 
+// Where the control `id` lies in the dialog's client area.
+RECT PlaceOf(int id) {
+  RECT place{};
+  GetWindowRect(Item(id), &place);
+  MapWindowPoints(nullptr, Select().handle, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+void SetPlace(int id, const RECT& place) {
+  SetWindowPos(Item(id), nullptr, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The summary takes a quarter of the height the window gains over its design size; the
+// filters and the top of the list move down by as much.
+void ShareHeightWithGroups() {
+  RECT list = PlaceOf(lvSelectFiles);
+  const int gained = static_cast<int>(list.bottom - list.top) - Select().designListHeight;
+  const int share = std::max(0, gained) / 4;
+  if (share == 0) return;
+  RECT groups = PlaceOf(lvGroups);
+  groups.bottom += share;
+  SetPlace(lvGroups, groups);
+  for (int id : {lblGroupFilter, cbGroupFilter, lblNameFilter, edNameFilter}) {
+    RECT place = PlaceOf(id);
+    OffsetRect(&place, 0, share);
+    SetPlace(id, place);
+  }
+  list.top += share;
+  SetPlace(lvSelectFiles, list);
+}
+
+// The group names take the width the counts leave.
+void FitGroupColumns() {
+  HWND groups = Item(lvGroups);
+  RECT client{};
+  GetClientRect(groups, &client);
+  const int rest = client.right - ListView_GetColumnWidth(groups, 1) -
+                   ListView_GetColumnWidth(groups, 2) - GetSystemMetrics(SM_CXVSCROLL);
+  ListView_SetColumnWidth(groups, 0, std::max(120 * DpiScalePercent() / 100, rest));
+}
+
+// The filters in a row, each after its caption fitted to its text; the name filter takes
+// the rest of the row.
+void PlaceFilters() {
+  HWND dialog = Select().handle;
+  const int gap = 4 * DpiScalePercent() / 100, space = 12 * DpiScalePercent() / 100;
+  const RECT caption = PlaceOf(lblGroupFilter), choice = PlaceOf(cbGroupFilter),
+             text = PlaceOf(edNameFilter);
+  int left = caption.left;
+  const auto next = [&](int id, int width, const RECT& row, int after) {
+    SetPlace(id, RECT{left, row.top, left + width, row.bottom});
+    left += width + after;
+  };
+  next(lblGroupFilter, TextWidth(Item(lblGroupFilter), ControlText(dialog, lblGroupFilter)),
+       caption, gap);
+  next(cbGroupFilter, choice.right - choice.left, choice, space);
+  next(lblNameFilter, TextWidth(Item(lblNameFilter), ControlText(dialog, lblNameFilter)),
+       caption, gap);
+  next(edNameFilter, std::max(0, static_cast<int>(text.right) - left), text, 0);
+}
+
 void Layout() {
   HWND dialog = Select().handle;
   Select().anchors.Arrange(dialog);
+  ShareHeightWithGroups();
+  PlaceFilters();
   PlaceSizeLabel(dialog, lblTickedFilesSize, lblSize);
+  FitGroupColumns();
   Select().files.FitColumns();
 }
 
@@ -271,14 +340,25 @@ void FormCreate(HWND dialog) {
                        {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}});
   select.files.onTicks = lvSelectFilesChange;
   select.files.onRowChange = [](int row) { lvSelectFilesChange(row, 0); };
+  // A screen reader hears each row by its path, ticked or not (its tick cell shows no text).
+  SetAccessibleRows(select.files.Handle(),
+                    {[](int row) { return Select().files.Record(row).Path(); }, nullptr,
+                     [](int row) { return Select().files.Record(row).Ticked; },
+                     [](int row, bool ticked) {
+                       int64_t delta = 0;
+                       Select().files.SetTicks({row}, [ticked](bool) { return ticked; }, delta);
+                     }});
   SetUpGroups();
   const std::pair<int, unsigned> anchors[] = {
       {lblTickedFiles, akLeft | akTop | akRight}, {lvGroups, akLeft | akTop | akRight},
-      {cbGroupFilter, akLeft | akTop},            {edNameFilter, akLeft | akTop | akRight},
+      {lblGroupFilter, akLeft | akTop},           {cbGroupFilter, akLeft | akTop},
+      {lblNameFilter, akLeft | akTop},            {edNameFilter, akLeft | akTop | akRight},
       {lvSelectFiles, akAll},                     {lblTickedFilesSize, akLeft | akBottom},
       {lblSize, akLeft | akBottom},               {btnEnableAll, akRight | akBottom},
-      {btnDisableAll, akRight | akBottom},        {btnNext, akRight | akBottom}};
+      {btnDisableAll, akRight | akBottom},        {btnNext, akRight | akBottom},
+      {bbtnCancel, akRight | akBottom}};
   for (const auto& [id, sides] : anchors) select.anchors.Add(dialog, id, sides);
+  select.designListHeight = PlaceOf(lvSelectFiles).bottom - PlaceOf(lvSelectFiles).top;
   // Set at every showing: the heading names the delete method.
   TP_Ignore(dialog, lblTickedFiles);
   TranslateComponent(dialog);
@@ -313,13 +393,15 @@ void OnCommand(WPARAM wParam) {
     case btnEnableAll: btnEnableAllClick(); break;
     case btnDisableAll: btnDisableAllClick(); break;
     case btnNext: EndModal(Select().handle, IDOK); break;
+    case bbtnCancel:
+    case IDCANCEL: EndModal(Select().handle, IDCANCEL); break;  // Cancel, Escape
     case cbGroupFilter:
       if (HIWORD(wParam) == CBN_SELCHANGE) ApplyFilters();
       break;
     case edNameFilter:
       if (HIWORD(wParam) == EN_CHANGE) ApplyFilters();
       break;
-    default: break;  // IDOK and IDCANCEL of the keyboard: no default button, Escape stays
+    default: break;  // IDOK of the keyboard: there is no default button
   }
 }
 
@@ -334,7 +416,7 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (reinterpret_cast<HWND>(wParam) != Item(lvSelectFiles)) return FALSE;
       ShowFilesMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return TRUE;
-    case WM_CLOSE: EndModal(window, IDCANCEL); return TRUE;  // the close box only
+    case WM_CLOSE: EndModal(window, IDCANCEL); return TRUE;
     case WM_DESTROY:
       if (Select().groupTicks != nullptr) ImageList_Destroy(Select().groupTicks);
       Select().groupTicks = nullptr;
@@ -363,6 +445,7 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   ShowGroups();
   ShowTickedSize(TickedBytesOf(select.groups));
   FillGroupFilter();
+  Layout();  // the columns fit the kinds and groups of these rows
   // The first row is current and selected, so Space ticks it at once.
   select.files.SelectOnly(0);
   SetFocus(select.files.Handle());

@@ -10,8 +10,10 @@
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
 #include "ui_win32/qk_frm_about.h"
+#include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_frm_main.h"
+#include "ui_win32/qk_frm_select.h"
 #include "ui_win32/qk_language.h"
 #include "ui_win32/qk_single_instance.h"
 #include "ui_win32/qk_window_state.h"
@@ -43,6 +45,13 @@ TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& titl
   CreateFrmSelect(main);
   CreateFrmDeleted(main);
   return FrmMain;
+}
+
+void ShowProgramIcon(HICON icon) {
+  for (HWND window : {FrmMain->Handle(), FrmSelectHandle(), FrmDeletedHandle()}) {
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
 }
 
 void FreeWindows() {
@@ -104,8 +113,7 @@ int RunSweepline(const std::vector<std::string>& arguments, int showCommand) {
   Helper->BuildTexts();
 
   TFrmMain* main = CreateWindows(*config, commandLine.Autorun, title);
-  SendMessageW(main->Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(main->Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  ShowProgramIcon(icon);
   main->Show(showCommand);
   RunMessageLoop();
   const int result = main->ExitStatus();

@@ -3,6 +3,8 @@
 // windows, the message loop and the shutdown.
 #pragma once
 
+#include "platform/windows/win_api.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ int RunSweepline(const std::vector<std::string>& arguments, int showCommand);
 // configuration file. The helper services must exist. Used by the entry sequence and by
 // tests.
 TFrmMain* CreateWindows(TQKConfig& config, bool autorun, const std::string& title);
+// Shows `icon` in the captions of the windows that have one of their own: the main window,
+// the review and the report (after CreateWindows).
+void ShowProgramIcon(HICON icon);
 // Destroys the main window with the dialogs it owns.
 void FreeWindows();
 

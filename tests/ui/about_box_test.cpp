@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_license_text.h"
+#include "ui/qk_link_colour.h"
 #include "ui/qk_picture_file.h"
 #include "ui/ui_fixture.h"
 
@@ -69,17 +71,74 @@ TEST_F(AboutBox, FillsItsCaptionsFromTheBrandingValues) {
   EXPECT_EQ(Qt::PlainText, Child<QLabel>(&box, "LabalTitle")->textFormat()) << "& shown as such";
 }
 
+// The year range ends with the year of the clock; in the first year that year stands alone.
 TEST_F(AboutBox, RightsNoticeEndsWithTheYearOfTheClock) {
-  for (const int year : {2026, 2031, 2100}) {
+  const std::pair<int, const char*> notices[] = {
+      {2026, "Copyright \u00a9 2026 The Sweepline authors. All rights reserved."},
+      {2027, "Copyright \u00a9 2026-2027 The Sweepline authors. All rights reserved."},
+      {2100, "Copyright \u00a9 2026-2100 The Sweepline authors. All rights reserved."}};
+  for (const auto& [year, notice] : notices) {
     SCOPED_TRACE(year);
     TFrmAbout box(nullptr, year);
-    EXPECT_TRUE(
-        Caption(&box, "LabelCopyright")
-            .endsWith(QStringLiteral("-%1 The Sweepline authors. All rights reserved.").arg(year)));
+    EXPECT_EQ(QString::fromUtf8(notice), Caption(&box, "LabelCopyright"));
   }
   TFrmAbout box(nullptr);
+  const int year = QDate::currentDate().year();
   EXPECT_TRUE(Caption(&box, "LabelCopyright")
-                  .contains(QStringLiteral("2026-%1 ").arg(QDate::currentDate().year())));
+                  .contains(year > 2026 ? QStringLiteral("2026-%1 ").arg(year)
+                                        : QStringLiteral("2026 ")));
+}
+
+// On a dark palette the links keep a readable colour (the palette's own link colour where it
+// reads, as a desktop's dark scheme gives it) and the picture is the dark artwork on the
+// palette's base colour; on a light one the light artwork on white.
+TEST_F(AboutBox, FollowsThePalette) {
+  const QColor window(0x2b, 0x2d, 0x30), base(0x1e, 0x1f, 0x22), text(0xe6, 0xe6, 0xe6);
+  QPalette dark;
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  QPalette darkWithLinks = dark;
+  darkWithLinks.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+  const QString logo = QString::fromStdString(ResourcePath("logo.png"));
+  const QImage lightArtwork = LoadPicture(logo, 1.0).toImage();
+  const QImage darkArtwork = LoadPicture(PaletteVariant(logo, dark), 1.0).toImage();
+  ASSERT_NE(lightArtwork, darkArtwork) << "the build lays out logo-dark.png";
+  const QPalette light = QApplication::palette();
+  struct Case {
+    const char* name;
+    QPalette palette;
+    bool darkPicture;
+    bool ownLinkColour;  // the palette's link colour reads on its window colour
+  };
+  for (const Case& c : {Case{"dark", dark, true, false},
+                        Case{"dark with links", darkWithLinks, true, true},
+                        Case{"light", light, false, true}}) {
+    SCOPED_TRACE(c.name);
+    QApplication::setPalette(c.palette);
+    TFrmAbout box(nullptr, 2031);
+    const QColor background = box.palette().color(QPalette::Window);
+    for (const char* link : {"LabelWeb", "LabelSupportEmail"}) {
+      const QColor shown = Child<QLabel>(&box, link)->palette().color(QPalette::WindowText);
+      EXPECT_GE(ContrastRatio(shown, background), 4.5) << link << " " << shown.name().toStdString();
+      if (c.ownLinkColour) EXPECT_EQ(c.palette.color(QPalette::Link), shown) << link;
+    }
+    auto* panel = Child<QWidget>(&box, "PanelmageLeft");
+    EXPECT_EQ(c.palette.color(QPalette::Base), panel->palette().color(panel->backgroundRole()));
+    const QImage shown = Child<QLabel>(&box, "ImageLeft")->pixmap().toImage();
+    EXPECT_EQ(c.darkPicture ? darkArtwork : lightArtwork, shown);
+  }
+  QApplication::setPalette(light);
+
+  // A desktop that turns dark while the box exists: it follows.
+  TFrmAbout box(nullptr, 2031);
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+  EXPECT_EQ(darkArtwork, Child<QLabel>(&box, "ImageLeft")->pixmap().toImage());
+  EXPECT_GE(ContrastRatio(Child<QLabel>(&box, "LabelWeb")->palette().color(QPalette::WindowText),
+                          box.palette().color(QPalette::Window)),
+            4.5);
+  QApplication::setPalette(light);
 }
 
 TEST_F(AboutBox, EmptyBrandingValuesLeaveTheirCaptionsEmpty) {

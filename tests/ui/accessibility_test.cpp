@@ -1,7 +1,9 @@
 // Every window read through Qt's accessibility interface, as a screen reader reads it: each
 // control that takes the keyboard focus has a name, disabled items say so, and the review
 // opens with its first row current.
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -127,6 +129,97 @@ TEST_F(Accessibility, ReviewByKeyboardAlone) {
   EXPECT_TRUE(stillOpenAfterEnterInList);
   EXPECT_TRUE(list.Items(0).Ticked);
   EXPECT_FALSE(list.Items(1).Ticked);
+}
+
+// The review's access keys, pressed where the keyboard sends them: Alt+G and Alt+F reach the
+// filters, Alt+E ticks every row, Alt+D unticks them, Alt+C cancels; Escape cancels as well.
+TEST_F(Accessibility, ReviewAccessKeysAndEscape) {
+  TestWindows windows(*config_);
+  TQKFileList list(*config_);
+  list.Add(drive_ + "/a.tmp", 10, kKindFile, grSearchMasks);
+  list.Add(drive_ + "/b.tmp", 10, kKindFile, grSearchMasks);
+  QWidget *groupFilter = nullptr, *nameFilter = nullptr;
+  std::vector<bool> afterEnable, afterDisable;
+  const auto ticks = [&] {
+    return std::vector<bool>{list.Items(0).Ticked, list.Items(1).Ticked};
+  };
+  const auto press = [](const char* name) {
+    PressAccessKey(Child<QAbstractButton>(FrmSelect, name)->text());
+  };
+  WhenShown(FrmSelect, [&] {
+    [&] {
+      ASSERT_TRUE(WaitActive(FrmSelect)) << "focus: " << FocusName();
+      PressAccessKey(Child<QLabel>(FrmSelect, "lblGroupFilter")->text());
+      groupFilter = QApplication::focusWidget();
+      PressAccessKey(Child<QLabel>(FrmSelect, "lblNameFilter")->text());
+      nameFilter = QApplication::focusWidget();
+      // A button presses itself a moment after its access key, as on the screen.
+      press("btnEnableAll");
+      WaitUntil([&] { return list.Items(0).Ticked; });
+      afterEnable = ticks();
+      press("btnDisableAll");
+      WaitUntil([&] { return !list.Items(0).Ticked; });
+      afterDisable = ticks();
+      press("btnCancel");
+      WaitUntil([] { return !FrmSelect->isVisible(); });
+    }();
+    FrmSelect->close();
+  });
+  EXPECT_FALSE(FrmSelect->ShowFoundFiles(list));
+  EXPECT_EQ(Child<QWidget>(FrmSelect, "cbGroupFilter"), groupFilter);
+  EXPECT_EQ(Child<QWidget>(FrmSelect, "edNameFilter"), nameFilter);
+  EXPECT_EQ(std::vector<bool>({true, true}), afterEnable);
+  EXPECT_EQ(std::vector<bool>({false, false}), afterDisable);
+
+  bool closedByEscape = false;
+  WhenShown(FrmSelect, [&] {
+    [&] {
+      ASSERT_TRUE(WaitActive(FrmSelect)) << "focus: " << FocusName();
+      Press(Qt::Key_Escape);
+      closedByEscape = !FrmSelect->isVisible();
+    }();
+    FrmSelect->close();
+  });
+  EXPECT_FALSE(FrmSelect->ShowFoundFiles(list));
+  EXPECT_TRUE(closedByEscape);
+}
+
+// Each cell of the Delete column is read as a check box named by its column, ticked or not;
+// an unticked row is not read as blank.
+TEST_F(Accessibility, TheDeleteColumnReadsAsNamedTicks) {
+  TestWindows windows(*config_);
+  TQKFileList list(*config_);
+  list.Add(drive_ + "/a.tmp", 10, kKindFile, grSearchMasks);
+  list.Add(drive_ + "/b.tmp", 10, kKindFile, grSearchMasks);
+  list.Items(1).Ticked = true;
+  struct Cell {
+    QString name;
+    bool checkable = false, checked = false;
+  };
+  std::vector<Cell> cells;
+  WhenShown(FrmSelect, [&] {
+    [&] {
+      auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+      QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+      ASSERT_NE(nullptr, table);
+      ASSERT_NE(nullptr, table->tableInterface());
+      for (int row = 0; row < 2; ++row) {
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 0);
+        ASSERT_NE(nullptr, cell);
+        cells.push_back({cell->text(QAccessible::Name), bool(cell->state().checkable),
+                         bool(cell->state().checked)});
+      }
+    }();
+    FrmSelect->close();
+  });
+  FrmSelect->ShowFoundFiles(list);
+  ASSERT_EQ(2u, cells.size());
+  for (const Cell& cell : cells) {
+    EXPECT_EQ(QStringLiteral("Delete"), cell.name);
+    EXPECT_TRUE(cell.checkable);
+  }
+  EXPECT_FALSE(cells[0].checked);
+  EXPECT_TRUE(cells[1].checked);
 }
 
 TEST_F(Accessibility, MainWindowTabOrderFollowsTheWork) {

@@ -1,5 +1,6 @@
 // The found-files and deleted-files dialogs over a real found-file list: cell texts, ticks
 // by clicks and Space, the ticked size, the sort rules, and how each dialog closes.
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -173,16 +174,63 @@ TEST_F(FileListDialogs, EnableAllDisableAllAndNext) {
   EXPECT_TRUE(list_->Items(0).Ticked && list_->Items(1).Ticked);
 }
 
-TEST_F(FileListDialogs, EscapeDoesNotCloseTheReview) {
+// Escape, Cancel and the close box end the review without going on; the ticks stay in the
+// records.
+TEST_F(FileListDialogs, EscapeCancelAndTheCloseBoxDoNotGoOn) {
+  Add({{"/d/a", 1, kKindFile, 0}});
+  const std::pair<const char*, std::function<void(TFrmSelect&, QTreeView*)>> endings[] = {
+      {"Escape in the list",
+       [](TFrmSelect&, QTreeView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
+      {"Cancel", [](TFrmSelect& dialog, QTreeView*) {
+         QTest::mouseClick(Child<QPushButton>(&dialog, "btnCancel"), Qt::LeftButton);
+       }},
+      {"close box", [](TFrmSelect& dialog, QTreeView*) { dialog.close(); }}};
+  for (const auto& [name, ending] : endings) {
+    SCOPED_TRACE(name);
+    list_->Items(0).Ticked = false;
+    TFrmSelect dialog(nullptr);
+    bool closed = false;
+    const bool next = Review(dialog, [&, ending = ending](QTreeView* view) {
+      ClickCheckBox(view, 0);
+      ending(dialog, view);
+      closed = !dialog.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(next);
+    EXPECT_TRUE(list_->Items(0).Ticked);
+  }
+}
+
+TEST_F(FileListDialogs, AnEmptyReviewCanBeConfirmed) {
   TFrmSelect dialog(nullptr);
-  bool stillOpen = false;
-  const bool next = Review(dialog, [&](QTreeView* view) {
-    QTest::keyClick(view, Qt::Key_Escape);
-    stillOpen = dialog.isVisible();
+  EXPECT_TRUE(Review(dialog, [&](QTreeView*) {
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnNext"), Qt::LeftButton);
+  }));
+}
+
+// Space on a line of the summary ticks its group and leaves that line current: Down moves on
+// to the next group, and Space ticks that one.
+TEST_F(FileListDialogs, SpaceInTheGroupSummaryKeepsTheCurrentLine) {
+  Add({{"/d/a.tmp", 1, kKindFile, grSearchMasks},
+       {"/t/b", 1, kKindFile, grTemporaryDirectory},
+       {"/l/c.log", 1, kKindFile, grSystemLog}});
+  TFrmSelect dialog(nullptr);
+  int afterSpace = -1, afterDown = -1;
+  Review(dialog, [&](QTreeView*) {
+    auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
+    groups->setFocus();
+    groups->setCurrentItem(groups->topLevelItem(0));
+    QTest::keyClick(groups, Qt::Key_Space);
+    QApplication::processEvents();  // the summary shows the new ticks
+    afterSpace = groups->indexOfTopLevelItem(groups->currentItem());
+    QTest::keyClick(groups, Qt::Key_Down);
+    afterDown = groups->indexOfTopLevelItem(groups->currentItem());
+    QTest::keyClick(groups, Qt::Key_Space);
+    QApplication::processEvents();
   });
-  EXPECT_TRUE(stillOpen);
-  EXPECT_TRUE(next);  // an empty list can be confirmed
+  EXPECT_EQ(0, afterSpace);
+  EXPECT_EQ(1, afterDown);
+  EXPECT_EQ(std::vector<bool>({true, true, false}), Ticks());
 }
 
 TEST_F(FileListDialogs, PropertiesActOnTheRowLastChanged) {

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
 #include <QTreeView>
 
 #include "i18n/gnugettext.h"
@@ -52,6 +53,7 @@ QStringList Clipped(QWidget* window) {
                      .arg(needed);
   }
   for (QTreeView* view : window->findChildren<QTreeView*>()) {
+    if (!view->isVisible()) continue;
     QHeaderView* header = view->header();
     for (int section = 0; section < header->count(); ++section) {
       const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
@@ -107,14 +109,39 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
   list.Add(drive + "/Profiles/abc.default-release/cookies.sqlite", 70000, kKindFile,
            grFirefoxCookies);
   list.Add(drive + "/tmp/x", 123456789, kKindDirectory, grTemporaryDirectory);
+  list.Add(drive + "/Profiles/abc.default-release/places.sqlite", 5000000, kKindFile,
+           grFirefoxHistory);
+  list.Items(list.Count() - 1).Action = acCleanInPlace;  // "history entries removed"
   for (int i = 0; i < list.Count(); ++i) list.Items(i).Ticked = list.Items(i).Deleted = true;
-  std::string review, report;
+  // The review at the size it opens with, and enlarged: the paths fill the width of the list
+  // and the summary takes a part of the height the window gains.
+  std::string review, enlarged;
+  int pathsBefore = 0, pathsAfter = 0, groupsBefore = 0, groupsAfter = 0;
+  int columnsAfter = 0, viewportAfter = 0;
   WhenShown(FrmSelect, [&] {
+    auto* files = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+    auto* groups = Child<QWidget>(FrmSelect, "lvGroups");
     review = Report(Clipped(FrmSelect));
+    pathsBefore = files->columnWidth(2);
+    groupsBefore = groups->height();
+    FrmSelect->resize(FrmSelect->width() + 300, FrmSelect->height() + 300);
+    QApplication::processEvents();
+    enlarged = Report(Clipped(FrmSelect));
+    pathsAfter = files->columnWidth(2);
+    for (int column = 0; column < files->model()->columnCount(); ++column)
+      columnsAfter += files->columnWidth(column);
+    viewportAfter = files->viewport()->width();
+    groupsAfter = groups->height();
+    FrmSelect->resize(FrmSelect->width() - 300, FrmSelect->height() - 300);
     FrmSelect->close();
   });
   FrmSelect->ShowFoundFiles(list, dmMoveToRecycleBin);
   EXPECT_EQ("", review) << "review";
+  EXPECT_EQ("", enlarged) << "review, enlarged";
+  EXPECT_GT(pathsAfter, pathsBefore + 100);
+  EXPECT_EQ(viewportAfter, columnsAfter) << "the columns fill the enlarged list";
+  EXPECT_GE(groupsAfter, groupsBefore + 50);
+  std::string report;
   WhenShown(FrmDeleted, [&] {
     report = Report(Clipped(FrmDeleted));
     FrmDeleted->close();

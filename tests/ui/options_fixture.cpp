@@ -61,7 +61,8 @@ const char* const kDialogTexts[] = {
     "About...", "About", "License", "Update", "Web site:", "Support:", "Product information",
     "Check for update",
     "To ensure you're using the latest version, click on the \nUpdates button below.",
-    "&Updates...", "Copyright \u00a9 2026-%d %s. All rights reserved."};
+    "&Updates...", "Copyright \u00a9 2026-%d %s. All rights reserved.",
+    "Copyright \u00a9 %d %s. All rights reserved."};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

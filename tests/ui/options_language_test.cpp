@@ -137,11 +137,13 @@ void ExpectTexts(const std::string& code) {
     EXPECT_EQ(PseudoTranslation(code, QString::fromUtf8(text.english)),
               Read(Find(text), text.part, text.index));
   }
+  // The rights notice: a range of years from the second year on.
+  const int year = TFrmAbout::CurrentYear();
+  const char* format = year > 2026 ? "Copyright \u00a9 2026-%d %s. All rights reserved."
+                                   : "Copyright \u00a9 %d %s. All rights reserved.";
   const std::string notice =
-      FillFormat(PseudoTranslation(
-                     code, QString::fromUtf8("Copyright \u00a9 2026-%d %s. All rights reserved."))
-                     .toStdString(),
-                 {std::to_string(TFrmAbout::CurrentYear()), GlobalVars.Copyright});
+      FillFormat(PseudoTranslation(code, QString::fromUtf8(format)).toStdString(),
+                 {std::to_string(std::max(year, 2026)), GlobalVars.Copyright});
   EXPECT_EQ(QString::fromStdString(notice), Child<QLabel>(FrmAbout, "LabelCopyright")->text());
 }
 

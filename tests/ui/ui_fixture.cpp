@@ -114,8 +114,8 @@ const std::vector<std::string>& CatalogTexts() {
       "Found files",
       "Ticked files will be deleted. Ticked directories will be only deleted, if there are "
       "empty.",
-      "Delete", "Type", "Name", "Group", "Size (KB)", "Size of ticked files:", "Enable all",
-      "Disable all", "Next", "Properties", "MB",
+      "Delete", "Type", "Name", "Group", "Size (KB)", "Size of ticked files:", "&Enable all",
+      "&Disable all", "&Next", "Next", "Show &group:", "&Filter by name:", "Properties", "MB",
       // deleted-files dialog
       "Deleted files", "Size of deleted files:", "Following files have been already deleted.",
       "Following files have been successfully deleted.", "Not deleted:", "in use", "permission denied",

@@ -109,6 +109,7 @@ QPalette DarkPalette() {
   dark.setColor(QPalette::ToolTipText, text);
   dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xf0));
   dark.setColor(QPalette::HighlightedText, Qt::white);
+  dark.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
   dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
   dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
   dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));

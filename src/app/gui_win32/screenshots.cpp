@@ -16,6 +16,7 @@
 #include "front/deletion_picture.h"
 #include "i18n/gnugettext.h"
 #include "platform/path_text.h"
+#include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/qk_helper.h"
@@ -144,6 +145,9 @@ void RenderLanguage(const std::string& code, const std::string& folder, const st
   TQKConfig config(JoinPath(Utf8(temp), "sweepline-screenshots.dat"));
   config.Settings.Language = code;
   TFrmMain* main = CreateWindows(config, false, title);
+  auto* icon = static_cast<HICON>(LoadImageW(nullptr, Wide(ResourcePath("icon.ico")).c_str(),
+                                             IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  ShowProgramIcon(icon);
   main->Show(SW_SHOWNORMAL);
   const std::string suffix = "-" + code;
   Save(main->Handle(), folder, "windows-main-window" + suffix);
@@ -158,6 +162,7 @@ void RenderLanguage(const std::string& code, const std::string& folder, const st
   SaveDialogs(list, folder, suffix);
   SaveAboutTabs(folder, suffix);
   FreeWindows();
+  DestroyIcon(icon);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/qk_files.h"
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
 #include "ui_win32/qk_dialog_ids.h"
@@ -56,6 +57,12 @@ class Accessible {
     VariantInit(&role);
     return SUCCEEDED(object_->get_accRole(Child(child), &role)) && role.vt == VT_I4 ? role.lVal
                                                                                     : -1;
+  }
+  std::wstring DefaultAction(LONG child) const {
+    return Text(child, &IAccessible::get_accDefaultAction);
+  }
+  HRESULT DoDefaultAction(LONG child) const {
+    return object_->accDoDefaultAction(Child(child));
   }
   LONG ChildCount() const {
     LONG count = -1;
@@ -104,6 +111,7 @@ const ExpectedName kNames[] = {
     {Window::Select, edNameFilter, L"Filter by name", L"Nach Name filtern"},
     {Window::Select, lvSelectFiles, L"Found files", L"Gefundene Dateien"},
     {Window::Select, btnDisableAll, L"Disable all", L"Alle abwählen"},
+    {Window::Select, bbtnCancel, L"Cancel", L"Abbrechen"},
     {Window::Deleted, lvDeletedFiles, L"Deleted files", L"Gelöschte Dateien"},
     {Window::Deleted, bbtnClose, L"Close", L"Schließen"},
     {Window::Options, pgcOptions, L"Options", L"Optionen"},
@@ -280,6 +288,46 @@ TEST_F(Accessibility, AnotherProcessHearsTheNames) {
   EXPECT_EQ(Utf8(Accessible(GetDlgItem(window, btnRun)).Name()), "Run");
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(FinishProgram(process), 0);
+}
+
+// The review's rows read with their paths and their ticks: an unticked row is heard as such
+// (not as a blank), with the action that ticks it, which ticks its record.
+TEST_F(Accessibility, ReviewRowsAreNamedTicks) {
+  main_window_ = CreateProgramWindows();
+  TQKFileList list(*config_);
+  list.Add("C:\\d\\a.tmp", 10, kKindFile, grSearchMasks);
+  list.Add("C:\\d\\b.tmp", 10, kKindFile, grSearchMasks);
+  list.Items(0).Ticked = false;
+  list.Items(1).Ticked = true;
+  struct Row {
+    std::string name, action;
+    LONG state = 0;
+  };
+  std::vector<Row> rows;
+  HRESULT ticked = E_FAIL;
+  bool heardTheTick = false;
+  Script script({{FrmSelectHandle, [&] {
+    Accessible files(GetDlgItem(FrmSelectHandle(), lvSelectFiles));
+    if (files.Valid() && files.ChildCount() == 2) {
+      for (LONG child = 1; child <= 2; ++child)
+        rows.push_back({Utf8(files.Name(child)), Utf8(files.DefaultAction(child)),
+                        files.State(child)});
+      ticked = files.DoDefaultAction(1);
+      heardTheTick = (files.State(1) & STATE_SYSTEM_CHECKED) != 0;
+    }
+    SendMessageW(FrmSelectHandle(), WM_CLOSE, 0, 0);
+  }}});
+  ShowFoundFiles(list, dmRemove);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "C:\\d\\a.tmp");
+  EXPECT_EQ(rows[0].action, "Tick");
+  EXPECT_EQ(rows[0].state & STATE_SYSTEM_CHECKED, 0);
+  EXPECT_EQ(rows[1].name, "C:\\d\\b.tmp");
+  EXPECT_EQ(rows[1].action, "Untick");
+  EXPECT_NE(rows[1].state & STATE_SYSTEM_CHECKED, 0);
+  EXPECT_EQ(ticked, S_OK);
+  EXPECT_TRUE(heardTheTick);
+  EXPECT_TRUE(list.Items(0).Ticked);
 }
 
 // Opera is not installed but ticked, Internet Explorer not installed and not ticked, Firefox

@@ -3,6 +3,8 @@
 // saved size too large for the screen comes back on the screen.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
 #include "ui_win32/qk_dialog_ids.h"
@@ -102,4 +104,37 @@ TEST_F(DialogSizes, SizeLargerThanTheScreenOpensWithinTheWorkArea) {
   EXPECT_LE(box.bottom, monitor.rcWork.bottom);
   EXPECT_GT(box.right - box.left, 600);  // as large as the screen allows, not reset
   CloseProgram(dialog);
+}
+
+// At twice the scale (192 dpi) the up-down arrows of the minimum age are twice as wide, and
+// the input field they are attached to makes room for them.
+TEST_F(DialogSizes, UpDownArrowsScaleWithTheScreen) {
+  HKEY desktop = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_SET_VALUE, &desktop),
+            ERROR_SUCCESS);
+  const auto setDpi = [&](DWORD dpi) {
+    RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                   sizeof dpi);
+  };
+  setDpi(192);
+  process_ = StartProgram("sweepline.exe", L"/f \"" + Wide(config_file_) + L"\"");
+  HWND main = nullptr, options = nullptr;
+  EXPECT_TRUE(PumpUntil([&] { return (main = ProgramWindow(process_)) != nullptr; }));
+  setDpi(96);
+  RegCloseKey(desktop);
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(miOptions, 0), 0);
+  EXPECT_TRUE(
+      PumpUntil([&] { return (options = ProgramWindowWith(process_, pgcOptions)) != nullptr; }));
+  if (options != nullptr) {
+    RECT arrows{}, field{};
+    GetWindowRect(GetDlgItem(options, udTemporaryMinimumAge), &arrows);
+    GetWindowRect(GetDlgItem(options, seTemporaryMinimumAge), &field);
+    EXPECT_GE(arrows.right - arrows.left, 30);
+    EXPECT_LE(std::abs(arrows.left - field.right), 2);
+    PostMessageW(options, WM_COMMAND, MAKEWPARAM(bbtnCancel, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(options); }, 10));
+  }
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(FinishProgram(process_), 0);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "config/qk_config.h"
@@ -23,6 +24,7 @@
 #include "ui_win32/qk_frm_select.h"
 #include "ui_win32/qk_input_query.h"
 #include "ui_win32/qk_mask_list_box.h"
+#include "ui_win32/qk_modal.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -68,6 +70,9 @@ void ClickHeader(HWND dialog, int listId, int column) {
   SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(listId), reinterpret_cast<LPARAM>(&click));
 }
 
+const auto kNext = [](HWND dialog) { Click(dialog, btnNext); };
+const auto kCloseBox = [](HWND dialog) { SendMessageW(dialog, WM_CLOSE, 0, 0); };
+
 struct Entry {
   const char* path;
   int64_t size;
@@ -92,13 +97,24 @@ class FileListDialogs : public testing::Test {
   // or WM_CLOSE); ShowFoundFiles' result.
   bool Review(const std::function<void(HWND dialog, HWND list)>& review,
               const std::function<void(HWND dialog)>& ending) {
+    bool reviewed = false;
     Script script({{FrmSelectHandle, [&] {
                       HWND dialog = FrmSelectHandle();
                       review(dialog, GetDlgItem(dialog, lvSelectFiles));
                       ending(dialog);
+                      reviewed = true;
                     }}});
+    // When the ending leaves the review open, the close box ends it after a while.
+    leftOpen_ = false;
+    const UINT_PTR fallback = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (!IsShownModally(FrmSelectHandle())) return;
+      leftOpen_ = true;
+      kCloseBox(FrmSelectHandle());
+    });
     const bool next = ShowFoundFiles(list_, dmRemove);
-    EXPECT_TRUE(script.Done());
+    KillTimer(nullptr, fallback);
+    EXPECT_TRUE(reviewed);
+    EXPECT_FALSE(leftOpen_);
     return next;
   }
 
@@ -110,10 +126,9 @@ class FileListDialogs : public testing::Test {
 
   TQKConfig config_{""};
   TQKFileList list_{config_};
+  static inline bool leftOpen_ = false;
 };
 
-const auto kNext = [](HWND dialog) { Click(dialog, btnNext); };
-const auto kCloseBox = [](HWND dialog) { SendMessageW(dialog, WM_CLOSE, 0, 0); };
 
 TEST_F(FileListDialogs, OpensSortedByNameUntickedWithTheFirstRowCurrent) {
   Add({{"C:\\d\\b.tmp", 1536, kKindFile, grSearchMasks},
@@ -188,6 +203,146 @@ TEST_F(FileListDialogs, TheCloseBoxCancelsAndKeepsTheTicks) {
   const bool next = Review([](HWND, HWND list) { SetTick(list, 0, true); }, kCloseBox);
   EXPECT_FALSE(next);
   EXPECT_EQ((std::vector<bool>{true}), Ticks());
+}
+
+// A key as the dialog's message loop hands it on: to the dialog manager first.
+void DialogKey(HWND dialog, HWND control, UINT message, WPARAM key, LPARAM flags = 0) {
+  MSG press{control, message, key, flags, 0, {}};
+  if (!IsDialogMessageW(dialog, &press)) {
+    TranslateMessage(&press);
+    DispatchMessageW(&press);
+  }
+}
+
+// Alt and a letter, as the keyboard sends it.
+void AccessKey(HWND dialog, wchar_t letter) {
+  DialogKey(dialog, GetFocus(), WM_SYSCHAR, letter, LPARAM{1} << 29);
+}
+
+// Escape, Cancel and the close box end the review without going on; the ticks stay. (When
+// one of them leaves the review open, Next ends it.)
+TEST_F(FileListDialogs, EscapeCancelAndTheCloseBoxDoNotGoOn) {
+  Add({{"C:\\d\\a.tmp", 10, kKindFile, grSearchMasks}});
+  const std::pair<const char*, std::function<void(HWND)>> endings[] = {
+      {"Escape", [](HWND dialog) {
+         DialogKey(dialog, GetDlgItem(dialog, lvSelectFiles), WM_KEYDOWN, VK_ESCAPE);
+       }},
+      {"Cancel", [](HWND dialog) { Click(dialog, bbtnCancel); }},
+      {"close box", kCloseBox}};
+  for (const auto& [name, ending] : endings) {
+    SCOPED_TRACE(name);
+    list_.Items(0).Ticked = false;
+    Script script({{FrmSelectHandle, [&, ending = ending] {
+                      SetTick(GetDlgItem(FrmSelectHandle(), lvSelectFiles), 0, true);
+                      ending(FrmSelectHandle());
+                    }},
+                   {FrmSelectHandle, [] { kNext(FrmSelectHandle()); }}});
+    EXPECT_FALSE(ShowFoundFiles(list_, dmRemove));
+    EXPECT_FALSE(script.Done());
+    EXPECT_EQ((std::vector<bool>{true}), Ticks());
+  }
+}
+
+// The access keys: Alt+G and Alt+F reach the filters, Alt+E ticks every row, Alt+D unticks
+// them, Alt+N goes on.
+TEST_F(FileListDialogs, AccessKeysReachTheFiltersAndTheButtons) {
+  Add({{"C:\\d\\a.tmp", 10, kKindFile, grSearchMasks},
+       {"C:\\d\\b.tmp", 10, kKindFile, grSearchMasks}});
+  HWND groupFilter = nullptr, nameFilter = nullptr;
+  std::vector<bool> afterEnable, afterDisable;
+  const bool next = Review(
+      [&](HWND dialog, HWND list) {
+        SetFocus(list);
+        AccessKey(dialog, L'g');
+        groupFilter = GetFocus();
+        AccessKey(dialog, L'f');
+        nameFilter = GetFocus();
+        AccessKey(dialog, L'e');
+        Pump(50);
+        afterEnable = Ticks();
+        AccessKey(dialog, L'd');
+        Pump(50);
+        afterDisable = Ticks();
+        SetTick(list, 1, true);
+      },
+      [](HWND dialog) { AccessKey(dialog, L'n'); });
+  EXPECT_TRUE(next);
+  EXPECT_EQ(groupFilter, GetDlgItem(FrmSelectHandle(), cbGroupFilter));
+  EXPECT_EQ(nameFilter, GetDlgItem(FrmSelectHandle(), edNameFilter));
+  EXPECT_EQ((std::vector<bool>{true, true}), afterEnable);
+  EXPECT_EQ((std::vector<bool>{false, false}), afterDisable);
+  EXPECT_EQ((std::vector<bool>{false, true}), Ticks());
+}
+
+// Space on a line of the group summary ticks its group and leaves that line current: Down
+// moves on to the next group, and Space ticks that one.
+TEST_F(FileListDialogs, SpaceInTheGroupSummaryKeepsTheCurrentLine) {
+  Add({{"C:\\d\\a.tmp", 1, kKindFile, grSearchMasks},
+       {"C:\\t\\b", 1, kKindFile, grTemporaryDirectory},
+       {"C:\\l\\c.log", 1, kKindFile, grSystemLog}});
+  int afterSpace = -1, afterDown = -1;
+  Review(
+      [&](HWND dialog, HWND) {
+        HWND groups = GetDlgItem(dialog, lvGroups);
+        SetFocus(groups);
+        const UINT current = LVIS_FOCUSED | LVIS_SELECTED;
+        ListView_SetItemState(groups, 0, current, current);
+        DialogKey(dialog, groups, WM_KEYDOWN, VK_SPACE);
+        DialogKey(dialog, groups, WM_KEYUP, VK_SPACE);
+        Pump(50);
+        afterSpace = ListView_GetNextItem(groups, -1, LVNI_FOCUSED);
+        DialogKey(dialog, groups, WM_KEYDOWN, VK_DOWN);
+        Pump(50);
+        afterDown = ListView_GetNextItem(groups, -1, LVNI_FOCUSED);
+        DialogKey(dialog, groups, WM_KEYDOWN, VK_SPACE);
+        Pump(50);
+      },
+      kNext);
+  EXPECT_EQ(0, afterSpace);
+  EXPECT_EQ(1, afterDown);
+  EXPECT_EQ((std::vector<bool>{true, true, false}), Ticks());
+}
+
+// The kinds and groups of the rows shown fit their columns at every showing; enlarged, the
+// paths and the group names take the width the window gains and the summary a part of the
+// height.
+TEST_F(FileListDialogs, ColumnsAndSummaryGrowWithTheWindow) {
+  Add({{"C:\\p\\places.sqlite", 5000000, kKindFile, grFirefoxHistory},
+       {"C:\\t\\x", 1, kKindFile, grTemporaryDirectory}});
+  list_.Items(0).Action = acCleanInPlace;  // "history entries removed"
+  int kindWidth = 0, kindText = 0, groupText = 0, groupWidth = 0;
+  SIZE paths{}, summary{}, groupNames{};
+  Review(
+      [&](HWND dialog, HWND list) {
+        HWND groups = GetDlgItem(dialog, lvGroups);
+        kindWidth = ListView_GetColumnWidth(list, 1);
+        kindText = ListView_GetStringWidth(list, L"history entries removed");
+        groupWidth = ListView_GetColumnWidth(list, 3);
+        groupText = ListView_GetStringWidth(list, L"Temporary directory");
+        const auto measure = [&] {
+          RECT box{};
+          GetWindowRect(groups, &box);
+          return std::tuple<int, int, int>(ListView_GetColumnWidth(list, 2), box.bottom - box.top,
+                                           ListView_GetColumnWidth(groups, 0));
+        };
+        const auto [pathsBefore, summaryBefore, namesBefore] = measure();
+        RECT place{};
+        GetWindowRect(dialog, &place);
+        SetWindowPos(dialog, nullptr, 0, 0, place.right - place.left + 300,
+                     place.bottom - place.top + 300, SWP_NOMOVE | SWP_NOZORDER);
+        const auto [pathsAfter, summaryAfter, namesAfter] = measure();
+        SetWindowPos(dialog, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        paths = {pathsBefore, pathsAfter};
+        summary = {summaryBefore, summaryAfter};
+        groupNames = {namesBefore, namesAfter};
+      },
+      kNext);
+  EXPECT_GE(kindWidth, kindText + 12);
+  EXPECT_GE(groupWidth, groupText + 12);
+  EXPECT_GE(paths.cy, paths.cx + 250);
+  EXPECT_GE(summary.cy, summary.cx + 50);
+  EXPECT_GE(groupNames.cy, groupNames.cx + 250);
 }
 
 TEST_F(FileListDialogs, HeaderClicksAlternateTheDirection) {
@@ -361,6 +516,54 @@ TEST_F(OptionsDialog, DefaultThenCancelLeavesTheSettings) {
   EXPECT_EQ(config_->Defaults.FileSearchMasks.size(), afterDefault.size());
   EXPECT_EQ((std::vector<std::string>{"only.this"}), config_->Settings.FileSearchMasks);
   EXPECT_EQ(dmMoveToRecycleBin, config_->Settings.DeleteFiles.Mode);
+}
+
+// The colour on the screen at a point of a window's frame.
+COLORREF ScreenPixel(int x, int y) {
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+// The tab control opens with the focus, Tab goes on to the page's first control, and it lies
+// below its pages: when it paints itself again, after a switch of pages, the borders of the
+// mask lists, the input field and the group boxes stay on the screen.
+TEST_F(OptionsDialog, TheTabControlIsFirstInTheTabOrderAndBelowItsPages) {
+  HWND opened = nullptr, afterTab = nullptr;
+  std::vector<std::pair<int, COLORREF>> borders;
+  Script script({{FrmOptionsHandle, [&] {
+                    HWND dialog = FrmOptionsHandle();
+                    HWND tabs = GetDlgItem(dialog, pgcOptions);
+                    opened = GetFocus();
+                    DialogKey(dialog, GetFocus(), WM_KEYDOWN, VK_TAB);
+                    afterTab = GetFocus();
+                    SetFocus(tabs);
+                    TabCtrl_SetCurSel(tabs, 1);
+                    NMHDR change{tabs, static_cast<UINT_PTR>(pgcOptions),
+                                 static_cast<UINT>(TCN_SELCHANGE)};
+                    SendMessageW(dialog, WM_NOTIFY, pgcOptions, reinterpret_cast<LPARAM>(&change));
+                    UpdateWindow(dialog);
+                    RedrawWindow(tabs, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                    Pump(100);
+                    for (int id : {lbFileSearchMasks, lbDirectoryExceptions, seTemporaryMinimumAge,
+                                   gbFileSearchMasks}) {
+                      RECT place{};
+                      GetWindowRect(GetDlgItem(dialog, id), &place);
+                      const int middle = (place.top + place.bottom) / 2;
+                      borders.emplace_back(id, ScreenPixel(place.left, middle));
+                    }
+                    TabCtrl_SetCurSel(tabs, 0);
+                    SendMessageW(dialog, WM_NOTIFY, pgcOptions, reinterpret_cast<LPARAM>(&change));
+                    Click(dialog, bbtnCancel);
+                  }}});
+  ShowFrmOptions();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(opened, GetDlgItem(FrmOptionsHandle(), pgcOptions));
+  EXPECT_EQ(afterTab, GetDlgItem(FrmOptionsHandle(), rbtnRemove));
+  for (const auto& [id, colour] : borders)
+    EXPECT_NE(colour, GetSysColor(COLOR_WINDOW)) << "control " << id << " lost its frame";
 }
 
 TEST_F(OptionsDialog, RemoveSelectsTheEntryThatTookThePlaceOfTheFirstRemoved) {

@@ -13,7 +13,9 @@
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/qk_frm_options.h"
+#include "ui_win32/qk_frm_select.h"
 #include "ui_win32/qk_single_instance.h"
+#include "ui_win32/qk_startup.h"
 #include "ui_win32/resource_ids.h"
 #include "window/window_fixture.h"
 
@@ -288,6 +290,23 @@ TEST_F(WindowTest, AboutBoxShowsTheBrandingValues) {
       << Utf8(notice);
   const std::wstring license = TextOf(GetDlgItem(about, reComment));
   EXPECT_EQ(license.rfind(L"License Agreement\r\n", 0), 0u);
+}
+
+// The windows with captions of their own show the program's icon: the main window, the review
+// and the report.
+TEST_F(WindowTest, TheReviewAndTheReportShowTheProgramsIcon) {
+  CreateProgramWindows();
+  auto* icon = static_cast<HICON>(LoadImageW(nullptr, Wide(ResourcePath("icon.ico")).c_str(),
+                                             IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  ASSERT_NE(icon, nullptr);
+  ShowProgramIcon(icon);
+  for (HWND window : {main_->Handle(), FrmSelectHandle(), FrmDeletedHandle()}) {
+    EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
+    EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+  }
+  FreeWindows();
+  main_ = nullptr;
+  DestroyIcon(icon);
 }
 
 TEST_F(WindowTest, SecondStartRaisesTheFirstAndLeavesTheConfigurationAlone) {

@@ -13,6 +13,7 @@
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/qk_frm_select.h"
+#include "ui_win32/resource_ids.h"
 #include "window/window_fixture.h"
 
 namespace {
@@ -78,6 +79,24 @@ TEST_F(ReviewedRun, DeletesWhatTheReviewTickedAndReportsIt) {
   SendMessageW(GetDlgItem(main, btnRun), BM_CLICK, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return StatusText(main, pnlStatusLabel) == L" Finished"; }));
   EXPECT_TRUE(script.Done());
+  // The figures and the bar of the deletion are gone from the status line, on the screen too.
+  Pump(100);
+  HWND status = GetDlgItem(main, 1020);  // sbStatus
+  HWND bar = GetDlgItem(status, pbDelete);
+  EXPECT_EQ(StatusText(main, pnlStatusProgress), L"");
+  EXPECT_FALSE(IsWindowVisible(bar));
+  RECT figures{};
+  SendMessageW(status, SB_GETRECT, pnlStatusProgress, reinterpret_cast<LPARAM>(&figures));
+  EXPECT_LE(figures.right - figures.left, 2);
+  // No trace of the bar's fill is left on the screen.
+  RECT line{};
+  GetWindowRect(status, &line);
+  HDC screen = GetDC(nullptr);
+  int filled = 0;
+  for (int x = line.right - 400; x < line.right; x += 4)
+    filled += GetPixel(screen, x, (line.top + line.bottom) / 2) == GetSysColor(COLOR_HIGHLIGHT);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(filled, 0);
   EXPECT_EQ(found, 2);
   EXPECT_EQ(reported, std::vector<std::string>{ticked_});
   EXPECT_FALSE(Exists(ticked_));
