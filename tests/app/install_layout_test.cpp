@@ -141,7 +141,7 @@ TEST_F(Installation, HelpLinksLeadToTheInstalledDocuments) {
     ASSERT_EQ(0u, link.rfind("file://", 0)) << link;
     char* real = realpath(link.substr(7).c_str(), nullptr);
     ASSERT_NE(nullptr, real) << link;
-    EXPECT_EQ(Path("share/doc/Sweepline/README.md"), real);
+    EXPECT_EQ(Path("share/doc/sweepline/README.md"), real);
     free(real);
   }
 }
