@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Bash completion of sweepline-cli, run as bash-completion runs it: the completion function
-with COMP_WORDS and COMP_CWORD set, against the built program. The zsh completion is checked
-for its syntax.
+"""Completion of sweepline-cli against the built program: bash's as bash-completion runs it
+(the completion function with COMP_WORDS and COMP_CWORD set), zsh's in an interactive zsh on
+a pseudo-terminal that gets a line and a Tab (zsh_complete.zsh).
 
 Usage: completion_test.py BUILD SOURCE [unittest arguments]. The test runs in its sandbox
 (sandbox.py): a fixture drive whose root has a space in its name, HOME and the XDG folders
@@ -95,7 +95,41 @@ class BashCompletion(unittest.TestCase):
                          complete(CLI, "--json", "--drive", "/x", "--drive", started))
 
 
+def zsh_complete(line):
+    """What zsh offers for the last word of `line`, the built program first on PATH."""
+    hits = os.path.join(sandbox.ROOT, "zsh-hits")
+    run = subprocess.run(["zsh", os.path.join(os.path.dirname(__file__), "zsh_complete.zsh"),
+                          COMPLETIONS, hits, line], capture_output=True, text=True, timeout=60,
+                         env=dict(os.environ, PATH=os.path.dirname(CLI) + ":"
+                                  + os.environ["PATH"]), check=True)
+    return sorted(set(run.stdout.splitlines()))
+
+
 class ZshCompletion(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.help = cli_help.help_text(CLI)
+        cls.drive = sandbox.make_drive(os.path.join(sandbox.ROOT, "zsh drive"))
+
+    def test_offers_every_command_and_option_of_the_help(self):
+        self.assertEqual(set(), cli_help.help_commands(self.help)
+                         - set(zsh_complete("sweepline-cli ")))
+        self.assertEqual(set(), cli_help.help_options(self.help) - {"--defaults", "--save"}
+                         - set(zsh_complete("sweepline-cli -")))
+
+    def test_cases(self):
+        cases = [
+            ("sweepline-cli --dr", ["--drive"]),
+            ("sweepline-cli --json pr", ["preview"]),
+            ("sweepline-cli config ", ["--defaults", "--save"]),
+            # as zsh inserts them: a space quoted
+            ("sweepline-cli --drive ", sorted(r.replace(" ", "\\ ") for r in drive_roots())),
+        ]
+        for line, expected in cases:
+            with self.subTest(line):
+                self.assertEqual(expected, zsh_complete(line))
+        self.assertIn(self.drive, drive_roots())
+
     def test_parses(self):
         subprocess.run(["zsh", "-n", os.path.join(COMPLETIONS, "_sweepline-cli")], check=True)
 
