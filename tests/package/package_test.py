@@ -243,6 +243,18 @@ class PackageFile(unittest.TestCase):
         with gzip.open(os.path.join(folder, "usr/share/doc/sweepline/changelog.gz"), "rt") as f:
             self.assertIn("sweepline (%s)" % version(), f.readline())
 
+    def test_metainfo_lists_screenshots_of_the_repository(self):
+        # Published on the project's site from docs/screenshots.
+        metainfo = subprocess.run(
+            "dpkg-deb --fsys-tarfile %s | tar -xO ./usr/share/metainfo/%s.metainfo.xml"
+            % (self.deb, APP_ID), shell=True, capture_output=True, text=True, check=True).stdout
+        images = re.findall(r"<image[^>]*>([^<]+)</image>", metainfo)
+        self.assertGreaterEqual(len(images), 3)
+        for image in images:
+            with self.subTest(image):
+                self.assertTrue(os.path.isfile(os.path.join(
+                    SOURCE, "docs", "screenshots", os.path.basename(image))))
+
     def test_lintian_finds_no_error_and_no_warning(self):
         judged = run(["lintian", "--fail-on", "error,warning", self.deb])
         self.assertEqual(0, judged.returncode, judged.stdout + judged.stderr)
