@@ -60,17 +60,27 @@ ALLOWED_PLACES = [
 LINKED_LIBRARY_PACKAGES = ["libc6", "libstdc++6", "libglib2.0-0", "libjson-glib-1.0-0",
                            "libsqlite3-0", "libqt6core6", "libqt6gui6", "libqt6widgets6"]
 
-# Inside the installed system: the fixture (HOME, XDG folders, TMPDIR, a drive).
+# Inside the installed system: the fixture (HOME, XDG folders and TMPDIR of root and of an
+# ordinary user, a drive with that user's files).
 FIXTURE = "/srv/sweepline-package-fixture"
 DRIVE = FIXTURE + "/drive"
 ORDINARY_UID = 1000  # the mask sweep leaves the files of system accounts
-ENVIRONMENT = {
-    "PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
-    "LANG": "C.UTF-8", "DEBIAN_FRONTEND": "noninteractive", "HOME": FIXTURE + "/home",
-    "XDG_CONFIG_HOME": FIXTURE + "/home/.config", "XDG_CACHE_HOME": FIXTURE + "/home/.cache",
-    "XDG_DATA_HOME": FIXTURE + "/home/.local/share", "XDG_RUNTIME_DIR": FIXTURE + "/run",
-    "XDG_DATA_DIRS": "/usr/local/share:/usr/share", "TMPDIR": FIXTURE + "/tmp",
-}
+
+
+def fixture_environment(user):
+    """HOME, the XDG folders and TMPDIR in the fixture folder of `user` ("root", "user")."""
+    own = FIXTURE + "/" + user
+    return {
+        "PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
+        "LANG": "C.UTF-8", "DEBIAN_FRONTEND": "noninteractive", "HOME": own + "/home",
+        "XDG_CONFIG_HOME": own + "/home/.config", "XDG_CACHE_HOME": own + "/home/.cache",
+        "XDG_DATA_HOME": own + "/home/.local/share", "XDG_RUNTIME_DIR": own + "/run",
+        "XDG_DATA_DIRS": "/usr/local/share:/usr/share", "TMPDIR": own + "/tmp",
+    }
+
+
+ENVIRONMENT = fixture_environment("root")
+USER_ENVIRONMENT = fixture_environment("user")
 
 
 def run(command, **options):
@@ -132,8 +142,12 @@ class OverlaySystem:
     def path(self, inside):
         return self.root + inside
 
-    def run(self, *command, env=ENVIRONMENT):
-        return run(["chroot", self.root] + list(command), env=env)
+    def run(self, *command):
+        return run(["chroot", self.root] + list(command), env=ENVIRONMENT)
+
+    def run_as_user(self, *command):
+        return run(["chroot", "--userspec=%d:%d" % (ORDINARY_UID, ORDINARY_UID), self.root]
+                   + list(command), env=USER_ENVIRONMENT)
 
     def changed(self):
         """The paths that the overlay holds changes for, below its root, without "/" first."""
@@ -144,17 +158,24 @@ class OverlaySystem:
         return found
 
 
+def chown_tree(path, uid):
+    os.chown(path, uid, uid)
+    for folder, folders, files in os.walk(path):
+        for name in folders + files:
+            os.chown(os.path.join(folder, name), uid, uid)
+
+
 def make_fixture(system):
-    for folder in ("/home/.config", "/home/.cache", "/home/.local/share", "/run", "/tmp"):
-        os.makedirs(system.path(FIXTURE + folder), mode=0o700)
+    for user in ("root", "user"):
+        for folder in ("/home/.config", "/home/.cache", "/home/.local/share", "/run", "/tmp"):
+            os.makedirs(system.path(FIXTURE + "/" + user + folder), mode=0o700)
+    chown_tree(system.path(FIXTURE + "/user"), ORDINARY_UID)
     for name in ("old.tmp", "sub/copy.bak", "notes.txt"):
         path = system.path(DRIVE + "/" + name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write("junk")
-    for folder, folders, files in os.walk(system.path(DRIVE)):
-        for name in folders + files:
-            os.chown(os.path.join(folder, name), ORDINARY_UID, ORDINARY_UID)
+    chown_tree(system.path(DRIVE), ORDINARY_UID)
     sandbox.make_drive(system.path(DRIVE))
 
 
@@ -278,6 +299,8 @@ class InstalledAndRemoved(unittest.TestCase):
         cls.version = system.run("sweepline-cli", "--version")
         cls.drives = system.run("sweepline-cli", "drives")
         cls.preview = system.run("sweepline-cli", "--drive", DRIVE, "--json", "preview")
+        cls.user_preview = system.run_as_user("sweepline-cli", "--drive", DRIVE, "--json",
+                                              "preview")
         cls.pages = {name: system.run("man", "--warnings", "-E", "UTF-8", "-l",
                                       "/usr/share/man/man1/%s.1.gz" % name)
                      for name in ("sweepline", "sweepline-cli")}
@@ -308,10 +331,12 @@ class InstalledAndRemoved(unittest.TestCase):
         self.assertIn("/bogus", self.window)
 
     def test_preview_lists_the_junk_of_the_fixture_drive(self):
-        self.assertEqual(0, self.preview.returncode, self.preview.stderr)
-        found = {record["path"] for record in json.loads(self.preview.stdout)["records"]
-                 if record["path"].startswith(DRIVE + "/")}
-        self.assertEqual({DRIVE + "/old.tmp", DRIVE + "/sub/copy.bak"}, found)
+        for user, preview in (("root", self.preview), ("user", self.user_preview)):
+            with self.subTest(user):
+                self.assertEqual(0, preview.returncode, preview.stderr)
+                found = {record["path"] for record in json.loads(preview.stdout)["records"]
+                         if record["path"].startswith(DRIVE + "/")}
+                self.assertEqual({DRIVE + "/old.tmp", DRIVE + "/sub/copy.bak"}, found)
 
     def test_manual_pages(self):
         for name, shown in self.pages.items():
