@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The Debian package end to end: CPack builds it from the build as it is, its control data
 and contents are checked and lintian judges it; then it is installed with dpkg into a copy of
-this system (an overlay over "/" whose changes go to a tmpfs, in the test's private mount
-namespace, entered with chroot), the installed programs, pages, desktop files and completion
-are used there, and it is removed again.
+this system with apt (an overlay over "/" whose changes go to a tmpfs, in the test's private
+mount namespace, entered with chroot), the installed programs, pages, desktop files and
+completion are used there, and it is removed again.
 
 Usage: package_test.py BUILD SOURCE [unittest arguments]. The machine's own system is never
-touched: every dpkg call runs inside the overlay's chroot, which is checked to be an overlay
+touched: every apt and dpkg call runs inside the overlay's chroot, which is checked to be an overlay
 before anything is installed.
 """
 import gzip
@@ -128,7 +128,7 @@ class OverlaySystem:
         if self.file_system_type(self.root) != "overlay":
             raise AssertionError("the copy of the system is not an overlay: refusing to install")
         subprocess.run(["mount", "-t", "proc", "proc", self.path("/proc")], check=True)
-        subprocess.run(["mount", "--bind", "/dev", self.path("/dev")], check=True)
+        subprocess.run(["mount", "--rbind", "/dev", self.path("/dev")], check=True)
         for folder_of_its_own in ("/run", "/tmp"):
             sandbox.mount_tmpfs(self.path(folder_of_its_own))
 
@@ -290,11 +290,12 @@ class InstalledAndRemoved(unittest.TestCase):
         cls.paths = contents(DEB)
         system = cls.system = OverlaySystem(os.path.join(sandbox.ROOT, "system"))
         make_fixture(system)
-        shutil.copy(DEB, system.path("/tmp/sweepline.deb"))
+        shutil.copy(DEB, system.path("/tmp"))
         existed = {path for path in cls.paths if os.path.lexists(system.path("/" + path))}
         changed_before = system.changed()
 
-        cls.install = system.run("dpkg", "-i", "/tmp/sweepline.deb")
+        # As a user installs it (every dependency is on this system already).
+        cls.install = system.run("apt-get", "install", "--yes", "/tmp/" + os.path.basename(DEB))
         cls.status = system.run("dpkg-query", "-W", "-f=${Status}", "sweepline").stdout
         cls.version = system.run("sweepline-cli", "--version")
         cls.drives = system.run("sweepline-cli", "drives")
@@ -314,7 +315,7 @@ class InstalledAndRemoved(unittest.TestCase):
         cls.zsh = system.run("zsh", "-fc", "print -l $fpath")
         cls.window = first_error_line(system, "sweepline", "/bogus")
 
-        cls.remove = system.run("dpkg", "-r", "sweepline")
+        cls.remove = system.run("apt-get", "remove", "--yes", "sweepline")
         cls.status_after = system.run("dpkg-query", "-W", "-f=${Status}", "sweepline")
         cls.left = sorted(path for path in cls.paths
                           if path not in existed and os.path.lexists(system.path("/" + path)))
@@ -364,10 +365,11 @@ class InstalledAndRemoved(unittest.TestCase):
                               if "sweepline" in path and not path.startswith("srv/")])
 
     def test_removal_leaves_only_what_dpkg_and_the_triggers_keep(self):
-        # dpkg's own records and log, and the caches that the triggers of man-db, the icon
+        # dpkg's and apt's own records, caches and logs, and the caches that the triggers of man-db, the icon
         # theme and the desktop database rebuild; the fixture and the mount points are the
         # test's own.
-        kept = ("var/lib/dpkg/", "var/log/", "var/cache/man/", "usr/share/icons/hicolor/",
+        kept = ("var/lib/dpkg/", "var/lib/apt/", "var/cache/apt/", "var/cache/debconf/",
+                "var/log/", "var/cache/man/", "usr/share/icons/hicolor/",
                 "usr/share/applications/", "srv/", "tmp", "run", "proc", "dev")
         unexpected = [path for path in self.new_changes
                       if not os.path.isdir(self.system.path("/" + path))
