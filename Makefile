@@ -3,13 +3,14 @@
 #               resources only, and starts it
 #   make test   installs the test packages too, builds everything (Linux, and Windows with
 #               mingw-w64) and runs every test (the Windows ones under wine)
+#   make package  builds the Debian package $(BUILD_DIR)/sweepline_<version>_amd64.deb
 BUILD_DIR ?= build
 WINDOWS_BUILD_DIR ?= build-windows
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build run test test-asan clean pot screenshots bench windows \
-  windows-installer
+.PHONY: all deps deps-run deps-package configure build run test test-asan clean pot screenshots \
+  bench windows windows-installer package
 
 all: build
 
@@ -18,6 +19,9 @@ deps:
 
 deps-run:
 	@scripts/install-deps run
+
+deps-package:
+	@scripts/install-deps package
 
 # A build folder made by `make run` has no tests; `make test` switches them on.
 $(BUILD_DIR)/build.ninja:
@@ -37,6 +41,11 @@ run: deps-run $(BUILD_DIR)/build.ninja
 test: build windows
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(WINDOWS_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package $(BUILD_DIR)/sweepline_<version>_amd64.deb (CPack's DEB generator, see
+# packaging/), from the build folder as it is: everything it installs is built first.
+package: deps-package $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target package
 
 # Cross-builds the command-line program and the Windows tests with mingw-w64
 # ($(WINDOWS_BUILD_DIR)/bin/sweepline-cli.exe).

@@ -1,6 +1,7 @@
-// `cmake --install` of the build into a fresh prefix: what it lays out, the desktop entry and
-// metainfo where they land, and the installed window program finding its branding file, icon
-// and catalogs in share/sweepline.
+// `cmake --install` of the build into a fresh prefix: what it lays out (the programs, their
+// files, the desktop files, manual pages and completion), the desktop entry and metainfo where
+// they land, and the installed window program finding its branding file, icon and catalogs in
+// share/sweepline.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -112,6 +113,12 @@ TEST_F(Installation, LaysOutTheProgramsTheirResourcesAndTheDesktopFiles) {
       std::string("share/applications/") + kAppId + ".desktop",
       std::string("share/metainfo/") + kAppId + ".metainfo.xml",
       std::string("share/icons/hicolor/scalable/apps/") + kAppId + ".svg",
+      "share/man/man1/sweepline.1.gz",
+      "share/man/man1/sweepline-cli.1.gz",
+      "share/bash-completion/completions/sweepline-cli",
+      "share/zsh/vendor-completions/_sweepline-cli",
+      "share/doc/sweepline/copyright",
+      "share/doc/sweepline/changelog.gz",
   };
   for (const char* language : kLanguages)
     files.push_back(std::string("share/sweepline/locale/") + language + "/LC_MESSAGES/default.mo");
@@ -141,7 +148,7 @@ TEST_F(Installation, HelpLinksLeadToTheInstalledDocuments) {
     ASSERT_EQ(0u, link.rfind("file://", 0)) << link;
     char* real = realpath(link.substr(7).c_str(), nullptr);
     ASSERT_NE(nullptr, real) << link;
-    EXPECT_EQ(Path("share/doc/Sweepline/README.md"), real);
+    EXPECT_EQ(Path("share/doc/sweepline/README.md"), real);
     free(real);
   }
 }
