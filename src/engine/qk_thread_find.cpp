@@ -28,7 +28,8 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
   BuildMasks(tempKeepList_, keep);
   if (!trashNames_.homeTrashParent.empty())
     homeTrashTail_ = kPathSeparator + trashNames_.homeTrashParent + kPathSeparator;
-  homeTrashPath_ = Location(TQKPaths::HomeTrashDir());
+  // Walks pass this user's trash by whoever owns it: leaving a folder alone is always safe.
+  homeTrashPath_ = TQKPaths::HomeTrashDir();
   if (homeTrashPath_.empty() || !FileSystem::Default().Lookup(homeTrashPath_, homeTrash_))
     homeTrash_ = EntryInfo();
 }

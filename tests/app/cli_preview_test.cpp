@@ -225,7 +225,7 @@ TEST(PreviewCommand, CountsTheFoldersItCouldNotSearch) {
   });
   const std::string g0 = "Search masks\tFile\t0\t" + drive + "/";
   EXPECT_EQ(0u, outputs.find("0 0\n" + g0 + "mine.tmp\nFound: 1 entry, 0 MB\n"
-                             "Not searched: 1 folders\n  " + drive + "/closed\n{")) << outputs;
+                             "Not searched: 1 folder\n  " + drive + "/closed\n{")) << outputs;
   EXPECT_NE(std::string::npos,
             outputs.find(", \"notSearched\": {\"count\": 1, \"folders\": [\"" + drive +
                          "/closed\"]}}\n"))
@@ -286,7 +286,7 @@ TEST(PreviewCommand, ATickedDriveThatIsGoneIsNotSearched) {
   const CliResult run = RunSweeplineCli({"--config", config, "preview"});
   EXPECT_EQ(0, run.exitCode) << run.err;
   EXPECT_EQ("Search masks\tFile\t0\t" + here + "/b.tmp\nFound: 1 entry, 0 MB\n"
-            "Not searched: 1 folders\n  " + gone + "\n",
+            "Not searched: 1 folder\n  " + gone + "\n",
             run.out);
 }
 

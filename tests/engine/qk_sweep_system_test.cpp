@@ -236,6 +236,7 @@ TEST(RecycleBinSweep, NoOtherWalkEntersATrash) {
   WriteFile(d + "/tmp/junk", "");
   SetOwnerOfTree(d, kOrdinaryUid);  // the file-mask sweep takes only users' files
   for (const std::string& own : {d, home.Home(), data, d + "/tmp"}) SetOwner(own, 0);
+  SetOwnerOfTree(data, 0);  // the running user's own trash, as the trash sweep takes only that
   chmod((d + "/.Trash").c_str(), 01777);
   struct Row {
     bool trashSweep;

@@ -4,8 +4,9 @@ import subprocess
 
 # An option word: "-h", "--drive"; not the dash inside "read-only" or "Ctrl-C".
 OPTION = re.compile(r"(?<![\w-])(--?[a-z][a-z-]*)")
-# A command line of the usage text: two spaces, then the command's synopsis.
-COMMAND_LINE = re.compile(r"^  (?! )(\S+)", re.MULTILINE)
+# A command line of the usage text: two spaces, then the command's synopsis (an option
+# line such as "  --folder PATH" is no command).
+COMMAND_LINE = re.compile(r"^  (?![ -])(\S+)", re.MULTILINE)
 
 
 def help_text(cli):
