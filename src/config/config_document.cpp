@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/flag_settings.h"
 #include "config/qk_config_file.h"
 #include "config/xml_writer.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr int32_t kWriterCapacity = 4096;
 
 using NamedList = std::pair<const char*, const TStringList*>;
-using NamedFlag = std::pair<const char*, TQKFlag>;
 
 // A section holding one element per entry of each list, the lists one after the other.
 void WriteLists(TXMLWriter& writer, const char* section, const std::vector<NamedList>& lists) {
@@ -26,42 +26,35 @@ void WriteLists(TXMLWriter& writer, const char* section, const std::vector<Named
   writer.EndTag();
 }
 
-void AddFlags(TXMLWriter& writer, const std::vector<NamedFlag>& flags) {
-  for (const auto& [name, flag] : flags) writer.AddAttribute(name, std::to_string(flag));
+// The flags of `section` as attributes, in the order of the table.
+void AddFlags(TXMLWriter& writer, const TQKRecordConfig& settings, TQKFlagSection section) {
+  for (const TQKFlagSetting& setting : FlagSettings())
+    if (setting.section == section)
+      writer.AddAttribute(setting.name, std::to_string(setting.flagOf(settings)));
 }
 
-void WriteDeleteFiles(TXMLWriter& writer, const TQKDeleteFiles& deleteFiles) {
+void WriteDeleteFiles(TXMLWriter& writer, const TQKRecordConfig& settings) {
   writer.StartTag("DeleteFiles");
-  if (deleteFiles.Mode == dmMoveToRecycleBin) writer.AddAttribute("MoveToRecycleBin", "1");
-  if (deleteFiles.Mode == dmShred) writer.AddAttribute("Shred", "1");
-  AddFlags(writer, {{"ConformationDialog", deleteFiles.ConformationDialog}});
+  if (settings.DeleteFiles.Mode == dmMoveToRecycleBin) writer.AddAttribute("MoveToRecycleBin", "1");
+  if (settings.DeleteFiles.Mode == dmShred) writer.AddAttribute("Shred", "1");
+  AddFlags(writer, settings, TQKFlagSection::DeleteFiles);
   writer.EndTag();
 }
 
-void WriteBrowsers(TXMLWriter& writer, const TQKBrowserFlags& browsers) {
+void WriteBrowsers(TXMLWriter& writer, const TQKRecordConfig& settings) {
   writer.StartTag("Browsers");
-  AddFlags(writer, {{"InternetExplorer", browsers.InternetExplorer},
-                    {"Firefox", browsers.Firefox},
-                    {"Opera", browsers.Opera},
-                    {"Safari", browsers.Safari},
-                    {"Chrome", browsers.Chrome}});
+  AddFlags(writer, settings, TQKFlagSection::Browsers);
   writer.StartTag("Options");
-  AddFlags(writer, {{"Cookies", browsers.Options.Cookies},
-                    {"Cache", browsers.Options.Cache},
-                    {"History", browsers.Options.History}});
+  AddFlags(writer, settings, TQKFlagSection::BrowserOptions);
   writer.EndTag();
   writer.EndTag();
 }
 
-void WriteAdditionalOptions(TXMLWriter& writer, const TQKAdditionalOptions& options) {
+void WriteAdditionalOptions(TXMLWriter& writer, const TQKRecordConfig& settings) {
   writer.StartTag("AdditionalOptions");
-  AddFlags(writer, {{"FileSearchMasks", options.FileSearchMasks},
-                    {"TemporaryDirectory", options.TemporaryDirectory},
-                    {"RecentDocuments", options.RecentDocuments},
-                    {"RecycleBin", options.RecycleBin},
-                    {"OldUpdateFiles", options.OldUpdateFiles},
-                    {"SystemLog", options.SystemLog}});
-  writer.AddAttribute("TemporaryMinimumAge", std::to_string(options.TemporaryMinimumAge));
+  AddFlags(writer, settings, TQKFlagSection::AdditionalOptions);
+  writer.AddAttribute("TemporaryMinimumAge",
+                      std::to_string(settings.AdditionalOptions.TemporaryMinimumAge));
   writer.EndTag();
 }
 
@@ -82,9 +75,9 @@ std::string ConfigDocumentText(const TQKRecordConfig& settings) {
   WriteLists(writer, "FileSearchMasks", {{"FileMask", &settings.FileSearchMasks}});
   WriteLists(writer, "Exceptions", {{"FileMask", &settings.Exceptions.FileMasks},
                                     {"DirectoryMask", &settings.Exceptions.DirectoryMasks}});
-  WriteDeleteFiles(writer, settings.DeleteFiles);
-  WriteBrowsers(writer, settings.Browsers);
-  WriteAdditionalOptions(writer, settings.AdditionalOptions);
+  WriteDeleteFiles(writer, settings);
+  WriteBrowsers(writer, settings);
+  WriteAdditionalOptions(writer, settings);
   WriteDrives(writer, settings.Drives);
   writer.EndTag();
   return writer.GetAnsiText();

@@ -9,6 +9,7 @@
 
 #include "config/LibXmlParser.h"
 #include "config/config_flags.h"
+#include "config/flag_settings.h"
 #include "config/qk_config_file.h"
 #include "config/text_encoding.h"
 #include "platform/path_text.h"
@@ -37,7 +38,6 @@ class TConfigScanner : public TXmlParser {
   }
 };
 
-using TFlagTable = std::vector<std::pair<const char*, TQKFlag*>>;
 using TItemSink = std::function<void(size_t item, const std::string& text)>;
 
 class TConfigReader {
@@ -87,13 +87,13 @@ class TConfigReader {
       ReadListSection("Exceptions", {"FileMask", "DirectoryMask"},
                       {&settings_.Exceptions.FileMasks, &settings_.Exceptions.DirectoryMasks});
     } else if (name == "DeleteFiles") {
-      ReadDeleteFilesAttributes();
+      ApplyFlags(TQKFlagSection::DeleteFiles, &TConfigReader::ApplyDeleteMode);
       if (hasContent) SkipToEndTag("DeleteFiles");
     } else if (name == "Browsers") {
-      ApplyFlags(BrowserFlags());
+      ApplyFlags(TQKFlagSection::Browsers);
       if (hasContent) ReadBrowserOptions();
     } else if (name == "AdditionalOptions") {
-      ApplyFlags(AdditionalFlags(), &TConfigReader::ApplyAdditionalValue);
+      ApplyFlags(TQKFlagSection::AdditionalOptions, &TConfigReader::ApplyAdditionalValue);
       if (hasContent) SkipToEndTag("AdditionalOptions");
     } else if (name == "Drives") {
       ReadDrives();
@@ -150,31 +150,22 @@ class TConfigReader {
     }
   }
 
-  void ReadDeleteFilesAttributes() {
-    TQKDeleteFiles& deleteFiles = settings_.DeleteFiles;
-    const TAttrList& attributes = scanner_.PartAttributes();
-    for (int i = 0; i < attributes.Count(); ++i) {
-      const std::string& name = attributes.NameAt(i);
-      if (name == "ConformationDialog") {
-        ApplyFlagValue(attributes.ValueAt(i), deleteFiles.ConformationDialog);
-      } else if (name == "MoveToRecycleBin" || name == "Shred") {
-        const TQKDeleteMode mode = name == "Shred" ? dmShred : dmMoveToRecycleBin;
-        TQKFlag chosen = deleteFiles.Mode == mode;
-        ApplyFlagValue(attributes.ValueAt(i), chosen);
-        if (chosen) deleteFiles.Mode = mode;
-      } else {
-        QK_ASSERT(false);
-      }
-    }
+  // The attributes of DeleteFiles that are no flags: "MoveToRecycleBin" and "Shred", which
+  // choose their mode when on. False for any other name.
+  bool ApplyDeleteMode(const std::string& name, const std::string& value) {
+    if (name != "MoveToRecycleBin" && name != "Shred") return false;
+    const TQKDeleteMode mode = name == "Shred" ? dmShred : dmMoveToRecycleBin;
+    TQKFlag chosen = settings_.DeleteFiles.Mode == mode;
+    ApplyFlagValue(value, chosen);
+    if (chosen) settings_.DeleteFiles.Mode = mode;
+    return true;
   }
 
   void ReadBrowserOptions() {
     for (NextPart(); !AtEndTag("Browsers"); NextPart()) {
       if (!AtStartOrEmptyTag()) continue;
       QK_ASSERT(scanner_.PartName() == "Options");
-      TQKBrowserOptions& options = settings_.Browsers.Options;
-      ApplyFlags({{"Cookies", &options.Cookies}, {"Cache", &options.Cache},
-                  {"History", &options.History}});
+      ApplyFlags(TQKFlagSection::BrowserOptions);
       if (scanner_.PartKind() == xkStartTag) SkipToEndTag("Options");
     }
   }
@@ -183,19 +174,6 @@ class TConfigReader {
   // way ends the reading.
   void SkipToEndTag(const char* name) {
     for (NextPart(); !AtEndTag(name); NextPart()) QK_ASSERT(!AtStartOrEmptyTag());
-  }
-
-  TFlagTable BrowserFlags() {
-    TQKBrowserFlags& b = settings_.Browsers;
-    return {{"InternetExplorer", &b.InternetExplorer}, {"Firefox", &b.Firefox},
-            {"Opera", &b.Opera}, {"Safari", &b.Safari}, {"Chrome", &b.Chrome}};
-  }
-
-  TFlagTable AdditionalFlags() {
-    TQKAdditionalOptions& a = settings_.AdditionalOptions;
-    return {{"FileSearchMasks", &a.FileSearchMasks}, {"TemporaryDirectory", &a.TemporaryDirectory},
-            {"RecentDocuments", &a.RecentDocuments}, {"RecycleBin", &a.RecycleBin},
-            {"OldUpdateFiles", &a.OldUpdateFiles},   {"SystemLog", &a.SystemLog}};
   }
 
   // The attributes of AdditionalOptions that are no flags: "TemporaryMinimumAge", hours as a
@@ -208,18 +186,19 @@ class TConfigReader {
     return true;
   }
 
-  // Applies every attribute of the part to the flag of its name, or with `other` when that
-  // takes it; any other name ends the reading.
-  void ApplyFlags(const TFlagTable& flags,
+  // Applies every attribute of the part to the flag of its name in `section`, or with
+  // `other` when that takes it; any other name ends the reading.
+  void ApplyFlags(TQKFlagSection section,
                   bool (TConfigReader::*other)(const std::string&, const std::string&) = nullptr) {
     const TAttrList& attributes = scanner_.PartAttributes();
     for (int i = 0; i < attributes.Count(); ++i) {
       if (other && (this->*other)(attributes.NameAt(i), attributes.ValueAt(i))) continue;
-      const auto flag = std::find_if(flags.begin(), flags.end(), [&](const auto& entry) {
-        return attributes.NameAt(i) == entry.first;
-      });
-      QK_ASSERT(flag != flags.end());
-      ApplyFlagValue(attributes.ValueAt(i), *flag->second);
+      const auto flag = std::find_if(
+          FlagSettings().begin(), FlagSettings().end(), [&](const TQKFlagSetting& setting) {
+            return setting.section == section && attributes.NameAt(i) == setting.name;
+          });
+      QK_ASSERT(flag != FlagSettings().end());
+      ApplyFlagValue(attributes.ValueAt(i), flag->flagIn(settings_));
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/flag_settings.h"
 #include "i18n/gnugettext.h"
 #include "platform/config_location.h"
 #include "platform/path_text.h"
@@ -47,8 +48,6 @@ void FillDefaultDrives(TQKRecordDrives& drives) {
   }
 }
 
-TQKFlag FlagOf(bool on) { return on ? 1 : 0; }
-
 }  // namespace
 
 TQKConfig::TQKConfig(std::string fileName) : FileName(std::move(fileName)) { ResetToDefaults(); }
@@ -72,14 +71,10 @@ void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
                                      kDefaultFileExceptions.end());
   record.Exceptions.DirectoryMasks.assign(kDefaultDirectoryExceptions.begin(),
                                           kDefaultDirectoryExceptions.end());
-  record.DeleteFiles = TQKDeleteFiles{dmRemove, 1};
-  record.Browsers.InternetExplorer = FlagOf(InstalledBrowsers.InternetExplorer);
-  record.Browsers.Firefox = FlagOf(InstalledBrowsers.Firefox);
-  record.Browsers.Opera = FlagOf(InstalledBrowsers.Opera);
-  record.Browsers.Safari = FlagOf(InstalledBrowsers.Safari);
-  record.Browsers.Chrome = FlagOf(InstalledBrowsers.Chrome);
-  record.Browsers.Options = TQKBrowserOptions{1, 1, 1};
-  record.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1};
+  record.DeleteFiles.Mode = dmRemove;
+  record.AdditionalOptions.TemporaryMinimumAge = TQKAdditionalOptions{}.TemporaryMinimumAge;
+  for (const TQKFlagSetting& setting : FlagSettings())
+    setting.flagIn(record) = setting.FactoryValue(InstalledBrowsers);
   FillDefaultDrives(record.Drives);
 }
 

@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "config/qk_config.h"
 
 class QCheckBox;
@@ -68,10 +71,8 @@ class TFrmOptions : public QDialog {
                             QPushButton* add, QPushButton* remove);
   void ConnectHandlers();
   void EnableInstalledBrowsers();
-  // Calls visitBox(check box, flag of `rec`) and visitItem(browser item, flag of `rec`) for
-  // every flag the dialog shows, in the order the settings are loaded.
-  template <typename Record, typename VisitBox, typename VisitItem>
-  void ForEachFlag(Record& rec, VisitBox visitBox, VisitItem visitItem) const;
+  // Each check box and the full name of the flag setting it ticks (FlagSettingNamed).
+  std::vector<std::pair<QCheckBox*, const char*>> FlagBoxes() const;
   void ShowHintInStatusBar(const QString& hint);
   // Asks for a mask with the input box; the empty text when cancelled.
   QString AskForMask(const char* title, const char* prompt);

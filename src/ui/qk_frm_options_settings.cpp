@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "config/flag_settings.h"
 #include "front/option_browsers.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "ui/qk_check_list_box.h"
@@ -24,20 +25,17 @@ Qt::CheckState CheckStateOf(TQKFlag flag) { return flag != 0 ? Qt::Checked : Qt:
 
 }  // namespace
 
-template <typename Record, typename VisitBox, typename VisitItem>
-void TFrmOptions::ForEachFlag(Record& rec, VisitBox visitBox, VisitItem visitItem) const {
-  visitBox(cbConformationDialog, rec.DeleteFiles.ConformationDialog);
-  for (int row = 0; row < clbBrowsers->count(); ++row)
-    visitItem(clbBrowsers->item(row), rec.Browsers.*kBrowserItems[row].setting);
-  visitBox(cbCookies, rec.Browsers.Options.Cookies);
-  visitBox(cbCache, rec.Browsers.Options.Cache);
-  visitBox(cbHistory, rec.Browsers.Options.History);
-  visitBox(cbFileSearchMasks, rec.AdditionalOptions.FileSearchMasks);
-  visitBox(cbTemporaryDirectory, rec.AdditionalOptions.TemporaryDirectory);
-  visitBox(cbRecentDocuments, rec.AdditionalOptions.RecentDocuments);
-  visitBox(cbRecycleBin, rec.AdditionalOptions.RecycleBin);
-  visitBox(cbOldUpdates, rec.AdditionalOptions.OldUpdateFiles);
-  visitBox(cbSystemLog, rec.AdditionalOptions.SystemLog);
+std::vector<std::pair<QCheckBox*, const char*>> TFrmOptions::FlagBoxes() const {
+  return {{cbConformationDialog, "DeleteFiles.ConformationDialog"},
+          {cbCookies, "Browsers.Options.Cookies"},
+          {cbCache, "Browsers.Options.Cache"},
+          {cbHistory, "Browsers.Options.History"},
+          {cbFileSearchMasks, "AdditionalOptions.FileSearchMasks"},
+          {cbTemporaryDirectory, "AdditionalOptions.TemporaryDirectory"},
+          {cbRecentDocuments, "AdditionalOptions.RecentDocuments"},
+          {cbRecycleBin, "AdditionalOptions.RecycleBin"},
+          {cbOldUpdates, "AdditionalOptions.OldUpdateFiles"},
+          {cbSystemLog, "AdditionalOptions.SystemLog"}};
 }
 
 void TFrmOptions::LoadSettings(const TQKRecordConfig& rec) {
@@ -58,9 +56,11 @@ void TFrmOptions::LoadSettings(const TQKRecordConfig& rec) {
   seTemporaryMinimumAge->setValue(
       static_cast<int>(std::min<uint32_t>(rec.AdditionalOptions.TemporaryMinimumAge,
                                           static_cast<uint32_t>(seTemporaryMinimumAge->maximum()))));
-  ForEachFlag(
-      rec, [](QCheckBox* box, TQKFlag flag) { box->setChecked(flag != 0); },
-      [](QListWidgetItem* item, TQKFlag flag) { item->setCheckState(CheckStateOf(flag)); });
+  for (int row = 0; row < clbBrowsers->count(); ++row)
+    clbBrowsers->item(row)->setCheckState(
+        CheckStateOf(FlagSettingNamed(kBrowserItems[row].setting).flagOf(rec)));
+  for (const auto& [box, setting] : FlagBoxes())
+    box->setChecked(FlagSettingNamed(setting).flagOf(rec) != 0);
 }
 
 void TFrmOptions::StoreSettings() {
@@ -73,11 +73,11 @@ void TFrmOptions::StoreSettings() {
                                                                 : dmRemove;
   settings.AdditionalOptions.TemporaryMinimumAge =
       static_cast<uint32_t>(seTemporaryMinimumAge->value());
-  ForEachFlag(
-      settings, [](QCheckBox* box, TQKFlag& flag) { flag = box->isChecked() ? 1 : 0; },
-      [](QListWidgetItem* item, TQKFlag& flag) {
-        flag = item->checkState() == Qt::Checked ? 1 : 0;
-      });
+  for (int row = 0; row < clbBrowsers->count(); ++row)
+    FlagSettingNamed(kBrowserItems[row].setting).flagIn(settings) =
+        clbBrowsers->item(row)->checkState() == Qt::Checked ? 1 : 0;
+  for (const auto& [box, setting] : FlagBoxes())
+    FlagSettingNamed(setting).flagIn(settings) = box->isChecked() ? 1 : 0;
 }
 
 // A browser that is not installed keeps its item, greyed out, with its tick; a screen reader
@@ -85,7 +85,7 @@ void TFrmOptions::StoreSettings() {
 void TFrmOptions::EnableInstalledBrowsers() {
   for (int row = 0; row < clbBrowsers->count(); ++row) {
     QListWidgetItem* item = clbBrowsers->item(row);
-    const bool installed = config_.InstalledBrowsers.*kBrowserItems[row].installed;
+    const bool installed = IsInstalled(kBrowserItems[row], config_.InstalledBrowsers);
     item->setFlags(installed ? item->flags() | Qt::ItemIsEnabled
                              : item->flags() & ~Qt::ItemIsEnabled);
     item->setData(Qt::AccessibleDescriptionRole,

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "config/flag_settings.h"
 #include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
@@ -180,7 +181,7 @@ void TranslateBrowsers() {
 }
 
 bool BrowserInstalled(int row) {
-  return Options().config->InstalledBrowsers.*kBrowserItems[row].installed;
+  return IsInstalled(kBrowserItems[row], Options().config->InstalledBrowsers);
 }
 
 // A screen reader hears the hints as descriptions, and each browser as an item with its tick,
@@ -201,20 +202,18 @@ void rbtnRemoveClick() { EnableWindow(Item(cbRecycleBin), TRUE); }
 void rbtnMoveToRecycleBinClick() { EnableWindow(Item(cbRecycleBin), FALSE); }
 void rbtnShredClick() { EnableWindow(Item(cbRecycleBin), TRUE); }
 
-// The check boxes and their flags in `rec`, in the order the settings are loaded.
-template <typename Record, typename Visit>
-void ForEachCheckBox(Record& rec, Visit visit) {
-  visit(cbConformationDialog, rec.DeleteFiles.ConformationDialog);
-  visit(cbCookies, rec.Browsers.Options.Cookies);
-  visit(cbCache, rec.Browsers.Options.Cache);
-  visit(cbHistory, rec.Browsers.Options.History);
-  visit(cbFileSearchMasks, rec.AdditionalOptions.FileSearchMasks);
-  visit(cbTemporaryDirectory, rec.AdditionalOptions.TemporaryDirectory);
-  visit(cbRecentDocuments, rec.AdditionalOptions.RecentDocuments);
-  visit(cbRecycleBin, rec.AdditionalOptions.RecycleBin);
-  visit(cbOldUpdates, rec.AdditionalOptions.OldUpdateFiles);
-  visit(cbSystemLog, rec.AdditionalOptions.SystemLog);
-}
+// Each check box and the full name of the flag setting it ticks (FlagSettingNamed).
+const std::pair<int, const char*> kFlagBoxes[] = {
+    {cbConformationDialog, "DeleteFiles.ConformationDialog"},
+    {cbCookies, "Browsers.Options.Cookies"},
+    {cbCache, "Browsers.Options.Cache"},
+    {cbHistory, "Browsers.Options.History"},
+    {cbFileSearchMasks, "AdditionalOptions.FileSearchMasks"},
+    {cbTemporaryDirectory, "AdditionalOptions.TemporaryDirectory"},
+    {cbRecentDocuments, "AdditionalOptions.RecentDocuments"},
+    {cbRecycleBin, "AdditionalOptions.RecycleBin"},
+    {cbOldUpdates, "AdditionalOptions.OldUpdateFiles"},
+    {cbSystemLog, "AdditionalOptions.SystemLog"}};
 
 void LoadMasks(int id, const TStringList& masks) {
   TQKMaskListBox& list = MaskList(id);
@@ -428,9 +427,11 @@ void LoadSettings(const TQKRecordConfig& rec) {
                 FALSE);
   options.loading = true;
   for (int row = 0; row < 5; ++row)
-    ListView_SetCheckState(Item(clbBrowsers), row, rec.Browsers.*kBrowserItems[row].setting != 0);
+    ListView_SetCheckState(Item(clbBrowsers), row,
+                           FlagSettingNamed(kBrowserItems[row].setting).flagOf(rec) != 0);
   options.loading = false;
-  ForEachCheckBox(rec, [](int id, TQKFlag flag) { SetChecked(id, flag != 0); });
+  for (const auto& [id, setting] : kFlagBoxes)
+    SetChecked(id, FlagSettingNamed(setting).flagOf(rec) != 0);
 }
 
 void StoreSettings() {
@@ -446,8 +447,9 @@ void StoreSettings() {
   settings.AdditionalOptions.TemporaryMinimumAge =
       valid ? std::min<uint32_t>(hours, kMaxMinimumAgeHours) : 0;
   for (int row = 0; row < 5; ++row)
-    settings.Browsers.*kBrowserItems[row].setting = BrowserTicked(row) ? 1 : 0;
-  ForEachCheckBox(settings, [](int id, TQKFlag& flag) { flag = Checked(id) ? 1 : 0; });
+    FlagSettingNamed(kBrowserItems[row].setting).flagIn(settings) = BrowserTicked(row) ? 1 : 0;
+  for (const auto& [id, setting] : kFlagBoxes)
+    FlagSettingNamed(setting).flagIn(settings) = Checked(id) ? 1 : 0;
 }
 
 void AddMask(const std::string& text, int listId) {

@@ -3,10 +3,10 @@
 // `config --save` writes the settings in force to the configuration file.
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "app/cli/cli.h"
 #include "app/cli/text_field.h"
+#include "config/flag_settings.h"
 #include "config/qk_config_file.h"
 
 namespace {
@@ -16,8 +16,6 @@ constexpr int kExitNotSaved = 1;
 void PrintField(const char* name, const std::string& value) {
   std::printf("%s: %s\n", name, EscapeField(value).c_str());
 }
-
-void PrintFlag(const char* name, TQKFlag flag) { PrintField(name, std::to_string(flag)); }
 
 void PrintList(const char* name, const TStringList& entries) {
   PrintField(name, std::to_string(entries.size()));
@@ -39,24 +37,8 @@ void PrintSettings(const TQKRecordConfig& s) {
   PrintList("Exceptions.FileMasks", s.Exceptions.FileMasks);
   PrintList("Exceptions.DirectoryMasks", s.Exceptions.DirectoryMasks);
   PrintField("DeleteFiles.Mode", ModeText(s.DeleteFiles.Mode));
-  const std::pair<const char*, TQKFlag> flags[] = {
-      {"DeleteFiles.ConformationDialog", s.DeleteFiles.ConformationDialog},
-      {"Browsers.InternetExplorer", s.Browsers.InternetExplorer},
-      {"Browsers.Firefox", s.Browsers.Firefox},
-      {"Browsers.Opera", s.Browsers.Opera},
-      {"Browsers.Safari", s.Browsers.Safari},
-      {"Browsers.Chrome", s.Browsers.Chrome},
-      {"Browsers.Options.Cookies", s.Browsers.Options.Cookies},
-      {"Browsers.Options.Cache", s.Browsers.Options.Cache},
-      {"Browsers.Options.History", s.Browsers.Options.History},
-      {"AdditionalOptions.FileSearchMasks", s.AdditionalOptions.FileSearchMasks},
-      {"AdditionalOptions.TemporaryDirectory", s.AdditionalOptions.TemporaryDirectory},
-      {"AdditionalOptions.RecentDocuments", s.AdditionalOptions.RecentDocuments},
-      {"AdditionalOptions.RecycleBin", s.AdditionalOptions.RecycleBin},
-      {"AdditionalOptions.OldUpdateFiles", s.AdditionalOptions.OldUpdateFiles},
-      {"AdditionalOptions.SystemLog", s.AdditionalOptions.SystemLog},
-  };
-  for (const auto& [name, flag] : flags) PrintFlag(name, flag);
+  for (const TQKFlagSetting& setting : FlagSettings())
+    PrintField(setting.FullName().c_str(), std::to_string(setting.flagOf(s)));
   PrintField("AdditionalOptions.TemporaryMinimumAge",
              std::to_string(s.AdditionalOptions.TemporaryMinimumAge) + " hours");
   PrintField("Drives", std::to_string(s.Drives.Entries.size()));
