@@ -1,4 +1,4 @@
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 
 #include <algorithm>
 #include <cstdlib>
