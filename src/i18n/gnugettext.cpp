@@ -6,8 +6,8 @@
 #include "i18n/fill_format.h"
 #include "i18n/libintl_catalog.h"
 #include "i18n/mo_file.h"
+#include "platform/qk_assert.h"
 #include "platform/resources.h"
-#include "system/qk_assert.h"
 
 namespace {
 

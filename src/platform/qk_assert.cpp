@@ -1,4 +1,4 @@
-#include "system/qk_assert.h"
+#include "platform/qk_assert.h"
 
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
