@@ -42,6 +42,16 @@ std::string WithCarriageReturnsBeforeLineFeeds(const std::string& text) {
   return result;
 }
 
+// The text of a failed check in the interface language: its format is looked up first.
+std::string TranslatedAssertionText(const std::string& message, const std::string& unit,
+                                    int line) {
+  return FillFormat(TranslateText("%s (%s, line %d)"), {message, unit, std::to_string(line)});
+}
+
+// Failed checks speak the interface language as soon as the text lookup is linked in.
+[[maybe_unused]] const bool assertionsTranslated =
+    (SetAssertionText(&TranslatedAssertionText), true);
+
 }  // namespace
 
 TGnuGettextInstance::TGnuGettextInstance() : TGnuGettextInstance(ResourcePath("locale")) {}

@@ -1,7 +1,10 @@
 #include "platform/qk_assert.h"
 
-#include "i18n/fill_format.h"
-#include "i18n/gnugettext.h"
+namespace {
+
+TAssertionText assertionText = &PlainAssertionText;
+
+}  // namespace
 
 std::string AssertionUnitName(const char* file) {
   std::string name(file);
@@ -12,7 +15,12 @@ std::string AssertionUnitName(const char* file) {
   return name;
 }
 
+std::string PlainAssertionText(const std::string& message, const std::string& unit, int line) {
+  return message + " (" + unit + ", line " + std::to_string(line) + ")";
+}
+
+void SetAssertionText(TAssertionText text) { assertionText = text; }
+
 void RaiseAssertion(const std::string& message, const char* file, int line) {
-  throw EAssertionFailed(FillFormat(TranslateText("%s (%s, line %d)"),
-                                   {message, AssertionUnitName(file), std::to_string(line)}));
+  throw EAssertionFailed(assertionText(message, AssertionUnitName(file), line));
 }
