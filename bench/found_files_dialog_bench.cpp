@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "found_files_bench_common.h"
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 #include "ui/qk_frm_select.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "found_files_bench_common.h"
+#include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_frm_dialogs.h"
 #include "ui_win32/qk_frm_select.h"

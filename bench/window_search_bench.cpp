@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
 #include "ui/qk_startup.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/qk_types.h"
+#include "platform/string_list.h"
 
 // How found entries are deleted.
 enum TQKDeleteMode : uint8_t { dmRemove = 0, dmMoveToRecycleBin = 1, dmShred = 2 };

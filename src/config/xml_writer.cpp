@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/text_encoding.h"
-#include "system/qk_assert.h"
+#include "platform/qk_assert.h"
 
 namespace {
 

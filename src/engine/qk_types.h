@@ -8,8 +8,7 @@
 
 #include "engine/text_arena.h"
 #include "platform/remover.h"
-
-using TStringList = std::vector<std::string>;
+#include "platform/string_list.h"
 
 // Record kinds.
 enum : uint8_t { kKindFile = 0, kKindDirectory = 1 };

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "front/path_sort.h"
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 
 namespace {
 

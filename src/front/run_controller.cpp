@@ -3,8 +3,8 @@
 #include "engine/Masks.h"
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
+#include "platform/qk_assert.h"
 #include "system/environment_warnings.h"
-#include "system/qk_assert.h"
 
 TQKRunController::TQKRunController(TQKConfig& config, TQKThreadOwner& owner, TQKRunView& view)
     : config_(config), owner_(owner), view_(view) {}

@@ -1,10 +1,10 @@
 #include "front/run_texts.h"
 
 #include "engine/qk_files.h"
+#include "front/qk_helper.h"
 #include "front/run_progress.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
-#include "system/qk_helper.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "i18n/fill_format.h"
 #include "i18n/libintl_catalog.h"
 #include "i18n/mo_file.h"
+#include "platform/qk_assert.h"
 #include "platform/resources.h"
-#include "system/qk_assert.h"
 
 namespace {
 
@@ -41,6 +41,16 @@ std::string WithCarriageReturnsBeforeLineFeeds(const std::string& text) {
   }
   return result;
 }
+
+// The text of a failed check in the interface language: its format is looked up first.
+std::string TranslatedAssertionText(const std::string& message, const std::string& unit,
+                                    int line) {
+  return FillFormat(TranslateText("%s (%s, line %d)"), {message, unit, std::to_string(line)});
+}
+
+// Failed checks speak the interface language as soon as the text lookup is linked in.
+[[maybe_unused]] const bool assertionsTranslated =
+    (SetAssertionText(&TranslatedAssertionText), true);
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/catalog_marker.h"
+
 // A catalog file that exists but is not a valid GNU gettext catalog. The text is
 // "This file is not a valid GNU gettext mo file: " followed by the file's path.
 class EGGIOError : public std::runtime_error {
@@ -31,10 +33,6 @@ class TTranslationProblemReporter {
   // Called on the translator's thread, during the lookup that met the problem.
   virtual void ReportProblem(const std::string& caption, const std::string& text) = 0;
 };
-
-// Marks an English text for the catalogs where the code can't look it up itself (it is shown
-// when no translation can be in force).
-#define GG_TEXT_NOOP(text) text
 
 class TGnuGettextInstance {
  public:

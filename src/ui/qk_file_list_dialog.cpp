@@ -7,8 +7,8 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "front/qk_helper.h"
 #include "i18n/qt/gnugettext_qt.h"
-#include "system/qk_helper.h"
 #include "ui/qk_modal.h"
 
 namespace {

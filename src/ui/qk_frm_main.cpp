@@ -10,13 +10,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "front/qk_helper.h"
 #include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
 #include "platform/system_info.h"
 #include "system/globals.h"
-#include "system/qk_helper.h"
 #include "system/qk_paths.h"
 #include "ui/qk_picture_box.h"
 #include "ui/qk_picture_file.h"

@@ -4,10 +4,10 @@
 #include <QMenuBar>
 
 #include "front/language_names.h"
+#include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
-#include "system/qk_helper.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"

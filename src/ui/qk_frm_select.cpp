@@ -15,11 +15,11 @@
 #include <algorithm>
 
 #include "front/group_summary.h"
+#include "front/qk_helper.h"
 #include "front/run_texts.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
-#include "system/qk_helper.h"
 
 TFrmSelect* FrmSelect = nullptr;
 

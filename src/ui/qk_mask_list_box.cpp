@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/Masks.h"
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 
 namespace {
 

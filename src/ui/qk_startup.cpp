@@ -5,11 +5,11 @@
 #include <QMessageBox>
 #include <cstdio>
 
+#include "front/qk_helper.h"
 #include "front/usage_text.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
 #include "system/UtilFuncs.h"
-#include "system/qk_helper.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"

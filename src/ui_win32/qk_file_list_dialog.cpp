@@ -1,8 +1,8 @@
 #include "ui_win32/qk_file_list_dialog.h"
 
+#include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
 #include "platform/windows/win_text.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_screen.h"
 #include "ui_win32/qk_text_width.h"
 

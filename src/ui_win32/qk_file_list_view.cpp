@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "front/qk_helper.h"
 #include "front/record_ticks.h"
 #include "platform/windows/win_text.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_screen.h"
 
 namespace {

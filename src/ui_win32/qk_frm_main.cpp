@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "front/qk_helper.h"
 #include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "system/globals.h"
-#include "system/qk_helper.h"
 #include "system/qk_paths.h"
 #include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_screen.h"

@@ -1,11 +1,11 @@
 // The main window's commands: its buttons, its menu with the help links, and the language
 // menu.
 #include "front/language_names.h"
+#include "front/qk_helper.h"
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_accessible.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_dialogs.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "front/group_summary.h"
+#include "front/qk_helper.h"
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/windows/win_text.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_accessible.h"
 #include "ui_win32/qk_accessible_names.h"
 #include "ui_win32/qk_anchors.h"

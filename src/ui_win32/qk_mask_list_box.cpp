@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Masks.h"
+#include "front/qk_helper.h"
 #include "platform/windows/win_text.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_text_width.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "front/qk_helper.h"
 #include "front/usage_text.h"
 #include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_dialogs.h"

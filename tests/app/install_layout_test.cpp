@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
-#include "system/qk_helper.h"
 
 extern char** environ;
 

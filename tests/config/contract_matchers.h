@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "system/qk_assert.h"
+#include "platform/qk_assert.h"
 
 namespace sweepline::test {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "system/qk_assert.h"
+#include "platform/qk_assert.h"
 
 namespace {
 

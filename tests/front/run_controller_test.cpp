@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "front/qk_helper.h"
 #include "front/run_controller.h"
 #include "support/holding_child.h"
 #include "support/pumping_owner.h"
 #include "support/sandbox.h"
 #include "support/search_fixtures.h"
-#include "system/qk_helper.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/qk_files.h"
+#include "front/qk_helper.h"
 #include "front/run_progress.h"
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
-#include "system/qk_helper.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
 #include "platform/resources.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
-#include "system/qk_helper.h"
 #include "ui/options_fixture.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_options.h"

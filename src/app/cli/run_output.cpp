@@ -7,9 +7,9 @@
 
 #include "app/cli/json_text.h"
 #include "app/cli/text_field.h"
+#include "front/qk_helper.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
-#include "system/qk_helper.h"
 
 namespace {
 

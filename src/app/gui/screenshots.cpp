@@ -15,9 +15,9 @@
 
 #include "engine/qk_files.h"
 #include "front/deletion_picture.h"
+#include "front/qk_helper.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "system/UtilFuncs.h"
-#include "system/qk_helper.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"

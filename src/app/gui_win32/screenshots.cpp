@@ -19,7 +19,7 @@
 #include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 #include "ui_win32/qk_dialog_ids.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_deleted.h"

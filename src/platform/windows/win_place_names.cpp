@@ -1,4 +1,4 @@
-#include "i18n/gnugettext.h"
+#include "platform/catalog_marker.h"
 #include "platform/place_names.h"
 
 const char* TrashPlaceName() { return GG_TEXT_NOOP("Recycle Bin"); }

@@ -2,8 +2,8 @@
 // and the helper services.
 #include <gtest/gtest.h>
 
+#include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
-#include "system/qk_helper.h"
 #include "ui_win32/qk_language.h"
 #include "ui_win32/qk_startup.h"
 

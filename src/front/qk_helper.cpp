@@ -1,4 +1,4 @@
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
 #include "platform/place_names.h"
+#include "platform/qk_assert.h"
 #include "platform/user_locale.h"
-#include "system/qk_assert.h"
 
 std::unique_ptr<TQKHelper> Helper;
 

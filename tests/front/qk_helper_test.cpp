@@ -1,4 +1,4 @@
-#include "system/qk_helper.h"
+#include "front/qk_helper.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +8,9 @@
 
 #include "config/qk_config.h"
 #include "i18n/gnugettext.h"
+#include "platform/qk_assert.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
-#include "system/qk_assert.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The drive captions, apart from the other helper services because they need the machine's
 // drive list.
+#include "front/qk_helper.h"
 #include "platform/desktop.h"
-#include "system/qk_helper.h"
 
 std::string TQKHelper::DriveDisplayName(const std::string& root) const {
   TQKDriveType type = TQKDriveType::Fixed;

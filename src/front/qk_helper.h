@@ -1,4 +1,4 @@
-// Small services shared by the windows and the cleaning engine: display texts of record kinds
+// Small services shared by the programs and their windows: display texts of record kinds
 // and groups, list-view comparisons, size texts, drive captions, the file manager, the
 // scroll-width rule of list boxes, the command line, and the mask-array operations.
 #pragma once

@@ -1,4 +1,4 @@
-#include "system/qk_assert.h"
+#include "platform/qk_assert.h"
 
 #include <gtest/gtest.h>
 
