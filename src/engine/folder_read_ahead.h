@@ -17,8 +17,9 @@
 // looks up most of the entries it reads (a search that takes nearly everything) is bound by
 // those lookups rather than by the disk: once it has made many of them, a thread for each
 // other processor starts at once to make them ahead of the walk, and the walk itself, rather
-// than wait for a folder a thread is reading, reads the next one nobody has started. The folders read or being read ahead hold at most `maxFolders` descriptors. No thread
-// outlives the object.
+// than wait for a folder a thread is reading, reads the next one nobody has started. The
+// folders read or being read ahead hold at most `maxFolders` descriptors. No thread outlives
+// the object.
 #pragma once
 
 #include <chrono>
