@@ -2,6 +2,7 @@
 
 #include "engine/Masks.h"
 #include "front/run_texts.h"
+#include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "platform/qk_assert.h"
 #include "system/environment_warnings.h"
@@ -163,4 +164,13 @@ void TQKRunController::EndUnattended() {
   view_.EndUnattended(
       UnattendedSummary(config_.Settings.DeleteFiles.Mode, cleaned_bytes_, outcome),
       exit_status_);
+}
+
+std::string TQKRunController::SaveSettings() {
+  const std::string problem = SaveSettingsOrSayWhy(config_);
+  settings_unsaved_ = !problem.empty();
+  if (problem.empty()) return problem;
+  view_.SetStatusValue(problem);
+  if (!autorun_) view_.ShowMessage(problem);
+  return problem;
 }

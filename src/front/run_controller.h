@@ -48,9 +48,14 @@ class TQKRunController {
   // Shows the status label again in the current language (after a language switch).
   void Retranslate();
 
-  // The exit status of the program after an unattended run: 0 when every ticked entry was
-  // cleaned, 1 when the run was cancelled, stopped by an error or left entries behind.
-  int ExitStatus() const { return exit_status_; }
+  // Saves the settings (SaveSettingsOrSayWhy); when that fails, says so in the status and,
+  // unless the run is unattended, in a message. Returns the sentence ("" when saved).
+  std::string SaveSettings();
+
+  // The exit status of the program: 1 when the last save of the settings failed; after an
+  // unattended run 0 when every ticked entry was cleaned, 1 when the run was cancelled,
+  // stopped by an error or left entries behind.
+  int ExitStatus() const { return settings_unsaved_ ? 1 : exit_status_; }
 
  private:
   void StartSearch();
@@ -77,6 +82,7 @@ class TQKRunController {
   bool cancelled_ = false;
   bool autorun_ = false;
   int exit_status_ = 0;
+  bool settings_unsaved_ = false;  // the last save failed
   int64_t cleaned_bytes_ = 0;
   bool complete_ = true;
 };

@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include "front/qk_helper.h"
-#include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/resources.h"
@@ -281,17 +280,8 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!ended_unattended_) SaveSettings();
+  if (!ended_unattended_) run_.SaveSettings();
   event->accept();
-}
-
-std::string TFrmMain::SaveSettings() {
-  const std::string problem = SaveSettingsOrSayWhy(config_);
-  settings_unsaved_ = !problem.empty();
-  if (problem.empty()) return problem;
-  SetStatusValue(problem);
-  if (!run_.Autorun()) ShowMessage(problem);
-  return problem;
 }
 
 void TFrmMain::bbtnCloseClick() {

@@ -38,7 +38,7 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
   void SetAutorun(bool flag) { run_.SetAutorun(flag); }
   // The program's exit status: 1 after an unattended run that did not clean everything
   // ticked, or when the settings could not be saved the last time; else 0.
-  int ExitStatus() const { return settings_unsaved_ ? 1 : run_.ExitStatus(); }
+  int ExitStatus() const { return run_.ExitStatus(); }
 
   // Translates the window (again: re-translates it after a language switch).
   void Localize(bool again);
@@ -72,9 +72,6 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
   // Controls by state.
   void UpdateRunEnabled(bool allow);
 
-  // Saves the settings (SaveSettingsOrSayWhy); when that fails, says so in the status bar
-  // and, unless the run is unattended, in a message box. Returns the sentence ("" when saved).
-  std::string SaveSettings();
 
   // The view of the run (TQKRunView).
   void SetIdleControls(bool idle) override;
@@ -112,7 +109,6 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
 
   TQKRunController run_;
   bool shown_once_ = false;
-  bool settings_unsaved_ = false;  // the last save failed
   bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
   int launcher_permille_ = -1;  // what the launcher entry shows
 

@@ -108,7 +108,7 @@ void TFrmMain::ShowHelpLinks() {
 // OK writes the settings to the configuration file at once, so a session that ends without
 // closing the program keeps them.
 void TFrmMain::btnOptionsClick() {
-  if (FrmOptions->ShowModal() == QDialog::Accepted) SaveSettings();
+  if (FrmOptions->ShowModal() == QDialog::Accepted) run_.SaveSettings();
 }
 void TFrmMain::miAboutClick() { FrmAbout->ShowModal(); }
 

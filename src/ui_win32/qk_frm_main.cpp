@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "front/qk_helper.h"
-#include "front/settings_save.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/resources.h"
@@ -377,17 +376,8 @@ void TFrmMain::FormShow() {
 
 bool TFrmMain::FormClose() {
   if (run_.Running()) return false;
-  if (!ended_unattended_) SaveSettings();
+  if (!ended_unattended_) run_.SaveSettings();
   return true;
-}
-
-std::string TFrmMain::SaveSettings() {
-  const std::string problem = SaveSettingsOrSayWhy(config_);
-  settings_unsaved_ = !problem.empty();
-  if (problem.empty()) return problem;
-  SetStatusValue(problem);
-  if (!run_.Autorun()) ShowMessage(problem);
-  return problem;
 }
 
 void TFrmMain::bbtnCloseClick() {

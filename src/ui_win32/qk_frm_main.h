@@ -37,7 +37,7 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   void SetAutorun(bool flag) { run_.SetAutorun(flag); }
   // The program's exit status: 1 after an unattended run that did not clean everything
   // ticked, or when the settings could not be saved the last time; else 0.
-  int ExitStatus() const { return settings_unsaved_ ? 1 : run_.ExitStatus(); }
+  int ExitStatus() const { return run_.ExitStatus(); }
 
   // Shows the window (FormShow: an unattended run starts minimised).
   void Show(int showCommand);
@@ -79,9 +79,6 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   void UpdateRunEnabled(bool allow);
   void EnableMenuCommand(int id, bool enabled);
 
-  // Saves the settings (SaveSettingsOrSayWhy); when that fails, says so in the status bar
-  // and, unless the run is unattended, in a message box. Returns the sentence ("" when saved).
-  std::string SaveSettings();
 
   // The view of the run (TQKRunView).
   void SetIdleControls(bool idle) override;
@@ -120,7 +117,6 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   int permille_ = -1;             // the deletion's bar, -1 when hidden
   TQKTaskbarProgress taskbar_;
   TQKTrayNotice notice_;  // the end of an unattended run
-  bool settings_unsaved_ = false;  // the last save failed
   bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
 };
 

@@ -43,7 +43,7 @@ void TFrmMain::OnCommand(int id) {
 // OK writes the settings to the configuration file at once, so a session that ends without
 // closing the program keeps them.
 void TFrmMain::btnOptionsClick() {
-  if (ShowFrmOptions()) SaveSettings();
+  if (ShowFrmOptions()) run_.SaveSettings();
 }
 
 void TFrmMain::miAboutClick() {

@@ -71,7 +71,7 @@ void TFrmMain::ShowMessage(const std::string& text) {
 // (and that the settings could not be saved when so), and the program closes once the notice
 // is over (at once where there is no notification area).
 void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
-  const std::string problem = SaveSettings();
+  const std::string problem = run_.SaveSettings();
   ended_unattended_ = true;
   const std::string text = problem.empty() ? summary : summary + " " + problem;
   SetStatusValue(text);
