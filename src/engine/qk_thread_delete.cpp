@@ -47,6 +47,20 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
   }
 }
 
+namespace {
+
+TQKNotDeletedReason ReasonFor(HistoryCleanResult result) {
+  switch (result) {
+    case HistoryCleanResult::Cleaned: return ndNone;
+    case HistoryCleanResult::InUse: return ndInUse;
+    case HistoryCleanResult::Unavailable: return ndSqliteUnavailable;
+    case HistoryCleanResult::Failed: break;
+  }
+  return ndOther;
+}
+
+}  // namespace
+
 void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
   // Only the database the search found: not one put in its place since.
   EntryInfo now;
@@ -58,9 +72,7 @@ void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
   }
   const HistoryCleanResult result = RemoveFirefoxHistory(record.Path());
   record.Deleted = result == HistoryCleanResult::Cleaned;
-  record.NotDeleted = result == HistoryCleanResult::Cleaned ? ndNone
-                      : result == HistoryCleanResult::InUse ? ndInUse
-                                                            : ndOther;
+  record.NotDeleted = ReasonFor(result);
 }
 
 namespace {

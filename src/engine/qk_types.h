@@ -59,6 +59,7 @@ enum TQKNotDeletedReason : uint8_t {
   ndNoSafeTrash = 8,       // the drive's trash is not safe to use (details: the list's side table)
   ndPathTooLong = 9,       // longer than the recycle bin accepts
   ndLeftInPlace = 10,      // the trash reported success, yet the entry is still there
+  ndSqliteUnavailable = 11,  // a database to clean in place, on a system without SQLite
 };
 
 // Why a record stayed, beyond its reason: the folder concerned (the refused trash) and what is

@@ -1,8 +1,8 @@
 #include "system/places_history.h"
 
-#include <sqlite3.h>
-
 #include <memory>
+
+#include "platform/sqlite.h"
 
 namespace {
 
@@ -87,12 +87,12 @@ HistoryCleanResult ResultOf(int code) {
 }  // namespace
 
 HistoryCleanResult RemoveFirefoxHistory(const std::string& path) {
+  if (!SqliteAvailable()) return HistoryCleanResult::Unavailable;
   sqlite3* opened = nullptr;
   const int openCode = sqlite3_open_v2(
       path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   const Database db(opened);
   if (openCode != SQLITE_OK) return ResultOf(openCode);
-  sqlite3_extended_result_codes(db.get(), 1);
   int code = Run(db.get(), "PRAGMA secure_delete = ON");
   if (code == SQLITE_OK) code = Run(db.get(), "BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return ResultOf(code);

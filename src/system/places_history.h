@@ -8,6 +8,7 @@ enum class HistoryCleanResult {
   Cleaned,  // the history is gone, the bookmarks stay
   InUse,    // the database is locked or busy (the browser has it open): nothing was touched
   Failed,   // not a history database, or it could not be changed: nothing was touched
+  Unavailable,  // this system has no SQLite (Windows without winsqlite3.dll): nothing was touched
 };
 
 // Removes, in one transaction, every visit, the typed-input history, the page metadata, and

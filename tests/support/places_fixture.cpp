@@ -1,6 +1,6 @@
 #include "support/places_fixture.h"
 
-#include <sqlite3.h>
+#include "platform/sqlite.h"
 
 #include <gtest/gtest.h>
 

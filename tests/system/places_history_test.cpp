@@ -3,12 +3,12 @@
 // touched.
 #include "system/places_history.h"
 
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/sqlite.h"
 #include "support/holding_child.h"
 #include "support/config_cli_run.h"
 #include "support/places_fixture.h"
