@@ -10,6 +10,7 @@ maps.
 import json
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import unittest
@@ -386,6 +387,53 @@ class FirefoxProfile(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.PROFILE, "cookies.sqlite")))
         self.assertTrue(os.path.exists(os.path.join(self.PROFILE, "prefs.js")))
 
+    def test_the_history_database_is_cleaned_only_through_the_systems_own_sqlite(self):
+        # places.sqlite holds the bookmarks too: without SQLite it can't be cleaned in place
+        # and stays whole. The stand-in DLL answers every open with "busy".
+        places = os.path.join(self.PROFILE, "places.sqlite")
+        database = sqlite3.connect(places)
+        database.executescript(
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT);"
+            "CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, place_id INTEGER);"
+            "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, fk INTEGER);"
+            "INSERT INTO moz_places VALUES (1, 'https://visited.example/');"
+            "INSERT INTO moz_historyvisits VALUES (1, 1);")
+        database.close()
+        with open(places, "rb") as f:
+            before = f.read()
+        windows_places = "C:\\users\\%s\\AppData\\Roaming\\Mozilla\\Firefox\\Profiles\\" \
+            "abc.default\\places.sqlite" % os.environ.get("USER", "root")
+        system32 = os.path.join(PREFIX_C, "windows", "system32")
+        program = os.path.join(BUILD, "bin")
+        cases = [  # where a winsqlite3.dll lies, which one, the reason places.sqlite stays
+            (None, None, "sqliteUnavailable", "SQLite not available"),  # wine as it is
+            (system32, "whole", "inUse", "in use: close the browser first"),
+            (system32, "partial", "sqliteUnavailable", "SQLite not available"),
+            (program, "whole", "sqliteUnavailable", "SQLite not available"),  # never from there
+            (PREFIX_C, "whole", "sqliteUnavailable", "SQLite not available"),  # nor the working one
+        ]
+        for folder, variant, reason, text in cases:
+            with self.subTest(folder=folder, variant=variant):
+                planted = os.path.join(folder, "winsqlite3.dll") if folder else None
+                if planted:
+                    shutil.copyfile(os.path.join(BUILD, "fake-sqlite", variant, "winsqlite3.dll"),
+                                    planted)
+                try:
+                    code, out, err = run_cli("--config", CONFIG, "--drive", "C:\\", "--json",
+                                             "clean")
+                    self.assertEqual(1, code, err)
+                    stayed = {r["path"].replace("/", "\\"): r["reason"]
+                              for r in json.loads(out)["notDeleted"]}
+                    self.assertEqual({windows_places: reason}, stayed)
+                    code, out, err = run_cli("--config", CONFIG, "--drive", "C:\\", "clean")
+                    self.assertEqual(1, code, err)
+                    self.assertIn(windows_places + ": " + text + "\n", out.replace("/", "\\"))
+                finally:
+                    if planted:
+                        os.remove(planted)
+                with open(places, "rb") as f:
+                    self.assertEqual(before, f.read())
+        self.assertFalse(os.path.exists(os.path.join(self.PROFILE, "cookies.sqlite")))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:])
