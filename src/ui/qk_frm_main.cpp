@@ -280,7 +280,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!ended_unattended_) run_.SaveSettings();
+  run_.SaveSettingsAtClose();
   event->accept();
 }
 

@@ -376,7 +376,7 @@ void TFrmMain::FormShow() {
 
 bool TFrmMain::FormClose() {
   if (run_.Running()) return false;
-  if (!ended_unattended_) run_.SaveSettings();
+  run_.SaveSettingsAtClose();
   return true;
 }
 
