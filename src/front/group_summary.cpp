@@ -37,3 +37,12 @@ int64_t TickGroup(TQKFileList& list, uint8_t group, bool ticked) {
   }
   return delta;
 }
+
+TQKGroupTick GroupTickOf(const TQKGroupSummary& line) {
+  if (line.Ticked == 0) return TQKGroupTick::None;
+  return line.Ticked == line.Count ? TQKGroupTick::All : TQKGroupTick::Some;
+}
+
+bool TickAllOnToggle(const TQKGroupSummary& line) {
+  return GroupTickOf(line) != TQKGroupTick::All;
+}

@@ -1,5 +1,21 @@
 #include "front/language_names.h"
 
+const std::array<TQKLanguageItem, 6> kLanguageItems = {{{"miDutch", "nl"},
+                                                         {"miEnglish", "en"},
+                                                         {"miFrench", "fr"},
+                                                         {"miGerman", "de"},
+                                                         {"miJapanese", "ja"},
+                                                         {"miTurkish", "tr"}}};
+
+size_t CheckedLanguageItem(const std::string& code) {
+  size_t english = 0;
+  for (size_t i = 0; i < kLanguageItems.size(); ++i) {
+    if (code == kLanguageItems[i].Code) return i;
+    if (std::string(kLanguageItems[i].Code) == "en") english = i;
+  }
+  return english;
+}
+
 std::string LanguageName(const std::string& code) {
   static const struct {
     const char* code;

@@ -156,14 +156,19 @@ void TQKRunController::EndRun() {
   EndUnattended();
 }
 
+// Nobody watched the run: the settings are saved now, and the status and the desktop are told
+// what the run did, and that the settings could not be saved when so.
 void TQKRunController::EndUnattended() {
   exit_status_ = complete_ ? 0 : 1;
   const TQKRunOutcome outcome = cancelled_  ? TQKRunOutcome::Cancelled
                                 : complete_ ? TQKRunOutcome::Complete
                                             : TQKRunOutcome::Incomplete;
-  view_.EndUnattended(
-      UnattendedSummary(config_.Settings.DeleteFiles.Mode, cleaned_bytes_, outcome),
-      exit_status_);
+  std::string text = UnattendedSummary(config_.Settings.DeleteFiles.Mode, cleaned_bytes_, outcome);
+  const std::string problem = SaveSettings();
+  ended_unattended_ = true;
+  if (!problem.empty()) text += " " + problem;
+  view_.SetStatusValue(text);
+  view_.EndUnattended(text, ExitStatus());
 }
 
 std::string TQKRunController::SaveSettings() {
@@ -173,4 +178,8 @@ std::string TQKRunController::SaveSettings() {
   view_.SetStatusValue(problem);
   if (!autorun_) view_.ShowMessage(problem);
   return problem;
+}
+
+void TQKRunController::SaveSettingsAtClose() {
+  if (!ended_unattended_) SaveSettings();
 }

@@ -51,6 +51,9 @@ class TQKRunController {
   // Saves the settings (SaveSettingsOrSayWhy); when that fails, says so in the status and,
   // unless the run is unattended, in a message. Returns the sentence ("" when saved).
   std::string SaveSettings();
+  // Saves the settings as the window closes (SaveSettings), unless the end of the unattended
+  // run has saved them already.
+  void SaveSettingsAtClose();
 
   // The exit status of the program: 1 when the last save of the settings failed; after an
   // unattended run 0 when every ticked entry was cleaned, 1 when the run was cancelled,
@@ -83,6 +86,7 @@ class TQKRunController {
   bool autorun_ = false;
   int exit_status_ = 0;
   bool settings_unsaved_ = false;  // the last save failed
+  bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
   int64_t cleaned_bytes_ = 0;
   bool complete_ = true;
 };

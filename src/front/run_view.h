@@ -29,7 +29,8 @@ class TQKRunView {
   virtual void ShowReport(TQKFileList& list, bool cancelled) = 0;
   // An error the user has to read before going on.
   virtual void ShowMessage(const std::string& text) = 0;
-  // The end of an unattended run: tells the desktop what was done (a notification), then
+  // The end of an unattended run: tells the desktop `text` (what was done, and that the
+  // settings could not be saved when so; the status already shows it) in a notification, then
   // closes the program with `exitStatus`.
-  virtual void EndUnattended(const std::string& summary, int exitStatus) = 0;
+  virtual void EndUnattended(const std::string& text, int exitStatus) = 0;
 };

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "front/language_names.h"
 #include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
@@ -86,9 +87,8 @@ void TFrmMain::FormCreate() {
 
   TP_Ignore(this, QStringLiteral("N1.text"));
   // The language items show each language in its own name, in every language.
-  for (const char* name :
-       {"miGerman", "miEnglish", "miJapanese", "miDutch", "miTurkish", "miFrench"})
-    TP_Ignore(this, QString::fromLatin1(name));
+  for (const TQKLanguageItem& language : kLanguageItems)
+    TP_Ignore(this, QString::fromLatin1(language.Name));
   Localize(false);
   ApplyLanguage(config_.Settings.Language.substr(0, 2), false);
 
@@ -280,7 +280,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (!ended_unattended_) run_.SaveSettings();
+  run_.SaveSettingsAtClose();
   event->accept();
 }
 

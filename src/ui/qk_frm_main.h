@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/qk_config.h"
+#include "front/language_switch.h"
 #include "front/run_controller.h"
 #include "front/run_view.h"
 #include "ui/qk_qt_owner.h"
@@ -24,7 +25,10 @@ class QProgressBar;
 class QPushButton;
 class TQKPictureBox;
 
-class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView {
+class TFrmMain : public QMainWindow,
+                 public TQKQtThreadOwner,
+                 public TQKRunView,
+                 public TQKLanguageView {
   Q_OBJECT
 
  public:
@@ -82,7 +86,12 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
   bool ShowReview(TQKFileList& list) override;
   void ShowReport(TQKFileList& list, bool cancelled) override;
   void ShowMessage(const std::string& text) override;
-  void EndUnattended(const std::string& summary, int exitStatus) override;
+  void EndUnattended(const std::string& text, int exitStatus) override;
+
+  // What a language switch translates again (TQKLanguageView).
+  void UseLanguage(const std::string& code) override;
+  void RetranslateMainWindow() override;
+  void RetranslateTheRest() override;
 
   // Event handlers.
   void FormShow();
@@ -91,25 +100,12 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
   void btnOptionsClick();
   void bbtnCloseClick();
   void miAboutClick();
-  void miHomepageClick();
-  void HowTosTutorialVideos1Click();
-  void HomePage1Click();
-  void MoreFreeTools1Click();
-  void CheckforUpdates1Click();
-  void ContactTechnicalSupport1Click();
-  void miDutchClick();
-  void miEnglishClick();
-  void miFrenchClick();
-  void miGermanClick();
-  void miJapaneseClick();
-  void miTurkishClick();
   void lvDrivesChange(QListWidgetItem* item);
 
   TQKConfig& config_;
 
   TQKRunController run_;
   bool shown_once_ = false;
-  bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
   int launcher_permille_ = -1;  // what the launcher entry shows
 
   QGroupBox* gbRunCleaner;
@@ -128,9 +124,9 @@ class TFrmMain : public QMainWindow, public TQKQtThreadOwner, public TQKRunView 
   QAction* miCancel;
   QAction* miExit;
   QMenu* miLanguage;
-  std::vector<std::pair<QAction*, const std::string*>> help_items_;  // item, its link
+  std::vector<QAction*> help_items_;  // the items of kHelpLinks
   QAction* miOptions;
-  std::vector<std::pair<QAction*, std::string>> language_items_;  // item, language code
+  std::vector<QAction*> language_items_;  // the items of kLanguageItems
 };
 
 // The program's main window, or null before start-up has created it.

@@ -3,8 +3,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "front/help_links.h"
 #include "front/language_names.h"
-#include "front/qk_helper.h"
+#include "front/language_switch.h"
 #include "i18n/gnugettext.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
@@ -24,6 +25,12 @@ QMenu* AddMenu(QWidget* parent, QMenuBar* bar, const char* name, const char* cap
   return menu;
 }
 
+QAction* AddAction(QMenu* menu, const char* name, const char* caption) {
+  QAction* item = menu->addAction(QString::fromUtf8(caption));
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
 void AddSeparator(QMenu* menu, const char* name) {
   menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
@@ -32,8 +39,7 @@ void AddSeparator(QMenu* menu, const char* name) {
 
 QAction* TFrmMain::AddMenuItem(QMenu* menu, const char* name, const char* caption,
                                void (TFrmMain::*handler)()) {
-  QAction* item = menu->addAction(QString::fromUtf8(caption));
-  item->setObjectName(QString::fromLatin1(name));
+  QAction* item = AddAction(menu, name, caption);
   connect(item, &QAction::triggered, this, handler);
   return item;
 }
@@ -54,55 +60,33 @@ void TFrmMain::BuildMenu() {
   miLanguage->setObjectName(QStringLiteral("miLanguage"));
   miEdit->addMenu(miLanguage);
   auto* languages = new QActionGroup(miLanguage);
-  const struct {
-    const char* name;
-    const char* code;
-    void (TFrmMain::*handler)();
-  } items[] = {{"miDutch", "nl", &TFrmMain::miDutchClick},
-               {"miEnglish", "en", &TFrmMain::miEnglishClick},
-               {"miFrench", "fr", &TFrmMain::miFrenchClick},
-               {"miGerman", "de", &TFrmMain::miGermanClick},
-               {"miJapanese", "ja", &TFrmMain::miJapaneseClick},
-               {"miTurkish", "tr", &TFrmMain::miTurkishClick}};
-  for (const auto& design : items) {
-    QAction* item = AddMenuItem(miLanguage, design.name, LanguageName(design.code).c_str(),
-                                design.handler);
+  for (const TQKLanguageItem& language : kLanguageItems) {
+    QAction* item = AddAction(miLanguage, language.Name, LanguageName(language.Code).c_str());
+    const std::string code = language.Code;
+    connect(item, &QAction::triggered, this, [this, code] { ApplyLanguage(code, true); });
     item->setCheckable(true);
     languages->addAction(item);
-    language_items_.push_back({item, design.code});
+    language_items_.push_back(item);
   }
   miOptions =
       AddMenuItem(miEdit, "miOptions", GG_TEXT_NOOP("&Options..."), &TFrmMain::btnOptionsClick);
 
   QMenu* miHelp = AddMenu(this, mmMain, "miHelp", GG_TEXT_NOOP("&Help"));
-  const auto addLink = [&](const char* name, const char* caption, void (TFrmMain::*handler)(),
-                           const std::string& link) {
-    QAction* item = AddMenuItem(miHelp, name, caption, handler);
-    help_items_.push_back({item, &link});
-    return item;
-  };
-  addLink("miHomepage", GG_TEXT_NOOP("Help Content"), &TFrmMain::miHomepageClick,
-          GlobalVars.HelpContectLink)
-      ->setShortcut(QKeySequence(Qt::Key_F1));
-  addLink("HowTosTutorialVideos1", GG_TEXT_NOOP("How Tos && Tutorial Videos..."),
-          &TFrmMain::HowTosTutorialVideos1Click, GlobalVars.HelpHowTosTutorialVideosLink);
-  AddSeparator(miHelp, "N2");
-  addLink("HomePage1", GG_TEXT_NOOP("Home Page..."), &TFrmMain::HomePage1Click,
-          GlobalVars.HelpHomePageLink);
-  addLink("MoreFreeTools1", GG_TEXT_NOOP("More Free Tools..."), &TFrmMain::MoreFreeTools1Click,
-          GlobalVars.HelpMoreFreeToolsLink);
-  AddSeparator(miHelp, "N3");
-  addLink("CheckforUpdates1", GG_TEXT_NOOP("Check for Updates..."),
-          &TFrmMain::CheckforUpdates1Click, GlobalVars.HelpCheckForUpdatesLink);
-  addLink("ContactTechnicalSupport1", GG_TEXT_NOOP("Contact Technical Support..."),
-          &TFrmMain::ContactTechnicalSupport1Click, GlobalVars.HelpSupportLink);
+  for (const TQKHelpLink& link : kHelpLinks) {
+    if (link.SeparatorAbove != nullptr) AddSeparator(miHelp, link.SeparatorAbove);
+    QAction* item = AddAction(miHelp, link.Name, link.Caption);
+    connect(item, &QAction::triggered, this, [&link] { OpenDocument(LinkOf(link, GlobalVars)); });
+    help_items_.push_back(item);
+  }
+  help_items_.front()->setShortcut(QKeySequence(Qt::Key_F1));
   AddSeparator(miHelp, "N4");
   AddMenuItem(miHelp, "miAbout", GG_TEXT_NOOP("About..."), &TFrmMain::miAboutClick);
 }
 
 // A help item whose branding link is empty would do nothing: it is not shown.
 void TFrmMain::ShowHelpLinks() {
-  for (const auto& [item, link] : help_items_) item->setVisible(!link->empty());
+  for (size_t i = 0; i < kHelpLinks.size(); ++i)
+    help_items_[i]->setVisible(!LinkOf(kHelpLinks[i], GlobalVars).empty());
 }
 
 // OK writes the settings to the configuration file at once, so a session that ends without
@@ -112,62 +96,18 @@ void TFrmMain::btnOptionsClick() {
 }
 void TFrmMain::miAboutClick() { FrmAbout->ShowModal(); }
 
-void TFrmMain::miHomepageClick() {
-  OpenDocument(GlobalVars.HelpContectLink);
-}
-void TFrmMain::HowTosTutorialVideos1Click() {
-  OpenDocument(GlobalVars.HelpHowTosTutorialVideosLink);
-}
-void TFrmMain::HomePage1Click() {
-  OpenDocument(GlobalVars.HelpHomePageLink);
-}
-void TFrmMain::MoreFreeTools1Click() {
-  OpenDocument(GlobalVars.HelpMoreFreeToolsLink);
-}
-void TFrmMain::CheckforUpdates1Click() {
-  OpenDocument(GlobalVars.HelpCheckForUpdatesLink);
-}
-void TFrmMain::ContactTechnicalSupport1Click() {
-  OpenDocument(GlobalVars.HelpSupportLink);
-}
-
-void TFrmMain::miDutchClick() {
-  ApplyLanguage("nl", true);
-}
-void TFrmMain::miEnglishClick() {
-  ApplyLanguage("en", true);
-}
-void TFrmMain::miFrenchClick() {
-  ApplyLanguage("fr", true);
-}
-void TFrmMain::miGermanClick() {
-  ApplyLanguage("de", true);
-}
-void TFrmMain::miJapaneseClick() {
-  ApplyLanguage("ja", true);
-}
-void TFrmMain::miTurkishClick() {
-  ApplyLanguage("tr", true);
-}
-
 // The item of `code` is checked, "English" for any code without an item of its own.
 void TFrmMain::ApplyLanguage(const std::string& code, bool doSwitch) {
-  QAction* checked = nullptr;
-  QAction* english = nullptr;
-  for (const auto& [item, itemCode] : language_items_) {
-    item->setChecked(false);
-    if (itemCode == code) checked = item;
-    if (itemCode == "en") english = item;
-  }
-  (checked != nullptr ? checked : english)->setChecked(true);
-  if (!doSwitch) return;
+  language_items_[CheckedLanguageItem(code)]->setChecked(true);
+  if (doSwitch) SwitchProgramLanguage(code, config_, run_, *this);
+}
 
-  SwitchLanguage(code);
-  config_.Settings.Language = code;
-  Localize(true);
-  Helper->BuildTexts();
+void TFrmMain::UseLanguage(const std::string& code) { SwitchLanguage(code); }
+
+void TFrmMain::RetranslateMainWindow() { Localize(true); }
+
+void TFrmMain::RetranslateTheRest() {
   RetranslateDrives();
-  run_.Retranslate();
   if (FrmAbout != nullptr) FrmAbout->Localize(true);
   if (FrmOptions != nullptr) FrmOptions->Localize(true);
   if (FrmSelect != nullptr) FrmSelect->Localize(true);

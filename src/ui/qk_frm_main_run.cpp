@@ -60,13 +60,8 @@ void TFrmMain::ShowMessage(const std::string& text) {
   QMessageBox::critical(this, windowTitle(), QString::fromStdString(text));
 }
 
-// Nobody watched the unattended run: the desktop tells what it did, and that the settings
-// could not be saved when so.
-void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
-  const std::string problem = run_.SaveSettings();
-  ended_unattended_ = true;
-  const std::string text = problem.empty() ? summary : summary + " " + problem;
-  SetStatusValue(text);
+// Nobody watched the unattended run: the desktop tells what it did.
+void TFrmMain::EndUnattended(const std::string& text, int /*exitStatus*/) {
   NotifyDesktop(windowTitle(), QString::fromStdString(text));
   bbtnCloseClick();
 }

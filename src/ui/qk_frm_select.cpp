@@ -34,6 +34,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
   return button;
 }
 
+Qt::CheckState CheckStateOf(TQKGroupTick tick) {
+  switch (tick) {
+    case TQKGroupTick::None: return Qt::Unchecked;
+    case TQKGroupTick::All: return Qt::Checked;
+    case TQKGroupTick::Some: break;
+  }
+  return Qt::PartiallyChecked;
+}
+
 }  // namespace
 
 TFrmSelect::TFrmSelect(QWidget* parent)
@@ -177,9 +186,7 @@ void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, line.Ticked == 0             ? Qt::Unchecked
-                           : line.Ticked == line.Count ? Qt::Checked
-                                                       : Qt::PartiallyChecked);
+    item->setCheckState(0, CheckStateOf(GroupTickOf(line)));
   }
   showing_groups_ = false;
 }

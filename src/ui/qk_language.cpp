@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include "front/language_switch.h"
 #include "i18n/gnugettext.h"
 
 namespace {
@@ -36,14 +37,11 @@ void InstallQtTranslations(const std::string& code) {
 }  // namespace
 
 void SwitchLanguage(const std::string& code) {
-  DefaultInstance().SetLanguage(code);
+  const std::string problem = OpenLanguage(code);
   InstallQtTranslations(code);
-  try {
-    DefaultInstance().TranslateText("File");  // any text: the first lookup opens the catalog
-  } catch (const EGGIOError& error) {
+  if (!problem.empty())
     QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
-                          QString::fromStdString(error.what()));
-  }
+                          QString::fromStdString(problem));
 }
 
 void ShowTranslationProblemsInMessageBoxes() {

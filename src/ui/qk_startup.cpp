@@ -5,11 +5,8 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "front/qk_helper.h"
-#include "front/usage_text.h"
+#include "front/startup_sequence.h"
 #include "i18n/qt/gnugettext_qt.h"
-#include "platform/resources.h"
-#include "system/UtilFuncs.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -19,17 +16,6 @@
 #include "ui/qk_single_instance.h"
 
 namespace {
-
-// Start-up can't go on: tells the user on standard error and, with a display, in a box.
-void ReportStartupError(const QString& text) {
-  std::fprintf(stderr, "sweepline: %s\n", text.toLocal8Bit().constData());
-  QMessageBox::critical(nullptr, QStringLiteral("Sweepline"), text);
-}
-
-// The error when the icon can't be read, naming the file.
-QString UnreadableIconText(const std::string& path) {
-  return QStringLiteral("Cannot read the program's icon \"%1\".").arg(QString::fromStdString(path));
-}
 
 bool IsReadableFile(const std::string& path) {
   const QFileInfo info(QString::fromStdString(path));
@@ -42,6 +28,45 @@ std::vector<std::string> ArgumentsOf(const QApplication& app) {
   for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
   return arguments;
 }
+
+// Start-up with Qt: the usage on standard output, errors there and in a box.
+class TQtStartupHost : public TQKStartupHost {
+ public:
+  explicit TQtStartupHost(QApplication& app) : app_(app) {}
+  TQKSingleInstance& Instance() { return instance_; }
+
+  void ShowUsage(const std::string& text) override { std::fputs(text.c_str(), stdout); }
+  bool BecomeFirstInstance() override {
+    if (!instance_.IsFirst()) {
+      instance_.ActivateRunning();
+      return false;
+    }
+    instance_.Listen();
+    return true;
+  }
+  void Prepare() override {
+    ShowTranslationProblemsInMessageBoxes();
+    TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
+  }
+  void UseTitle(const std::string& title) override {
+    app_.setApplicationName(QString::fromStdString(title));
+  }
+  bool UseIcon(const std::string& path) override {
+    if (!IsReadableFile(path) || !QImageReader(QString::fromStdString(path)).canRead())
+      return false;
+    app_.setWindowIcon(QIcon(QString::fromStdString(path)));
+    return true;
+  }
+  void UseLanguage(const std::string& code) override { SwitchLanguage(code); }
+  void ReportStartupError(const std::string& text) override {
+    std::fprintf(stderr, "sweepline: %s\n", QString::fromStdString(text).toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("Sweepline"), QString::fromStdString(text));
+  }
+
+ private:
+  QApplication& app_;
+  TQKSingleInstance instance_;
+};
 
 }  // namespace
 
@@ -70,52 +95,15 @@ void FreeWindows() {
 }
 
 int RunSweepline(QApplication& app) {
-  if (AsksForUsage(ArgumentsOf(app))) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  TQKSingleInstance instance;
-  if (!instance.IsFirst()) {
-    instance.ActivateRunning();
-    return 0;
-  }
-  instance.Listen();
-
-  ShowTranslationProblemsInMessageBoxes();
-  TP_GlobalIgnoreWholeClass(QFont::staticMetaObject);
-  try {
-    app.setApplicationName(QString::fromStdString(ReadBranding("Name", "")));
-  } catch (const EBrandingFileError& error) {
-    ReportStartupError(QString::fromStdString(error.what()));
-    return 1;
-  }
-  const std::string icon = ResourcePath("icon.ico");
-  if (!IsReadableFile(icon) || !QImageReader(QString::fromStdString(icon)).canRead()) {
-    ReportStartupError(UnreadableIconText(icon));
-    return 1;
-  }
-  app.setWindowIcon(QIcon(QString::fromStdString(icon)));
-
-  Helper = std::make_unique<TQKHelper>();
-  TQKCommandLine commandLine;
-  try {
-    commandLine = Helper->ParseCommandLine(ArgumentsOf(app));
-  } catch (const ECommandLineError& error) {
-    ReportStartupError(QString::fromStdString(error.what()));
-    return ECommandLineError::kExitCode;
-  }
-  auto config = std::make_unique<TQKConfig>(commandLine.ConfigPath);
-  config->Load();
-  SwitchLanguage(config->Settings.Language);
-  Helper->BuildTexts();
-
-  TFrmMain* main = CreateWindows(*config, commandLine.Autorun);
-  QObject::connect(&instance, &TQKSingleInstance::Activated, main, &TFrmMain::aeMainAppMessage);
+  TQtStartupHost host(app);
+  TQKStartedProgram started;
+  if (const std::optional<int> ended = StartProgram(ArgumentsOf(app), host, started)) return *ended;
+  TFrmMain* main = CreateWindows(*started.Config, started.Autorun);
+  QObject::connect(&host.Instance(), &TQKSingleInstance::Activated, main,
+                   &TFrmMain::aeMainAppMessage);
   main->show();
   int result = app.exec();
   if (result == 0) result = main->ExitStatus();
   FreeWindows();
-  config.reset();
-  Helper.reset();
   return result;
 }

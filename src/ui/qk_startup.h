@@ -1,5 +1,6 @@
-// The window program's entry sequence: the single-instance guard, the application's title
-// and icon, the helper services, the command line, the configuration, the language, the
+// The window program's entry sequence: the shared start-up (StartProgram: the usage, the
+// single-instance guard, the application's title and icon, the helper services, the command
+// line, the configuration, the language) with Qt doing its part of each step, then the
 // windows, the message loop and the shutdown.
 #pragma once
 

@@ -18,15 +18,6 @@
 
 TFrmMain* FrmMain = nullptr;
 
-std::vector<std::pair<int, const std::string*>> TFrmMain::HelpLinks() {
-  return {{miHomepage, &GlobalVars.HelpContectLink},
-          {HowTosTutorialVideos1, &GlobalVars.HelpHowTosTutorialVideosLink},
-          {HomePage1, &GlobalVars.HelpHomePageLink},
-          {MoreFreeTools1, &GlobalVars.HelpMoreFreeToolsLink},
-          {CheckforUpdates1, &GlobalVars.HelpCheckForUpdatesLink},
-          {ContactTechnicalSupport1, &GlobalVars.HelpSupportLink}};
-}
-
 namespace {
 
 // The smallest outer size of the window, and the widths of the status line's parts (in
@@ -210,12 +201,6 @@ void TFrmMain::SetButtonPictures() {
   }
 }
 
-// A help item whose branding link is empty would do nothing: it is not shown.
-void TFrmMain::RemoveEmptyHelpLinks() {
-  for (const auto& [id, link] : HelpLinks())
-    if (link->empty()) DeleteMenu(GetMenu(handle_), static_cast<UINT>(id), MF_BYCOMMAND);
-}
-
 void TFrmMain::Localize(bool again) {
   if (again) {
     RetranslateComponent(handle_);
@@ -376,7 +361,7 @@ void TFrmMain::FormShow() {
 
 bool TFrmMain::FormClose() {
   if (run_.Running()) return false;
-  if (!ended_unattended_) run_.SaveSettings();
+  run_.SaveSettingsAtClose();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/qk_config.h"
+#include "front/language_switch.h"
 #include "front/run_controller.h"
 #include "front/run_view.h"
 #include "ui_win32/qk_anchors.h"
@@ -19,7 +20,7 @@
 #include "ui_win32/qk_tray_notice.h"
 #include "ui_win32/qk_win32_owner.h"
 
-class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
+class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView, public TQKLanguageView {
  public:
   // Builds and translates the window (template "FrmMain") over `config`, which must outlive
   // it; `title` is the application's title (FormCreate). The window is hidden until Show.
@@ -89,7 +90,12 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   bool ShowReview(TQKFileList& list) override;
   void ShowReport(TQKFileList& list, bool cancelled) override;
   void ShowMessage(const std::string& text) override;
-  void EndUnattended(const std::string& summary, int exitStatus) override;
+  void EndUnattended(const std::string& text, int exitStatus) override;
+
+  // What a language switch translates again (TQKLanguageView).
+  void UseLanguage(const std::string& code) override;
+  void RetranslateMainWindow() override;
+  void RetranslateTheRest() override;
 
   // Event handlers.
   void FormShow();
@@ -99,10 +105,6 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   void btnOptionsClick();
   void bbtnCloseClick();
   void miAboutClick();
-  // The help menu's items with their branding links.
-  static std::vector<std::pair<int, const std::string*>> HelpLinks();
-  // Opens the link of the help item `id` (nothing for any other command).
-  void OpenHelpLink(int id);
   void lvDrivesChange(int item);
 
   TQKConfig& config_;
@@ -117,7 +119,6 @@ class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView {
   int permille_ = -1;             // the deletion's bar, -1 when hidden
   TQKTaskbarProgress taskbar_;
   TQKTrayNotice notice_;  // the end of an unattended run
-  bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
 };
 
 // The program's main window, or null before start-up has created it.

@@ -67,14 +67,10 @@ void TFrmMain::ShowMessage(const std::string& text) {
   MessageBoxW(handle_, Wide(text).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONERROR);
 }
 
-// Nobody watched the unattended run: a notice from the notification area tells what it did
-// (and that the settings could not be saved when so), and the program closes once the notice
-// is over (at once where there is no notification area).
-void TFrmMain::EndUnattended(const std::string& summary, int /*exitStatus*/) {
-  const std::string problem = run_.SaveSettings();
-  ended_unattended_ = true;
-  const std::string text = problem.empty() ? summary : summary + " " + problem;
-  SetStatusValue(text);
+// Nobody watched the unattended run: a notice from the notification area tells what it did,
+// and the program closes once the notice is over (at once where there is no notification
+// area).
+void TFrmMain::EndUnattended(const std::string& text, int /*exitStatus*/) {
   const auto icon = reinterpret_cast<HICON>(SendMessageW(handle_, WM_GETICON, ICON_SMALL, 0));
   if (!notice_.Show(handle_, icon, title_, text, [this] { bbtnCloseClick(); }))
     bbtnCloseClick();

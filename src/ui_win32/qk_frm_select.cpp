@@ -31,6 +31,15 @@ namespace {
 // The group summary's state images: a group none, all or some of whose entries are ticked.
 constexpr int kNoneTicked = 1, kAllTicked = 2, kSomeTicked = 3;
 
+int StateImageOf(TQKGroupTick tick) {
+  switch (tick) {
+    case TQKGroupTick::None: return kNoneTicked;
+    case TQKGroupTick::All: return kAllTicked;
+    case TQKGroupTick::Some: break;
+  }
+  return kSomeTicked;
+}
+
 struct TFrmSelectState {
   HWND handle = nullptr;
   TQKFileListView files;
@@ -143,10 +152,8 @@ void ShowGroups() {
     SetGroupCell(row, 0, Helper->GroupText(line.Group));
     SetGroupCell(row, 1, std::to_string(line.Count));
     SetGroupCell(row, 2, Helper->SizeInMB(line.Bytes));
-    const int tick = line.Ticked == 0 ? kNoneTicked
-                     : line.Ticked == line.Count ? kAllTicked
-                                                 : kSomeTicked;
-    ListView_SetItemState(groups, row, INDEXTOSTATEIMAGEMASK(tick), LVIS_STATEIMAGEMASK);
+    ListView_SetItemState(groups, row, INDEXTOSTATEIMAGEMASK(StateImageOf(GroupTickOf(line))),
+                          LVIS_STATEIMAGEMASK);
   }
   select.fillingGroups = false;
 }
@@ -173,7 +180,7 @@ void ToggleGroup(int row) {
   TFrmSelectState& select = Select();
   if (row < 0 || row >= static_cast<int>(select.groups.size())) return;
   const TQKGroupSummary& line = select.groups[static_cast<size_t>(row)];
-  const int tick = line.Ticked == line.Count ? kNoneTicked : kAllTicked;
+  const int tick = TickAllOnToggle(line) ? kAllTicked : kNoneTicked;
   ListView_SetItemState(Item(lvGroups), row, INDEXTOSTATEIMAGEMASK(tick), LVIS_STATEIMAGEMASK);
 }
 

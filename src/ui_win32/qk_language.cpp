@@ -2,6 +2,7 @@
 
 #include "platform/windows/win_api.h"
 
+#include "front/language_switch.h"
 #include "i18n/gnugettext.h"
 #include "platform/windows/win_text.h"
 
@@ -17,12 +18,9 @@ class TMessageBoxReporter : public TTranslationProblemReporter {
 }  // namespace
 
 void SwitchLanguage(const std::string& code) {
-  DefaultInstance().SetLanguage(code);
-  try {
-    DefaultInstance().TranslateText("File");  // any text: the first lookup opens the catalog
-  } catch (const EGGIOError& error) {
-    MessageBoxW(nullptr, Wide(error.what()).c_str(), L"Sweepline", MB_OK | MB_ICONERROR);
-  }
+  const std::string problem = OpenLanguage(code);
+  if (!problem.empty())
+    MessageBoxW(nullptr, Wide(problem).c_str(), L"Sweepline", MB_OK | MB_ICONERROR);
 }
 
 void ShowTranslationProblemsInMessageBoxes() {

@@ -2,13 +2,8 @@
 
 #include "platform/windows/win_api.h"
 
-#include <memory>
-
-#include "front/qk_helper.h"
-#include "front/usage_text.h"
-#include "platform/resources.h"
+#include "front/startup_sequence.h"
 #include "platform/windows/win_text.h"
-#include "system/UtilFuncs.h"
 #include "ui_win32/qk_frm_about.h"
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_dialogs.h"
@@ -20,10 +15,44 @@
 
 namespace {
 
-// Start-up can't go on: tells the user in a box.
-void ReportStartupError(const std::string& text) {
-  MessageBoxW(nullptr, Wide(text).c_str(), L"Sweepline", MB_OK | MB_ICONERROR);
-}
+// Start-up with Win32: a window program has no terminal, so the usage and the errors show in
+// boxes.
+class TWin32StartupHost : public TQKStartupHost {
+ public:
+  ~TWin32StartupHost() override {
+    if (icon_ != nullptr) DestroyIcon(icon_);
+  }
+  HICON Icon() const { return icon_; }
+  const std::string& Title() const { return title_; }
+
+  void ShowUsage(const std::string& text) override {
+    MessageBoxW(nullptr, Wide(text).c_str(), L"Sweepline", MB_OK | MB_ICONINFORMATION);
+  }
+  bool BecomeFirstInstance() override {
+    if (instance_.IsFirst()) return true;
+    instance_.ActivateRunning();
+    return false;
+  }
+  void Prepare() override {
+    ShowTranslationProblemsInMessageBoxes();
+    PrepareWindowServices();
+  }
+  void UseTitle(const std::string& title) override { title_ = title; }
+  bool UseIcon(const std::string& path) override {
+    icon_ = static_cast<HICON>(LoadImageW(nullptr, Wide(path).c_str(), IMAGE_ICON, 0, 0,
+                                          LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    return icon_ != nullptr;
+  }
+  void UseLanguage(const std::string& code) override { SwitchLanguage(code); }
+  void ReportStartupError(const std::string& text) override {
+    MessageBoxW(nullptr, Wide(text).c_str(), L"Sweepline", MB_OK | MB_ICONERROR);
+  }
+
+ private:
+  TQKSingleInstance instance_;
+  std::string title_;
+  HICON icon_ = nullptr;
+};
 
 }  // namespace
 
@@ -72,54 +101,14 @@ void RunMessageLoop() {
 }
 
 int RunSweepline(const std::vector<std::string>& arguments, int showCommand) {
-  if (AsksForUsage(arguments)) {  // a window program has no terminal: a box shows the usage
-    MessageBoxW(nullptr, Wide(UsageText()).c_str(), L"Sweepline", MB_OK | MB_ICONINFORMATION);
-    return 0;
-  }
-  TQKSingleInstance instance;
-  if (!instance.IsFirst()) {
-    instance.ActivateRunning();
-    return 0;
-  }
-
-  ShowTranslationProblemsInMessageBoxes();
-  std::string title;
-  try {
-    title = ReadBranding("Name", "");
-  } catch (const EBrandingFileError& error) {
-    ReportStartupError(error.what());
-    return 1;
-  }
-  const std::string iconPath = ResourcePath("icon.ico");
-  auto* icon = static_cast<HICON>(LoadImageW(nullptr, Wide(iconPath).c_str(), IMAGE_ICON, 0, 0,
-                                             LR_LOADFROMFILE | LR_DEFAULTSIZE));
-  if (icon == nullptr) {
-    ReportStartupError("Cannot read the program's icon \"" + iconPath + "\".");
-    return 1;
-  }
-  PrepareWindowServices();
-
-  Helper = std::make_unique<TQKHelper>();
-  TQKCommandLine commandLine;
-  try {
-    commandLine = Helper->ParseCommandLine(arguments);
-  } catch (const ECommandLineError& error) {
-    ReportStartupError(error.what());
-    return ECommandLineError::kExitCode;
-  }
-  auto config = std::make_unique<TQKConfig>(commandLine.ConfigPath);
-  config->Load();
-  SwitchLanguage(config->Settings.Language);
-  Helper->BuildTexts();
-
-  TFrmMain* main = CreateWindows(*config, commandLine.Autorun, title);
-  ShowProgramIcon(icon);
+  TWin32StartupHost host;
+  TQKStartedProgram started;
+  if (const std::optional<int> ended = StartProgram(arguments, host, started)) return *ended;
+  TFrmMain* main = CreateWindows(*started.Config, started.Autorun, host.Title());
+  ShowProgramIcon(host.Icon());
   main->Show(showCommand);
   RunMessageLoop();
   const int result = main->ExitStatus();
   FreeWindows();
-  DestroyIcon(icon);
-  config.reset();
-  Helper.reset();
   return result;
 }

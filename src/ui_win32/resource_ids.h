@@ -30,7 +30,8 @@
 #define pnlStatusValue 1
 #define pnlStatusProgress 2
 #define pbDelete 1021
-// Its menu.
+// Its menu. The language items and the help links are numbered one after the other in the
+// order of their shared tables (kLanguageItems, kHelpLinks).
 #define miFiles 1100
 #define miRun 1101
 #define miCancel 1102

@@ -3,6 +3,7 @@
 // runs (the program's exit status and the summary the desktop is told).
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -212,6 +213,37 @@ TEST_F(RunControllerTest, MaskThatDoesNotCompileEndsAnUnattendedRunWithFailure) 
   EXPECT_EQ(1, view_.exitStatus);
   EXPECT_TRUE(view_.idle_);
   EXPECT_TRUE(Exists("a.tmp"));
+}
+
+// The end of an unattended run saves the settings once: when that fails, the text the desktop
+// is told and the status name the failure after the summary, no message waits for an answer,
+// the program exits with 1, and closing the window does not try again.
+TEST_F(RunControllerTest, UnattendedRunThatCannotSaveTellsItOnce) {
+  const std::string folder = MakeFixtureDir("read-only");
+  ASSERT_EQ(0, mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr));
+  ASSERT_EQ(0, mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr));
+  config_.FileName = folder + "/system.dat";
+  controller_.SetAutorun(true);
+  RunToTheEnd();
+  const std::string expected = "1.5 MB freed. The settings could not be saved: ";
+  EXPECT_EQ(expected, view_.summary.substr(0, expected.size()));
+  EXPECT_NE(std::string::npos, view_.summary.find("Read-only file system")) << view_.summary;
+  EXPECT_EQ(view_.summary, view_.statusValue);
+  EXPECT_EQ(std::vector<std::string>{}, view_.messages);
+  EXPECT_EQ(1, view_.exitStatus);
+  EXPECT_EQ(1, controller_.ExitStatus());
+
+  ASSERT_EQ(0, mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr));
+  controller_.SaveSettingsAtClose();
+  EXPECT_FALSE(sweepline::test::Exists(config_.FileName));
+}
+
+// A window closed after an attended run saves the settings.
+TEST_F(RunControllerTest, ClosingAfterAnAttendedRunSaves) {
+  RunToTheEnd();
+  controller_.SaveSettingsAtClose();
+  EXPECT_TRUE(sweepline::test::Exists(config_.FileName));
+  EXPECT_EQ(0, controller_.ExitStatus());
 }
 
 }  // namespace
