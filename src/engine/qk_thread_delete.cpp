@@ -1,7 +1,7 @@
 #include "engine/qk_thread_delete.h"
 
 #include "platform/file_system.h"
-#include "system/places_history.h"
+#include "system/in_place_cleaning.h"
 
 TQKThreadDelete::TQKThreadDelete(TQKThreadOwner& owner, const TQKConfig& config,
                                  TQKFileList& list, std::unique_ptr<Remover> remover)
@@ -47,22 +47,6 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
   }
 }
 
-void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
-  // Only the database the search found: not one put in its place since.
-  EntryInfo now;
-  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path(), now) ||
-      now.volume != record.Volume || now.fileId != record.FileId) {
-    record.Deleted = false;
-    record.NotDeleted = ndChanged;
-    return;
-  }
-  const HistoryCleanResult result = RemoveFirefoxHistory(record.Path());
-  record.Deleted = result == HistoryCleanResult::Cleaned;
-  record.NotDeleted = result == HistoryCleanResult::Cleaned ? ndNone
-                      : result == HistoryCleanResult::InUse ? ndInUse
-                                                            : ndOther;
-}
-
 namespace {
 
 TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
@@ -81,7 +65,31 @@ TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
   return ndOther;
 }
 
+TQKNotDeletedReason ReasonFor(InPlaceResult result) {
+  switch (result) {
+    case InPlaceResult::Cleaned: return ndNone;
+    case InPlaceResult::InUse: return ndInUse;
+    case InPlaceResult::Damaged: return ndDamaged;
+    case InPlaceResult::Failed:
+    case InPlaceResult::SqliteUnavailable: break;
+  }
+  return ndOther;
+}
+
 }  // namespace
+
+void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
+  // Only the store the search found: not one put in its place since.
+  EntryInfo now;
+  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path(), now) ||
+      now.volume != record.Volume || now.fileId != record.FileId) {
+    record.Deleted = false;
+    record.NotDeleted = ndChanged;
+    return;
+  }
+  record.NotDeleted = ReasonFor(::CleanInPlace(record.Path()));
+  record.Deleted = record.NotDeleted == ndNone;
+}
 
 void TQKThreadDelete::DeleteRecord(TQKFileList& list, int index, Method method) {
   TQKRecordFile& record = list.Items(index);

@@ -61,6 +61,7 @@ const char* ReasonKey(const TQKRecordFile& record) {
     case ndNoSafeTrash: return "noSafeTrash";
     case ndPathTooLong: return "pathTooLong";
     case ndLeftInPlace: return "leftInPlace";
+    case ndDamaged: return "damaged";
     default: return "failed";
   }
 }
