@@ -49,6 +49,8 @@ const Store kStores[] = {
      RemoveFirefoxStorageOrigins, "SELECT group_, origin FROM origin ORDER BY origin"},
 };
 
+void PrintTo(const Store& store, std::ostream* out) { *out << store.name; }
+
 class BrowserDatabases : public testing::TestWithParam<Store> {
  protected:
   void SetUp() override { GetParam().make(profile); }
