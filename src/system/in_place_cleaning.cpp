@@ -7,20 +7,11 @@
 
 namespace {
 
-InPlaceResult RemoveHistoryOfPlaces(const std::string& path) {
-  switch (RemoveFirefoxHistory(path)) {
-    case HistoryCleanResult::Cleaned: return InPlaceResult::Cleaned;
-    case HistoryCleanResult::InUse: return InPlaceResult::InUse;
-    case HistoryCleanResult::Failed: break;
-  }
-  return InPlaceResult::Failed;
-}
-
 const struct {
   const char* name;
   InPlaceResult (*clean)(const std::string& path);
 } kStores[] = {
-    {"places.sqlite", RemoveHistoryOfPlaces},
+    {"places.sqlite", RemoveFirefoxHistory},
     {"favicons.sqlite", RemoveFirefoxFavicons},
     {"storage.sqlite", RemoveFirefoxStorageOrigins},
     {"Favicons", RemoveChromiumFavicons},
