@@ -10,18 +10,22 @@
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {
     // Site data of web origins only: "moz-extension+++" folders hold the extensions' own.
-    {{"cookies.txt"},
+    // The list of service workers goes with them.
+    {{"cookies.txt", "serviceworker.txt"},
      {"cookies.sqlite", "webappsstore.sqlite"},
      {},
      {{"storage/default", {"http+++", "https+++"}}}},
     // An absolute profile keeps its cache inside; a relative one in its own cache folder.
     {{}, {}, {"Cache", "OfflineCache", "cache2", "startupCache"}, {}},
-    // The bookmarks live in places.sqlite too: its history is removed inside it.
-    {{"history.dat", "sessionstore.jsonlz4", "sessionstore.js"},
-     {"formhistory.sqlite"},
+    // The bookmarks live in places.sqlite too, their icons in favicons.sqlite, and the
+    // extensions' origins in the storage's list of origins: those are cleaned inside. The
+    // sites known to use https and the bounce trackers met are visits too.
+    {{"history.dat", "sessionstore.jsonlz4", "sessionstore.js", "SiteSecurityServiceState.txt",
+      "SiteSecurityServiceState.bin"},
+     {"formhistory.sqlite", "bounce-tracking-protection.sqlite"},
      {"sessionstore-backups"},
      {},
-     "places.sqlite"}};
+     {"places.sqlite", "favicons.sqlite", "storage.sqlite"}}};
 
 // Opera up to version 12, which keeps everything in ~/.opera.
 const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaLayout = {
@@ -31,23 +35,52 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaLayout = {
 
 // A profile folder of a Chromium-family browser. Extension storage ("Local Extension
 // Settings", "Extension State", the extensions' IndexedDB folders) is never taken; the
-// bookmarks are a file of their own.
+// bookmarks are a file of their own, and the stores that hold the bookmarks' icons, the saved
+// addresses and payment data, or the user's settings beside traces of visits are cleaned
+// inside.
 const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
+    // The origin-private file systems (with their list of origins) are the sites' own data,
+    // the quota database lists the origins that keep data.
     {{},
-     {"Cookies", "Network/Cookies"},
-     {"Local Storage", "Session Storage", "Service Worker/Database", "Service Worker/ScriptCache"},
+     {"Cookies", "Network/Cookies", "WebStorage/QuotaManager"},
+     {"Local Storage", "Session Storage", "Service Worker/Database", "Service Worker/ScriptCache",
+      "File System"},
      {{"IndexedDB", {"http_", "https_"}}}},
-    {{}, {}, {"GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
-    {{"Current Session", "Current Tabs", "Last Session", "Last Tabs"},
-     {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor"},
+    // The disk cache lies in the profile where no cache folder of its own is kept (Windows).
+    {{}, {}, {"Cache", "GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
+    // What the network learnt of the servers visited, the bounce trackers met, what the
+    // sites were seen doing in the background and the downloads' records (which a restart
+    // would put back into History) are visits too.
+    {{"Current Session", "Current Tabs", "Last Session", "Last Tabs", "Network Persistent State",
+      "Network/Network Persistent State"},
+     {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor", "DIPS"},
      // Newer versions keep the session restore data encrypted in a folder of its own.
-     {"Sessions", "Sessions_Encrypted"},
-     {}}};
+     {"Sessions", "Sessions_Encrypted", "shared_proto_db", "Site Characteristics Database"},
+     {},
+     {"Favicons", "Web Data", "Preferences"}}};
+
+// The user-data folder of a Chromium-family browser, beside its profiles: the pages visited in
+// every profile as the segmentation platform keeps them.
+const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumInstallLayout = {
+    {}, {}, {{}, {"segmentation_platform/ukm_db"}, {}, {}}};
 
 const TQKThreadFind::BrowserLayout TQKThreadFind::kSafariLayout = {
     {{"Cookies/Cookies.plist"}, {}, {}, {}},
     {{"Cache.db"}, {}, {}, {}},
     {{"History.plist"}, {}, {}, {}}};
+
+namespace {
+
+// Whether `cache` may be walked whole as the cache folder of the profile at `profile`: it is
+// neither the profile nor holds it nor lies in it, as it would when the cache folders are set
+// to be the data folders (XDG_CACHE_HOME the same as XDG_CONFIG_HOME) or the system keeps the
+// caches inside the profile. The profile's own cache folders are taken by name instead.
+bool IsSeparateCacheFolder(const std::string& cache, const std::string& profile) {
+  return !cache.empty() && !profile.empty() && !PathIsAtOrBelow(cache, profile) &&
+         !PathIsAtOrBelow(profile, cache);
+}
+
+}  // namespace
 
 bool TQKThreadFind::BrowserWanted(TQKFlag flag, bool installed) const {
   return !Terminated() && installed && flag;
@@ -89,14 +122,17 @@ void TQKThreadFind::SweepFirefoxProfile(const std::string& roaming, const std::s
     list_.NoteRunningBrowser("Firefox");
     return;
   }
+  const std::string cacheFolder = relative ? Location(JoinPath(local, path)) : "";
+  // Without a cache folder of its own (an absolute profile, or one whose cache folder would be
+  // the profile itself) the profile keeps its caches inside.
+  const bool ownCacheFolder = IsSeparateCacheFolder(cacheFolder, profile);
   if (IsPathAllowed(profile, true)) {
     CollectBrowserCookies(profile, kFirefoxLayout, grFirefoxCookies);
-    if (!relative) CollectBrowserCache(profile, kFirefoxLayout, grFirefoxCache);
+    if (!ownCacheFolder) CollectBrowserCache(profile, kFirefoxLayout, grFirefoxCache);
     CollectBrowserHistory(profile, kFirefoxLayout, grFirefoxHistory);
   }
-  if (!relative) return;
-  const std::string cacheFolder = Location(JoinPath(local, path));
-  if (IsPathAllowed(cacheFolder, true)) CollectCacheFolder(cacheFolder, grFirefoxCache);
+  if (ownCacheFolder && IsPathAllowed(cacheFolder, true))
+    CollectCacheFolder(cacheFolder, grFirefoxCache);
 }
 
 void TQKThreadFind::SweepOpera() {
@@ -146,12 +182,15 @@ void TQKThreadFind::SweepChromiumFamily(BrowserSetting setting, uint8_t cookies,
       const std::string profile = Location(found.folder);
       const std::string cacheFolder = Location(found.cache);
       if (IsPathAllowed(profile, true)) CollectBrowserCookies(profile, kChromiumLayout, cookies);
-      if (IsPathAllowed(cacheFolder, true)) CollectCacheFolder(cacheFolder, cache);
+      if (IsSeparateCacheFolder(cacheFolder, profile) && IsPathAllowed(cacheFolder, true))
+        CollectCacheFolder(cacheFolder, cache);
       if (IsPathAllowed(profile, true)) {
         CollectBrowserCache(profile, kChromiumLayout, cache);
         CollectBrowserHistory(profile, kChromiumLayout, history);
       }
     }
+    if (IsPathAllowed(userData, true))
+      CollectBrowserHistory(userData, kChromiumInstallLayout, history);
   }
 }
 
@@ -178,7 +217,8 @@ void TQKThreadFind::CollectNames(const std::string& dir, const DataNames& names,
   if (Terminated()) return;
   for (const char* name : names.files) list_.AddIfExists(JoinPath(dir, name), group);
   for (const char* name : names.databases) list_.AddDatabaseIfExists(JoinPath(dir, name), group);
-  if (names.inPlace) list_.AddCleanInPlaceIfExists(JoinPath(dir, names.inPlace), group);
+  for (const char* name : names.inPlace)
+    list_.AddCleanInPlaceIfExists(JoinPath(dir, name), group);
   for (const char* name : names.folders) {
     // Each folder name below `dir` is asked about on its own before the folder is walked.
     if (IsPathAllowed(std::string(1, kPathSeparator) + name, false)) CollectTree(JoinPath(dir, name), group);

@@ -1,7 +1,7 @@
 #include "engine/qk_thread_delete.h"
 
 #include "platform/file_system.h"
-#include "system/places_history.h"
+#include "system/in_place_cleaning.h"
 
 TQKThreadDelete::TQKThreadDelete(TQKThreadOwner& owner, const TQKConfig& config,
                                  TQKFileList& list, std::unique_ptr<Remover> remover)
@@ -49,34 +49,6 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
 
 namespace {
 
-TQKNotDeletedReason ReasonFor(HistoryCleanResult result) {
-  switch (result) {
-    case HistoryCleanResult::Cleaned: return ndNone;
-    case HistoryCleanResult::InUse: return ndInUse;
-    case HistoryCleanResult::Unavailable: return ndSqliteUnavailable;
-    case HistoryCleanResult::Failed: break;
-  }
-  return ndOther;
-}
-
-}  // namespace
-
-void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
-  // Only the database the search found: not one put in its place since.
-  EntryInfo now;
-  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path(), now) ||
-      now.volume != record.Volume || now.fileId != record.FileId) {
-    record.Deleted = false;
-    record.NotDeleted = ndChanged;
-    return;
-  }
-  const HistoryCleanResult result = RemoveFirefoxHistory(record.Path());
-  record.Deleted = result == HistoryCleanResult::Cleaned;
-  record.NotDeleted = ReasonFor(result);
-}
-
-namespace {
-
 TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
   switch (failure) {
     case RemovalFailure::InUse: return ndInUse;
@@ -93,7 +65,31 @@ TQKNotDeletedReason ReasonFor(RemovalFailure failure) {
   return ndOther;
 }
 
+TQKNotDeletedReason ReasonFor(InPlaceResult result) {
+  switch (result) {
+    case InPlaceResult::Cleaned: return ndNone;
+    case InPlaceResult::InUse: return ndInUse;
+    case InPlaceResult::Damaged: return ndDamaged;
+    case InPlaceResult::SqliteUnavailable: return ndSqliteUnavailable;
+    case InPlaceResult::Failed: break;
+  }
+  return ndOther;
+}
+
 }  // namespace
+
+void TQKThreadDelete::CleanInPlace(TQKRecordFile& record) {
+  // Only the store the search found: not one put in its place since.
+  EntryInfo now;
+  if (record.FileId == 0 || !FileSystem::Default().Lookup(record.Path(), now) ||
+      now.volume != record.Volume || now.fileId != record.FileId) {
+    record.Deleted = false;
+    record.NotDeleted = ndChanged;
+    return;
+  }
+  record.NotDeleted = ReasonFor(::CleanInPlace(record.Path()));
+  record.Deleted = record.NotDeleted == ndNone;
+}
 
 void TQKThreadDelete::DeleteRecord(TQKFileList& list, int index, Method method) {
   TQKRecordFile& record = list.Items(index);

@@ -119,7 +119,7 @@ class TQKThreadFind : public TQKThread {
     std::vector<const char*> databases;  // looked up by name, each with its journals
     std::vector<const char*> folders;    // their contents are collected
     std::vector<OriginFolder> origins;   // each site's folder with its contents
-    const char* inPlace = nullptr;       // a history database cleaned inside; null for none
+    std::vector<const char*> inPlace = {};  // stores cleaned inside (in_place_cleaning.h)
   };
   struct BrowserLayout {
     DataNames cookies;
@@ -129,6 +129,7 @@ class TQKThreadFind : public TQKThread {
   static const BrowserLayout kFirefoxLayout;
   static const BrowserLayout kOperaLayout;
   static const BrowserLayout kChromiumLayout;
+  static const BrowserLayout kChromiumInstallLayout;
   static const BrowserLayout kSafariLayout;
 
   // The walk (qk_tree_walk.cpp): everything below `dir` as `rules` say, the folder opened

@@ -42,8 +42,9 @@ constexpr int kGroupCount = 21;
 // What deleting a record does.
 enum TQKAction : uint8_t {
   acRemove = 0,        // the entry goes, by the run's delete method
-  acCleanInPlace = 1,  // a browser's history database: its history entries are removed inside
-                       // it and the file stays (it also holds the bookmarks)
+  acCleanInPlace = 1,  // a browser's store that also holds what the user keeps (bookmarks,
+                       // settings, saved addresses): the traces of visits are removed inside it
+                       // and the file stays
 };
 
 // Why a ticked entry stayed where it was.
@@ -60,6 +61,7 @@ enum TQKNotDeletedReason : uint8_t {
   ndPathTooLong = 9,       // longer than the recycle bin accepts
   ndLeftInPlace = 10,      // the trash reported success, yet the entry is still there
   ndSqliteUnavailable = 11,  // a database to clean in place, on a system without SQLite
+  ndDamaged = 12,          // a store cleaned in place that does not read as one: left whole
 };
 
 // Why a record stayed, beyond its reason: the folder concerned (the refused trash) and what is

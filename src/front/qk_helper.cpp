@@ -143,6 +143,7 @@ const char* ReasonText(uint8_t reason) {
     case ndPathTooLong: return "path too long for the recycle bin";
     case ndLeftInPlace: return "still in its place after the move to the trash";
     case ndSqliteUnavailable: return "SQLite not available";
+    case ndDamaged: return "damaged or in a form this program does not know: left as it is";
     default: return "failed";
   }
 }
@@ -155,7 +156,9 @@ const char* ReasonText(uint8_t reason) {
     GG_TEXT_NOOP("not empty: holds entries that were not taken"),
     GG_TEXT_NOOP("no safe trash on this drive"), GG_TEXT_NOOP("path too long for the recycle bin"),
     GG_TEXT_NOOP("still in its place after the move to the trash"),
-    GG_TEXT_NOOP("SQLite not available"), GG_TEXT_NOOP("failed"),
+    GG_TEXT_NOOP("SQLite not available"),
+    GG_TEXT_NOOP("damaged or in a form this program does not know: left as it is"),
+    GG_TEXT_NOOP("failed"),
     GG_TEXT_NOOP("%s is not a folder"), GG_TEXT_NOOP("%s is a link"),
     GG_TEXT_NOOP("%s belongs to another user"), GG_TEXT_NOOP("%s is not sticky"),
     GG_TEXT_NOOP("%s is writable by other users")};

@@ -115,10 +115,10 @@ TEST_F(BrowserSweep, FindsEveryKindOfEveryBrowserInOrder) {
                               5, 5, 5, 5, 5, 5, 5, 5, 5,      // and its cache folder
                               4, 5, 5, 6,                     // absolute Firefox profile
                               7, 9, 8, 8,                     // Opera in ~/.opera
-                              7, 7, 8, 8, 8, 9, 9,            // current Opera
+                              7, 7, 8, 8, 8, 9, 9, 9,         // current Opera
                               13, 13, 13, 13, 13, 13,         // Chrome's Default profile
                               14, 14, 14, 14, 14, 14, 14,     //
-                              15, 15, 15, 15, 15,             //
+                              15, 15, 15, 15, 15, 15,         //
                               13,                             // its "Profile 1"
                               15}),                           // Chromium's "Work"
             Groups(outcome));
@@ -143,7 +143,7 @@ TEST_F(BrowserSweep, FindsEveryKindOfEveryBrowserInOrder) {
              "8 F .opera/cache/b", "7 F .config/opera/Cookies", "7 F .config/opera/Network/Cookies",
              "8 D .cache/opera/Cache", "8 D .cache/opera/Cache/Cache_Data",
              "8 F .cache/opera/Cache/Cache_Data/f", "9 F .config/opera/History",
-             "9 F .config/opera/History-journal",
+             "9 F .config/opera/History-journal", "9 F .config/opera/Preferences",
              "13 F " + g + "Cookies", "13 F " + g + "Network/Cookies",
              "13 D " + g + "Local Storage/leveldb",
              "13 F " + g + "Local Storage/leveldb/000003.log",
@@ -154,12 +154,13 @@ TEST_F(BrowserSweep, FindsEveryKindOfEveryBrowserInOrder) {
              "14 D " + gc + "Code Cache/js", "14 F " + gc + "Code Cache/js/c",
              "14 F " + g + "GPUCache/data_0", "15 F " + g + "History",
              "15 F " + g + "History-journal", "15 F " + g + "Visited Links",
+             "15 F " + g + "Preferences",
              "15 F " + g + "Sessions/Session_1",
              "15 F " + g + "Sessions_Encrypted/Session_13441625074668406",
              "13 F .config/google-chrome/Profile 1/Cookies",
              "15 F .config/chromium/Work/History"}),
       AsSet(Describe(outcome, home.Home(), otherDrive)));
-  EXPECT_EQ(54u, outcome.records.size());
+  EXPECT_EQ(56u, outcome.records.size());
   EXPECT_TRUE(outcome.runningBrowsers.empty());
 }
 
@@ -234,11 +235,101 @@ TEST_F(BrowserSweep, AFirefoxProfileWhoseLockFileIsHeldIsLeftAlone) {
   EXPECT_EQ(Lines{"Firefox"}, outcome.runningBrowsers);
 }
 
-TEST_F(BrowserSweep, OnlyPlacesIsCleanedInPlace) {
+TEST_F(BrowserSweep, OnlyTheStoresThatHoldWhatTheUserKeepsAreCleanedInPlace) {
   for (const TQKRecordFile& r : RunSearch(*Config()).records) {
-    const bool places = r.Name() == "places.sqlite";
-    EXPECT_EQ(places ? acCleanInPlace : acRemove, r.Action) << r.Path();
+    const bool inPlace = r.Name() == "places.sqlite" || r.Name() == "Preferences";
+    EXPECT_EQ(inPlace ? acCleanInPlace : acRemove, r.Action) << r.Path();
   }
+}
+
+// Every store that names a visited site, under the option it belongs to: site data under
+// Cookies, caches under Cache, traces of visits under History; those that also hold what the
+// user keeps are cleaned inside.
+TEST_F(BrowserSweep, EveryStoreThatNamesAVisitedSiteIsTakenUnderItsOption) {
+  const std::string ff = ".mozilla/firefox/Profiles/abc.default/";
+  const std::string g = ".config/google-chrome/";
+  const struct {
+    std::string path;  // below the home folder; "/" at the end: a folder with a file "f"
+    int group;
+    bool inPlace;
+  } stores[] = {
+      {ff + "serviceworker.txt", 4, false},
+      {ff + "SiteSecurityServiceState.txt", 6, false},
+      {ff + "bounce-tracking-protection.sqlite", 6, false},
+      {ff + "bounce-tracking-protection.sqlite-wal", 6, false},
+      {ff + "favicons.sqlite", 6, true},
+      {ff + "storage.sqlite", 6, true},
+      {g + "Default/File System/", 13, false},
+      {g + "Default/WebStorage/QuotaManager", 13, false},
+      {g + "Default/WebStorage/QuotaManager-journal", 13, false},
+      {g + "Default/Network Persistent State", 15, false},
+      {g + "Default/Network/Network Persistent State", 15, false},
+      {g + "Default/DIPS", 15, false},
+      {g + "Default/DIPS-wal", 15, false},
+      {g + "Default/shared_proto_db/", 15, false},
+      {g + "Default/Site Characteristics Database/", 15, false},
+      {g + "Default/Favicons", 15, true},
+      {g + "Default/Web Data", 15, true},
+      {g + "Profile 1/Favicons", 15, true},
+      {g + "segmentation_platform/ukm_db", 15, false},
+      {g + "segmentation_platform/ukm_db-journal", 15, false},
+  };
+  for (const auto& store : stores)
+    WriteFile(home.Home() + "/" + store.path + (store.path.back() == '/' ? "f" : ""), "");
+  // Beside them what stays: the storage buckets and the segmentation platform's own models.
+  WriteFile(home.Home() + "/" + g + "Default/WebStorage/7/IndexedDB/x", "");
+  WriteFile(home.Home() + "/" + g + "segmentation_platform/segment_info_db/x", "");
+
+  const char* const options[] = {"Cookies", "Cache", "History"};
+  for (int option = 0; option < 3; ++option) {
+    SCOPED_TRACE(options[option]);
+    auto config = Config();
+    config->Settings.Browsers.Options =
+        TQKBrowserOptions{TQKFlag(option == 0), TQKFlag(option == 1), TQKFlag(option == 2)};
+    std::set<std::string> expected;
+    for (const auto& store : stores) {
+      const int wanted = store.group == 4 || store.group == 13 ? 0 : 2;
+      if (wanted != option) continue;
+      // A folder's contents are taken, the folder stays.
+      const std::string path = store.path + (store.path.back() == '/' ? "f" : "");
+      expected.insert(std::to_string(store.group) + " F " + path +
+                      (store.inPlace ? " in place" : ""));
+    }
+    std::set<std::string> found;
+    for (const TQKRecordFile& r : RunSearch(*config).records) {
+      const std::string path = r.Path().substr(home.Home().size() + 1);
+      for (const char* kept : {"WebStorage/7", "segment_info_db"})
+        EXPECT_EQ(std::string::npos, path.find(kept)) << path;
+      for (const auto& store : stores) {
+        if (path.rfind(store.path, 0) != 0) continue;
+        found.insert(std::to_string(r.Group) + (r.Kind ? " D " : " F ") + path +
+                     (r.Action == acCleanInPlace ? " in place" : ""));
+      }
+    }
+    EXPECT_EQ(expected, found);
+  }
+}
+
+// With the cache folders set to be the data folders, a profile's cache folder would be the
+// profile itself: only the caches inside it are taken, never the bookmarks, passwords,
+// settings or extension data beside them.
+TEST_F(BrowserSweep, ACacheFolderThatIsTheProfileItselfIsNotWalkedWhole) {
+  mkdir((home.Config() + "/mozilla").c_str(), 0700);
+  ASSERT_EQ(0, rename((home.Home() + "/.mozilla/firefox").c_str(),
+                      (home.Config() + "/mozilla/firefox").c_str()));
+  const char* const before = getenv("XDG_CACHE_HOME");
+  const std::string cacheHome = before ? before : "";
+  setenv("XDG_CACHE_HOME", home.Config().c_str(), 1);
+  auto config = Config();
+  config->Settings.Browsers.Options = TQKBrowserOptions{0, 1, 0};
+  const SearchOutcome outcome = RunSearch(*config);
+  setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+  const std::string p = ".config/mozilla/firefox/Profiles/abc.default/";
+  EXPECT_EQ(AsSet({"5 D " + p + "cache2/entries", "5 F " + p + "cache2/entries/E0",
+                   "5 D @/ff-absolute/cache2/entries", "5 F @/ff-absolute/cache2/entries/E2",
+                   "8 F .opera/cache4/a", "8 F .opera/cache/b",
+                   "14 F .config/google-chrome/Default/GPUCache/data_0"}),
+            AsSet(Describe(outcome, home.Home(), otherDrive)));
 }
 
 TEST_F(BrowserSweep, ACacheDirectoryExceptionStopsEveryFolderOfThatName) {
@@ -266,6 +357,7 @@ TEST_F(BrowserSweep, OnlyTheKindsSwitchedOnAreTaken) {
   EXPECT_EQ(AsSet({"15 F .config/google-chrome/Default/History",
                    "15 F .config/google-chrome/Default/History-journal",
                    "15 F .config/google-chrome/Default/Visited Links",
+                   "15 F .config/google-chrome/Default/Preferences",
                    "15 F .config/google-chrome/Default/Sessions/Session_1",
                    "15 F .config/google-chrome/Default/Sessions_Encrypted/Session_13441625074668406",
                    "15 F .config/chromium/Work/History"}),

@@ -245,3 +245,41 @@ TEST_F(DeleteThreadTest, AHistoryDatabaseReplacedSinceTheSearchIsNotTouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each store cleaned in place by what it is, with the reason of one that stays.
+TEST_F(DeleteThreadTest, EachStoreIsCleanedInPlaceByItsNameOrSaysWhyNot) {
+  const struct {
+    const char* name;
+    const char* content;  // "" for a real store
+    uint8_t reason;
+  } cases[] = {
+      {"places.sqlite", "", ndNone},
+      {"Preferences", "{\"profile\": {}}", ndNone},
+      {"Preferences", "{\"profile\": ", ndDamaged},
+      {"Web Data", "not a database, but text long enough to fill its first page", ndDamaged},
+      {"Favicons", "not a database, but text long enough to fill its first page", ndDamaged},
+      {"Unknown", "{}", ndOther},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.content);
+    const std::string path = MakeFixtureDir("profile") + "/" + c.name;
+    if (*c.content)
+      WriteFile(path, c.content);
+    else
+      MakePlacesDatabase(path);
+    TQKFileList list(config_);
+    list.AddCleanInPlaceIfExists(path, grChromeHistory);
+    PumpingOwner owner;
+    TQKThreadDelete thread(owner, config_, list, std::make_unique<FakeRemover>());
+    thread.Resume();
+    owner.PumpUntil(WM_DELETE_DONE);
+    thread.WaitFor();
+    EXPECT_EQ(c.reason == ndNone, list.Items(0).Deleted);
+    EXPECT_EQ(c.reason, list.Items(0).NotDeleted);
+    EXPECT_TRUE(Exists(path));
+  }
+}
+
+}  // namespace

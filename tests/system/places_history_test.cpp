@@ -28,7 +28,7 @@ class PlacesHistory : public testing::Test {
 };
 
 TEST_F(PlacesHistory, VisitsAndHistoryOnlyPlacesGoBookmarksStay) {
-  ASSERT_EQ(HistoryCleanResult::Cleaned, RemoveFirefoxHistory(places));
+  ASSERT_EQ(InPlaceResult::Cleaned, RemoveFirefoxHistory(places));
   const struct {
     const char* sql;
     const char* rows;
@@ -70,7 +70,7 @@ TEST_F(PlacesHistory, VisitsLeftInTheJournalOfACrashGoToo) {
   ASSERT_FALSE(ReadWholeText(places + "-wal").empty());
   ASSERT_EQ("9", Rows("SELECT id FROM moz_places WHERE url LIKE '%crash%'"));
 
-  ASSERT_EQ(HistoryCleanResult::Cleaned, RemoveFirefoxHistory(places));
+  ASSERT_EQ(InPlaceResult::Cleaned, RemoveFirefoxHistory(places));
   EXPECT_EQ("", Rows("SELECT id FROM moz_places WHERE url LIKE '%crash%'"));
   EXPECT_EQ("0", Rows("SELECT count(*) FROM moz_historyvisits"));
   EXPECT_EQ(std::string::npos, ReadWholeText(places).find("crash.example"));
@@ -80,7 +80,7 @@ TEST_F(PlacesHistory, ADatabaseInUseIsNotTouched) {
   const std::string before = Rows("SELECT count(*) FROM moz_historyvisits");
   {
     const HoldingChild firefox([&] { return LockDatabaseAsBrowser(places); });
-    EXPECT_EQ(HistoryCleanResult::InUse, RemoveFirefoxHistory(places));
+    EXPECT_EQ(InPlaceResult::InUse, RemoveFirefoxHistory(places));
   }
   EXPECT_EQ("7", before);
   EXPECT_EQ(before, Rows("SELECT count(*) FROM moz_historyvisits"));
@@ -95,9 +95,16 @@ TEST_F(PlacesHistory, WhatIsNoPlacesDatabaseIsLeftAlone) {
   sqlite3_close(other);
   WriteFile(dir + "/text.sqlite", "not a database at all, just some text to fill a page");
   MakeSymlink(places, dir + "/link.sqlite");
-  for (const char* name : {"other.sqlite", "text.sqlite", "link.sqlite", "missing.sqlite"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(HistoryCleanResult::Failed, RemoveFirefoxHistory(dir + "/" + name));
+  const struct {
+    const char* name;
+    InPlaceResult result;
+  } cases[] = {{"other.sqlite", InPlaceResult::Damaged},
+               {"text.sqlite", InPlaceResult::Damaged},
+               {"link.sqlite", InPlaceResult::Failed},
+               {"missing.sqlite", InPlaceResult::Failed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.result, RemoveFirefoxHistory(dir + "/" + c.name));
   }
   EXPECT_EQ("1", QueryRows(dir + "/other.sqlite", "SELECT id FROM moz_places"));
   EXPECT_EQ("7", Rows("SELECT count(*) FROM moz_historyvisits")) << "the link was followed";

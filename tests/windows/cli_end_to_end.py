@@ -435,5 +435,65 @@ class FirefoxProfile(unittest.TestCase):
                     self.assertEqual(before, f.read())
         self.assertFalse(os.path.exists(os.path.join(self.PROFILE, "cookies.sqlite")))
 
+
+class ChromeProfile(unittest.TestCase):
+    """Chrome's profile below the prefix's local application data, which also holds the disk
+    cache; only C: is ticked and nothing but the Chrome sweep is switched on."""
+    LOCAL = os.path.join(PREFIX_C, "users", os.environ.get("USER", "root"), "AppData", "Local")
+    CHROME = os.path.join(LOCAL, "Google")
+    PROFILE = os.path.join(CHROME, "Chrome", "User Data", "Default")
+    KEY = "HKLM\\SOFTWARE\\Clients\\StartMenuInternet\\Google Chrome"
+    PREFERENCES = {"homepage": "https://home.example/", "profile": {"content_settings": {
+        "exceptions": {"site_engagement": {"https://visited.example:443,*": {"setting": {}}},
+                       "geolocation": {"https://granted.example:443,*": {"setting": 1}}}}}}
+    KEPT = ("Bookmarks", "Login Data", "Secure Preferences",
+            "Local Extension Settings\\abc\\000003.log")
+
+    def setUp(self):
+        for name in ("Cookies", "Cache\\Cache_Data\\data_0", "History", "Favicons") + self.KEPT:
+            path = os.path.join(self.PROFILE, *name.split("\\"))
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write("x")
+        with open(os.path.join(self.PROFILE, "Preferences"), "w") as f:
+            json.dump(self.PREFERENCES, f)
+        wine_reg("add", self.KEY, "/ve", "/d", "Google Chrome", "/f")
+        set_delete_mode(None)
+        with open(CONFIG_HOST, encoding="utf-8") as f:
+            text = f.read()
+        start = text.index("<Browsers ")
+        text = text[:start] + text[text.index("</Browsers>"):]
+        start = text.index("<AdditionalOptions ")
+        text = text[:start] + text[text.index("/>", start) + 2:]
+        text = text.replace("</Browsers>", '<Browsers InternetExplorer="0" Firefox="0" Opera="0" '
+                            'Safari="0" Chrome="1"><Options Cookies="1" Cache="1" History="1"/>'
+                            '</Browsers><AdditionalOptions FileSearchMasks="0" '
+                            'TemporaryDirectory="0" RecentDocuments="0" RecycleBin="0" '
+                            'OldUpdateFiles="0" SystemLog="0"/>')
+        with open(CONFIG_HOST, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def tearDown(self):
+        wine_reg("delete", self.KEY, "/f", check=False)
+        shutil.rmtree(self.CHROME, ignore_errors=True)
+
+    def test_the_caches_inside_the_profile_go_and_what_the_user_keeps_stays(self):
+        code, out, err = run_cli("--config", CONFIG, "--drive", "C:\\", "--json", "clean")
+        self.assertEqual(1, code, err)  # Favicons stays: no SQLite under wine
+        prefix = "C:\\users\\%s\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\" \
+            % os.environ.get("USER", "root")
+        results = {r["path"].replace("/", "\\")[len(prefix):]: r["result"]
+                   for r in json.loads(out)["records"]}
+        self.assertEqual({"Cookies": "deleted", "Cache\\Cache_Data": "deleted",
+                          "Cache\\Cache_Data\\data_0": "deleted", "History": "deleted",
+                          "Favicons": "notDeleted", "Preferences": "cleaned"}, results)
+        for name in self.KEPT:
+            self.assertTrue(os.path.exists(os.path.join(self.PROFILE, *name.split("\\"))), name)
+        with open(os.path.join(self.PROFILE, "Preferences")) as f:
+            self.assertEqual({"homepage": "https://home.example/", "profile": {
+                "content_settings": {"exceptions": {
+                    "geolocation": {"https://granted.example:443,*": {"setting": 1}}}}}},
+                json.load(f))
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:])

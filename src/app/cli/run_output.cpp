@@ -62,6 +62,7 @@ const char* ReasonKey(const TQKRecordFile& record) {
     case ndPathTooLong: return "pathTooLong";
     case ndLeftInPlace: return "leftInPlace";
     case ndSqliteUnavailable: return "sqliteUnavailable";
+    case ndDamaged: return "damaged";
     default: return "failed";
   }
 }

@@ -43,7 +43,7 @@ std::vector<ChromiumInstall> ChromiumInstalls(BrowserSetting setting) {
     case BrowserSetting::Chrome: {
       // Each profile keeps its cache folders inside itself.
       const std::string userData = JoinPath(JoinPath(local, "Google\\Chrome"), "User Data");
-      return {{"Google Chrome", "chrome", userData, userData, false}};
+      return {{"Google Chrome", "chrome", userData, "", false}};
     }
     case BrowserSetting::Opera:
       return {{"Opera", "opera", JoinPath(roaming, "Opera\\Opera"),
