@@ -158,7 +158,7 @@ FolderReadAhead::Folder* FolderReadAhead::Adopt(Batch& batch, Slots::iterator be
 }
 
 bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened) {
-  Slots taken;  // freed once the lock is let go
+  Slots taken;  // freed once the lock is released
   std::unique_lock<std::mutex> lock(mutex_);
   if (order_.empty()) return false;
   const Slots::iterator slot = order_.begin();
@@ -228,7 +228,7 @@ void FolderReadAhead::Work() {
   }
 }
 
-// Reads the queued `slot`, letting go of `lock` meanwhile; returns whether the calling thread
+// Reads the queued `slot`, releasing `lock` meanwhile; returns whether the calling thread
 // waited for the disk (or anything else) while reading.
 bool FolderReadAhead::Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock) {
   slot->state = Slot::State::Reading;

@@ -65,10 +65,10 @@ class FolderReadAhead {
   Opened Open(Folder* parent, const DirectoryReader& dir, std::string_view name);
 
   // The walk is done with `folder` and is about to close its reader: what was read ahead
-  // below it is dropped, and the threads have let go of the reader when this returns.
+  // below it is dropped, and no thread uses the reader any more when this returns.
   void Leave(Folder* folder);
 
-  // The walk is about to let go of the descriptor of `folder`'s reader: no more of its
+  // The walk is about to close the descriptor of `folder`'s reader: no more of its
   // subfolders are opened ahead; those read already stay.
   void Suspend(Folder* folder);
 

@@ -86,25 +86,28 @@ void TQKFileList::Withdraw(int index) {
   Items(--count_) = TQKRecordFile();
 }
 
-void TQKFileList::AddIfExists(const std::string& path, uint8_t group) {
+void TQKFileList::AddIfExists(const std::string& path, uint8_t group, FileSystem& fileSystem) {
   const size_t slash = path.rfind(kPathSeparator);
   if (slash == std::string::npos || slash + 1 == path.size()) return;
   // The entry is looked up in the folder that was opened, so both identities belong together.
-  const auto folder = FileSystem::Default().OpenDirectory(FolderOfPath(path));
+  const auto folder = fileSystem.OpenDirectory(FolderOfPath(path));
   EntryInfo info;
   // Sockets, FIFOs and device nodes are never recorded, whatever their name.
   if (folder && folder->Stat(path.c_str() + slash + 1, info) && info.type != EntryType::Special)
     Add(path, info.size, kKindFile, group, info, folder->Info());
 }
 
-void TQKFileList::AddDatabaseIfExists(const std::string& path, uint8_t group) {
-  AddIfExists(path, group);
-  for (const char* journal : {"-wal", "-shm", "-journal"}) AddIfExists(path + journal, group);
+void TQKFileList::AddDatabaseIfExists(const std::string& path, uint8_t group,
+                                      FileSystem& fileSystem) {
+  AddIfExists(path, group, fileSystem);
+  for (const char* journal : {"-wal", "-shm", "-journal"})
+    AddIfExists(path + journal, group, fileSystem);
 }
 
-void TQKFileList::AddCleanInPlaceIfExists(const std::string& path, uint8_t group) {
+void TQKFileList::AddCleanInPlaceIfExists(const std::string& path, uint8_t group,
+                                          FileSystem& fileSystem) {
   const int before = count_;
-  AddIfExists(path, group);
+  AddIfExists(path, group, fileSystem);
   if (count_ > before) Items(before).Action = acCleanInPlace;
 }
 

@@ -77,13 +77,16 @@ class TQKFileList {
   void Withdraw(int index);
 
   // Appends `path` as a file (kind 0) with its size when something exists there (links not
-  // followed); nothing otherwise.
-  void AddIfExists(const std::string& path, uint8_t group);
+  // followed), looked up in `fileSystem`; nothing otherwise.
+  void AddIfExists(const std::string& path, uint8_t group,
+                   FileSystem& fileSystem = FileSystem::Default());
   // AddIfExists for a database and then for its journals ("-wal", "-shm", "-journal"), which
   // must go with it.
-  void AddDatabaseIfExists(const std::string& path, uint8_t group);
+  void AddDatabaseIfExists(const std::string& path, uint8_t group,
+                           FileSystem& fileSystem = FileSystem::Default());
   // AddIfExists for a history database whose history is removed inside it (acCleanInPlace).
-  void AddCleanInPlaceIfExists(const std::string& path, uint8_t group);
+  void AddCleanInPlaceIfExists(const std::string& path, uint8_t group,
+                               FileSystem& fileSystem = FileSystem::Default());
 
   // The browsers that were running during the search and were therefore left alone, each
   // named once, in the order they were met.

@@ -215,10 +215,11 @@ void TQKThreadFind::CollectCacheFolder(const std::string& dir, uint8_t group) {
 
 void TQKThreadFind::CollectNames(const std::string& dir, const DataNames& names, uint8_t group) {
   if (Terminated()) return;
-  for (const char* name : names.files) list_.AddIfExists(JoinPath(dir, name), group);
-  for (const char* name : names.databases) list_.AddDatabaseIfExists(JoinPath(dir, name), group);
+  for (const char* name : names.files) list_.AddIfExists(JoinPath(dir, name), group, fileSystem_);
+  for (const char* name : names.databases)
+    list_.AddDatabaseIfExists(JoinPath(dir, name), group, fileSystem_);
   for (const char* name : names.inPlace)
-    list_.AddCleanInPlaceIfExists(JoinPath(dir, name), group);
+    list_.AddCleanInPlaceIfExists(JoinPath(dir, name), group, fileSystem_);
   for (const char* name : names.folders) {
     // Each folder name below `dir` is asked about on its own before the folder is walked.
     if (IsPathAllowed(std::string(1, kPathSeparator) + name, false)) CollectTree(JoinPath(dir, name), group);
@@ -230,7 +231,7 @@ void TQKThreadFind::CollectOrigins(const std::string& dir, const OriginFolder& o
                                    uint8_t group) {
   const std::string folder = JoinPath(dir, origins.folder);
   if (!IsPathAllowed(std::string(1, kPathSeparator) + origins.folder, false)) return;
-  const std::unique_ptr<DirectoryReader> reader = FileSystem::Default().OpenDirectory(folder);
+  const std::unique_ptr<DirectoryReader> reader = fileSystem_.OpenDirectory(folder);
   if (!reader) return;
   std::vector<std::string> sites;
   std::string_view name;

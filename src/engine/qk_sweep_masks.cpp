@@ -8,7 +8,7 @@ void TQKThreadFind::SweepSearchMasks() {
     return;
   if (!config_.SearchFolders.empty()) {
     for (const std::string& folder : config_.SearchFolders)
-      if (!Terminated() && !LiesInTrash(folder)) SearchMasksTree(folder);
+      if (!Terminated() && !trash_.LiesInTrash(folder)) SearchMasksTree(folder);
     return;
   }
   // A ticked drive that is gone was not searched: it must not look clean.
@@ -29,7 +29,7 @@ void TQKThreadFind::SearchMasksTree(const std::string& dir) {
   // backups (/var/backups/shadow.bak) or kernel links (/vmlinuz.old): they are left alone.
   rules.skipSystemAccounts = true;
   // A drive whose root cannot be read is not searched: it must not look clean.
-  auto reader = FileSystem::Default().OpenDirectory(dir);
+  auto reader = fileSystem_.OpenDirectory(dir);
   if (reader)
     WalkReader(*reader, dir, rules);
   else

@@ -58,7 +58,7 @@ void TQKThreadFind::SweepRecentDocuments() {
   // Where the recent folder holds much else, only its list of recent files goes.
   const char* list = SystemLayout().recentList;
   if (list)
-    list_.AddIfExists(JoinPath(dir, list), grRecentDocuments);
+    list_.AddIfExists(JoinPath(dir, list), grRecentDocuments, fileSystem_);
   else
     CollectTree(dir, grRecentDocuments);
 }
@@ -82,7 +82,7 @@ void TQKThreadFind::SweepOldUpdateFiles() {
 void TQKThreadFind::CollectUninstallFolders(const char* pattern) {
   const std::string windows = Location(TQKPaths::WindowsDir());
   if (!IsPathAllowed(windows, true)) return;
-  auto reader = FileSystem::Default().OpenDirectory(windows);
+  auto reader = fileSystem_.OpenDirectory(windows);
   if (!reader) return;
   std::unique_ptr<DirectoryReader> folder;
   EntryInfo info;

@@ -20,7 +20,7 @@ void TQKThreadFind::SweepRecycleBins() {
 void TQKThreadFind::CollectTrashesOf(const std::string& root) {
   const TrashFolderNames names = TrashNames();
   const TrashSweepRules& rules = TrashRules();
-  auto rootReader = FileSystem::Default().OpenDirectory(root);
+  auto rootReader = fileSystem_.OpenDirectory(root);
   if (!rootReader) return;
   std::unique_ptr<DirectoryReader> bin;
   EntryInfo info;
@@ -41,7 +41,7 @@ void TQKThreadFind::CollectTrashesOf(const std::string& root) {
   if (rules.isOwnBinName) CollectTrashFoldersIn(*rootReader, root, rules.isOwnBinName);
   const std::string home = Location(TQKPaths::HomeTrashDir());
   if (!home.empty() && TQKPaths::DriveOf(home) == root) {
-    if (auto homeTrash = FileSystem::Default().OpenDirectory(home))
+    if (auto homeTrash = fileSystem_.OpenDirectory(home))
       CollectTrashFolder(*homeTrash, home);
   }
 }
@@ -83,39 +83,4 @@ TQKThreadFind::WalkRules TQKThreadFind::TrashWalkRules() {
   WalkRules rules = CollectRules(grRecycleBin);
   rules.enterTrash = true;
   return rules;
-}
-
-bool TQKThreadFind::IsTrashName(std::string_view name) const {
-  for (const std::string* known :
-       {&trashNames_.recycled, &trashNames_.recycler, &trashNames_.recycleBin})
-    if (!known->empty() && known->size() == name.size() && SamePathText(*known, std::string(name)))
-      return true;
-  const auto isOwnBinName = TrashRules().isOwnBinName;
-  return isOwnBinName && isOwnBinName(name);
-}
-
-bool TQKThreadFind::LiesInTrash(const std::string& path) const {
-  if (!homeTrashPath_.empty() && PathIsAtOrBelow(path, homeTrashPath_)) return true;
-  size_t start = PathRootLength(path);
-  while (start < path.size()) {
-    size_t end = path.find(kPathSeparator, start);
-    if (end == std::string::npos) end = path.size();
-    const std::string_view name = std::string_view(path).substr(start, end - start);
-    if (IsTrashName(name) || (name == trashNames_.homeTrashName &&
-                              IsHomeTrash(name, EntryInfo(), path.substr(0, start))))
-      return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-bool TQKThreadFind::IsHomeTrash(std::string_view name, const EntryInfo& info,
-                                const std::string& parentPath) const {
-  if (homeTrash_.fileId != 0 && info.fileId == homeTrash_.fileId &&
-      info.volume == homeTrash_.volume)
-    return true;
-  return !homeTrashTail_.empty() && name == trashNames_.homeTrashName &&
-         parentPath.size() >= homeTrashTail_.size() &&
-         parentPath.compare(parentPath.size() - homeTrashTail_.size(), std::string::npos,
-                            homeTrashTail_) == 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/qk_thread_find.h"
 
 #include "engine/own_temp_entries.h"
+#include "engine/qk_tree_walk.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
 #include "system/qk_paths.h"
@@ -18,20 +19,15 @@ const TStringList kTempKeepList = {
 
 }  // namespace
 
-TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list)
-    : TQKThread(owner), config_(config), list_(list) {
+TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list,
+                             FileSystem& fileSystem)
+    : TQKThread(owner), config_(config), list_(list), fileSystem_(fileSystem), trash_(fileSystem) {
   BuildMasks(searchMasks_, config.Settings.FileSearchMasks);
   searchMaskSet_ = TMaskSet(searchMasks_);
   BuildMasks(directoryExceptions_, config.Settings.Exceptions.DirectoryMasks);
   TStringList keep = kTempKeepList;
   for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));
   BuildMasks(tempKeepList_, keep);
-  if (!trashNames_.homeTrashParent.empty())
-    homeTrashTail_ = kPathSeparator + trashNames_.homeTrashParent + kPathSeparator;
-  // Walks pass this user's trash by whoever owns it: leaving a folder alone is always safe.
-  homeTrashPath_ = TQKPaths::HomeTrashDir();
-  if (homeTrashPath_.empty() || !FileSystem::Default().Lookup(homeTrashPath_, homeTrash_))
-    homeTrash_ = EntryInfo();
 }
 
 TQKThreadFind::~TQKThreadFind() {
@@ -96,6 +92,25 @@ void TQKThreadFind::CollectTree(const std::string& dir, uint8_t group) {
   WalkFrom(dir, CollectRules(group));
 }
 
+void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
+  auto reader = fileSystem_.OpenDirectory(dir);
+  if (reader) WalkReader(*reader, dir, rules);
+}
+
+void TQKThreadFind::WalkReader(DirectoryReader& dir, const std::string& path,
+                               const WalkRules& rules) {
+  WalkRules searchRules = rules;
+  searchRules.directoryExceptions = &directoryExceptions_;
+  searchRules.searchMasks = &searchMaskSet_;
+  searchRules.trash = &trash_;
+  TreeWalk(fileSystem_, *this, searchRules).Run(dir, path);
+}
+
+bool TQKThreadFind::Add(std::string_view path, int64_t size, uint8_t kind, uint8_t group,
+                        const EntryInfo& entry, const EntryInfo& folder) {
+  return list_.Add(path, size, kind, group, entry, folder);
+}
+
 TQKThreadFind::WalkRules TQKThreadFind::CollectRules(uint8_t group) {
   WalkRules rules;
   rules.group = group;
@@ -104,7 +119,7 @@ TQKThreadFind::WalkRules TQKThreadFind::CollectRules(uint8_t group) {
 
 void TQKThreadFind::CollectPattern(const std::string& dir, uint8_t group,
                                    std::string_view pattern) {
-  auto reader = FileSystem::Default().OpenDirectory(dir);
+  auto reader = fileSystem_.OpenDirectory(dir);
   if (!reader) return;
   std::string path = dir;
   if (path.back() != kPathSeparator) path += kPathSeparator;

@@ -5,9 +5,9 @@
 // Only the trash sweep enters trash folders: every other walk passes them by, with everything
 // in them, wherever it meets them (TrashNames, and the home trash of any user).
 //
-// Walks take every entry as it is: a symbolic link is recorded as a file and never followed,
-// sockets, FIFOs and device nodes are never recorded, and a directory that is a mount point is
-// never entered nor recorded. Each location is first judged by IsPathAllowed.
+// The walks (TreeWalk) take every entry as it is and read the file system the thread was
+// given; what they find goes to the thread's found-file list through WalkRecorder. Each
+// location is first judged by IsPathAllowed.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@
 #include "engine/mask_set.h"
 #include "engine/qk_files.h"
 #include "engine/qk_thread.h"
+#include "engine/trash_folders.h"
+#include "engine/walk_recorder.h"
+#include "engine/walk_rules.h"
 #include "platform/browser_folders.h"
 #include "platform/file_system.h"
 #include "platform/listening_sockets.h"
@@ -27,14 +30,16 @@
 
 // The operations below run in the search thread. They are public so that a sweep can be
 // driven on its own; nobody may call them while the thread runs.
-class TQKThreadFind : public TQKThread {
+class TQKThreadFind : public TQKThread, private WalkRecorder {
  public:
   // Builds the search masks and the directory exceptions from config.Settings (taken once;
   // later changes do not reach this run). Throws EMaskException for an invalid mask, before
   // any thread exists. `config` and `list` must outlive the thread; the flags, the drives and
   // the browser detection are read from `config` while the search runs, so nothing may write
-  // it then. Until WM_SEARCH_DONE arrives, only this thread touches `list`.
-  TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list);
+  // it then. Until WM_SEARCH_DONE arrives, only this thread touches `list`. Every sweep
+  // reads the machine's folders through `fileSystem`, which must outlive the thread.
+  TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list,
+                FileSystem& fileSystem = FileSystem::Default());
   ~TQKThreadFind() override;
 
   // The three groups of sweeps in order, each started only while the thread is not
@@ -88,24 +93,7 @@ class TQKThreadFind : public TQKThread {
   void Execute() override;
 
  private:
-  enum class FileRule : uint8_t { Ordinary, SearchMasks, RotatedLogs };
-
-  // How one walk treats what it meets.
-  struct WalkRules {
-    uint8_t group = 0;
-    FileRule files = FileRule::Ordinary;
-    bool recordDirectories = true;
-    bool skipSystemAccounts = false;  // files of system accounts are left alone
-    bool skipOtherUsers = false;      // entries of other users are left alone
-    const TQKArrayMasks* keepAtTop = nullptr;  // names left alone in the walked folder itself
-    // Entries touched later (EntryInfo::touched, seconds since 1970) stay, and so does every
-    // folder above them; 0: none.
-    int64_t keepChangedAfter = 0;
-    // A folder below the walked one that holds one of these sockets is in use: nothing in it
-    // is taken. Null: none.
-    const ListeningSockets* listening = nullptr;
-    bool enterTrash = false;       // trash folders are walked (the trash sweep alone)
-  };
+  using WalkRules = ::WalkRules;
 
   // Folders whose entries of web sites are taken whole: the subfolders of `folder` whose
   // names begin with one of `prefixes`.
@@ -132,36 +120,11 @@ class TQKThreadFind : public TQKThread {
   static const BrowserLayout kChromiumInstallLayout;
   static const BrowserLayout kSafariLayout;
 
-  // The walk (qk_tree_walk.cpp): everything below `dir` as `rules` say, the folder opened
-  // by the walk or, for WalkReader, already open as `reader` at `path`.
-  class TreeWalk;
+  // A walk of everything below `dir` as `rules` say (the search's own lists added), the
+  // folder opened by the walk or, for WalkReader, already open as `reader` at `path`.
   void WalkFrom(const std::string& dir, const WalkRules& rules);
   void WalkReader(DirectoryReader& reader, const std::string& path, const WalkRules& rules);
-  // Why an entry stays that keeps the folder holding it too.
-  enum class Kept : uint8_t {
-    No,
-    Young,  // touched after rules.keepChangedAfter
-    InUse,  // a socket of rules.listening: its folder is in use
-  };
-  // Records the file `name` of `dir`, which WantsFile, whose path ending in "/" is `path`
-  // (restored by the caller), unless it stays. A special entry is never recorded.
-  Kept RecordFile(DirectoryReader& dir, std::string_view name, EntryType type,
-                  std::string& path, const WalkRules& rules);
-  // Whether the walk looks closer at the file `name` of type `type`: its name and type fit
-  // the file rule. Safe to call from several threads.
-  bool WantsFile(std::string_view name, EntryType type, const WalkRules& rules) const;
-  static bool IsYoung(const EntryInfo& info, const WalkRules& rules);
   static WalkRules CollectRules(uint8_t group);
-
-  // Whether the folder `name` is a trash folder by its name alone (TrashNames, any user's
-  // bin of its own). Safe to call from several threads.
-  bool IsTrashName(std::string_view name) const;
-  // Whether the folder `name` (attributes `info`) of the folder at `parentPath` (ending in a
-  // separator) is a home trash: this user's, or a "Trash" where homes keep it.
-  bool IsHomeTrash(std::string_view name, const EntryInfo& info,
-                   const std::string& parentPath) const;
-  // Whether the folder at `path` is a trash folder or lies in one, by the names on its path.
-  bool LiesInTrash(const std::string& path) const;
   static WalkRules TrashWalkRules();
   // The trash folders of one drive (qk_sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
@@ -198,25 +161,28 @@ class TQKThreadFind : public TQKThread {
   static std::string Location(const std::string& path);
   const TQKRecordConfig& Settings() const { return config_.Settings; }
 
+  // WalkRecorder: into list_ and notSearched_.
+  bool Add(std::string_view path, int64_t size, uint8_t kind, uint8_t group,
+           const EntryInfo& entry, const EntryInfo& folder) override;
+  void NeedsAdministrator(int64_t size) override { list_.NoteNeedsAdmin(size); }
+  void Withdraw(int record) override { list_.Withdraw(record); }
+  int Count() const override { return list_.Count(); }
+  void NoteNotSearched(const std::string& path) override { notSearched_.push_back(path); }
+  void Entering(const std::string& path) override { OfferCurrentPath(path); }
+  bool Stopped() const override { return Terminated(); }
+
   const TQKConfig& config_;
   TQKFileList& list_;
+  FileSystem& fileSystem_;
   TQKArrayMasks searchMasks_;
   TMaskSet searchMaskSet_;  // searchMasks_ as the walk tests them
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
   ListeningSockets listening_;  // as the temporary-folder sweep began
-  const TrashFolderNames trashNames_ = TrashNames();
-  std::string homeTrashTail_;  // the end of a home trash's parent path; "" when none
-  std::string homeTrashPath_;  // this user's home trash; "" when there is none
-  EntryInfo homeTrash_;        // this user's home trash; fileId 0 when there is none
+  const TrashFolders trash_;
   std::vector<std::string> notSearched_;  // written by the search thread alone
 };
 
 // Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),
 // comparing bytes exactly.
 bool FitsPattern(std::string_view pattern, std::string_view name);
-
-// Whether `name` is that of a rotated log: it ends in ".<digits>", ".gz", ".xz", ".bz2",
-// ".old" or "-YYYYMMDD" (this one optionally followed by ".gz", ".xz" or ".bz2"), after at
-// least one other character.
-bool IsRotatedLogName(std::string_view name);

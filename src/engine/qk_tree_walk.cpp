@@ -1,22 +1,19 @@
-// The directory walk under every sweep that goes into subfolders. It is the hot path of the
-// file-mask sweep: one path buffer per walk, a lookup only for entries that will be recorded
-// (or whose owner decides), and the current folder offered to the owner only when it asks.
+// The hot path of the file-mask sweep: one path buffer per walk, a lookup only for entries
+// that will be recorded (or whose owner decides), and the current folder offered to the
+// recorder as it is entered.
 //
 // The walk keeps its own stack of folders, so no depth of folders can exhaust the thread's
 // stack, and holds only so many of them open: the folders between the walk's root and the
-// deepest held ones let go of their descriptors and are taken up again, proved to be the same
-// folders, on the way back.
+// deepest held ones are closed and reopened, proved to be the same folders, on the way back.
 //
 // Where the file system can, the folders are read ahead of the walk on threads of its own
 // (FolderReadAhead); the walk takes each folder from there as it enters it, and what it
 // records, in which order, stays what it would record reading every folder itself.
-#include "engine/qk_thread_find.h"
+#include "engine/qk_tree_walk.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 
-#include "engine/folder_read_ahead.h"
+#include "engine/qk_types.h"
 #include "engine/split_archive_parts.h"
 #include "platform/path_text.h"
 
@@ -27,82 +24,21 @@ size_t ReadAheadShare(size_t budget) { return budget / 4 > 0 ? budget / 4 : 1; }
 
 }  // namespace
 
-class TQKThreadFind::TreeWalk {
- public:
-  TreeWalk(TQKThreadFind& thread, const WalkRules& rules);
+bool TreeWalk::Filter::WillEnter(std::string_view name) const {
+  return !KeptAtTop(name) &&
+         !(rules_.directoryExceptions && MatchesAny(*rules_.directoryExceptions, name)) &&
+         (rules_.enterTrash || !rules_.trash || !rules_.trash->IsTrashName(name));
+}
 
-  void Run(DirectoryReader& root, const std::string& dir);
+bool TreeWalk::Filter::WillStat(std::string_view name, EntryType type) const {
+  return !KeptAtTop(name) && WantsFile(name, type, rules_);
+}
 
- private:
-  // Which entries the walk enters or looks up, in the walked folder itself (`top`) or a
-  // folder below it; the walk and the threads reading ahead ask the same.
-  class Filter final : public ReadAheadFilter {
-   public:
-    Filter(const TQKThreadFind& thread, const WalkRules& rules, bool top)
-        : thread_(thread), rules_(rules), top_(top) {}
-    bool WillEnter(std::string_view name) const override {
-      return !KeptAtTop(name) && !MatchesAny(thread_.directoryExceptions_, name) &&
-             (rules_.enterTrash || !thread_.IsTrashName(name));
-    }
-    bool WillStat(std::string_view name, EntryType type) const override {
-      return !KeptAtTop(name) && thread_.WantsFile(name, type, rules_);
-    }
-    bool Stopped() const override { return thread_.Terminated(); }
-
-   private:
-    bool KeptAtTop(std::string_view name) const {
-      return top_ && rules_.keepAtTop && MatchesAny(*rules_.keepAtTop, name);
-    }
-    const TQKThreadFind& thread_;
-    const WalkRules& rules_;
-    const bool top_;
-  };
-
-  // One folder being walked.
-  struct Frame {
-    std::unique_ptr<DirectoryReader> owned;  // null for the root, which the caller holds
-    DirectoryReader* reader;
-    size_t base;       // the length of the walk's path up to this folder's closing "/"
-    int record;        // the folder's own record, or -1
-    bool young;        // the folder itself was touched after rules.keepChangedAfter
-    bool keptYoung;    // something in it stays because it is young or in use
-    FolderReadAhead::Folder* ahead = nullptr;  // its subfolders read ahead, if any
-    bool lost = false; // let go of and not to be taken up again: the rest is not searched
-    // The file-mask sweep's numbered parts (split_archive_parts.h): the wholes of every one
-    // met here, and the records made of them.
-    std::vector<std::string> partWholes = {};
-    std::vector<int> partRecords = {};
-    int firstRecord = 0;  // the first record made below it
-    bool inUse = false;   // it holds a listening socket: nothing below it goes
-  };
-
-  void HandleEntry(std::string_view name, EntryType type);
-  void Enter(std::string_view name);
-  FolderReadAhead::Opened OpenChild(std::string_view name);
-  void Leave(bool resumeParent);
-  void WithdrawSplitParts(Frame& frame);
-  void SpareDescriptors();
-  // Notes the folder of frame `frame` as not searched (wholly or in part).
-  void NoteNotSearched(size_t frame);
-  bool IsSuspended(size_t frame) const { return frame > 0 && frame < firstHeld_; }
-
-  TQKThreadFind& thread_;
-  const WalkRules& rules_;
-  const Filter topFilter_;
-  const Filter filter_;
-  size_t budget_;            // folders held open at most by the walk itself
-  std::vector<Frame> frames_;
-  size_t firstHeld_ = 1;     // frames 1 .. firstHeld_-1 are suspended; the root is always held
-  std::string path_;
-  std::optional<FolderReadAhead> ahead_;  // after frames_: its threads end first
-};
-
-TQKThreadFind::TreeWalk::TreeWalk(TQKThreadFind& thread, const WalkRules& rules)
-    : thread_(thread),
+TreeWalk::TreeWalk(FileSystem& fileSystem, WalkRecorder& recorder, const WalkRules& rules)
+    : recorder_(recorder),
       rules_(rules),
-      topFilter_(thread, rules, true),
-      filter_(thread, rules, false) {
-  FileSystem& fileSystem = FileSystem::Default();
+      topFilter_(recorder, rules, true),
+      filter_(recorder, rules, false) {
   budget_ = fileSystem.HeldFolderBudget();
   const FileSystem::ReadAheadSetting setting = fileSystem.ReadAhead();
   if (setting.threads > 0) {
@@ -112,22 +48,12 @@ TQKThreadFind::TreeWalk::TreeWalk(TQKThreadFind& thread, const WalkRules& rules)
   }
 }
 
-void TQKThreadFind::WalkFrom(const std::string& dir, const WalkRules& rules) {
-  auto reader = FileSystem::Default().OpenDirectory(dir);
-  if (reader) WalkReader(*reader, dir, rules);
-}
-
-void TQKThreadFind::WalkReader(DirectoryReader& dir, const std::string& path,
-                               const WalkRules& rules) {
-  TreeWalk(*this, rules).Run(dir, path);
-}
-
-void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir) {
+void TreeWalk::Run(DirectoryReader& root, const std::string& dir) {
   path_ = dir;
   if (path_.back() != kPathSeparator) path_ += kPathSeparator;
   path_.reserve(4096);
   frames_.push_back(Frame{nullptr, &root, path_.size(), -1, false, false});
-  frames_.back().firstRecord = thread_.list_.Count();
+  frames_.back().firstRecord = recorder_.Count();
   if (ahead_) frames_.back().ahead = ahead_->Enter(root, topFilter_);
   while (!frames_.empty()) {
     std::string_view name;
@@ -143,13 +69,13 @@ void TQKThreadFind::TreeWalk::Run(DirectoryReader& root, const std::string& dir)
       if (frames_.empty()) break;
     }
     path_.resize(frames_.back().base);
-    if (thread_.Terminated()) {
+    if (recorder_.Stopped()) {
       while (!frames_.empty()) Leave(false);
     }
   }
 }
 
-void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type) {
+void TreeWalk::HandleEntry(std::string_view name, EntryType type) {
   const Filter& filter = frames_.size() == 1 ? topFilter_ : filter_;
   if (type == EntryType::Directory) {
     if (filter.WillEnter(name)) Enter(name);
@@ -160,54 +86,54 @@ void TQKThreadFind::TreeWalk::HandleEntry(std::string_view name, EntryType type)
   if (part) frame.partWholes.emplace_back(PartWhole(name));
   if (filter.WillStat(name, type)) {
     if (ahead_) ahead_->NoteLookup();
-    const int before = thread_.list_.Count();
-    const Kept kept = thread_.RecordFile(*frame.reader, name, type, path_, rules_);
+    const int before = recorder_.Count();
+    const Kept kept = RecordFile(*frame.reader, name, type);
     frame.keptYoung |= kept != Kept::No;
     frame.inUse |= kept == Kept::InUse;
-    if (part && thread_.list_.Count() > before) frame.partRecords.push_back(before);
+    if (part && recorder_.Count() > before)
+      frame.partRecords.emplace_back(before, std::string(PartWhole(name)));
   }
 }
 
 // Records the subfolder `name` where the rules say so and, when it can be read, pushes it.
-void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
+void TreeWalk::Enter(std::string_view name) {
   DirectoryReader& dir = *frames_.back().reader;
   FolderReadAhead::Opened opened = OpenChild(name);
   const EntryInfo& info = opened.info;
   if (opened.result == OpenResult::MountPoint) return;
   if (opened.result == OpenResult::NotDirectory) {
     // Listed as a folder, gone or replaced since.
-    thread_.notSearched_.push_back(path_ + std::string(name));
+    recorder_.NoteNotSearched(path_ + std::string(name));
     return;
   }
   if ((rules_.skipOtherUsers && info.otherUser) ||
-      (!rules_.enterTrash && thread_.IsHomeTrash(name, info, path_))) {
+      (!rules_.enterTrash && rules_.trash && rules_.trash->IsHomeTrash(name, info, path_))) {
     if (ahead_) ahead_->Leave(opened.folder);
     return;
   }
   path_.append(name);
   int record = -1;
   if (rules_.recordDirectories) {
-    TQKFileList& list = thread_.list_;
     if (!dir.MayRemove(info))
-      list.NoteNeedsAdmin(0);
-    else if (list.Add(path_, 0, kKindDirectory, rules_.group, info, dir.Info()))
-      record = list.Count() - 1;
+      recorder_.NeedsAdministrator(0);
+    else if (recorder_.Add(path_, 0, kKindDirectory, rules_.group, info, dir.Info()))
+      record = recorder_.Count() - 1;
   }
-  thread_.OfferCurrentPath(path_);
+  recorder_.Entering(path_);
   if (!opened.reader) {  // unreadable: nothing below it can be recorded
-    thread_.notSearched_.push_back(path_);
+    recorder_.NoteNotSearched(path_);
     return;
   }
   path_.push_back(kPathSeparator);
   DirectoryReader* reader = opened.reader.get();
   frames_.push_back(Frame{std::move(opened.reader), reader, path_.size(), record,
-                          IsYoung(info, rules_), false, opened.folder});
-  frames_.back().firstRecord = thread_.list_.Count();
+                          IsYoung(info), false, opened.folder});
+  frames_.back().firstRecord = recorder_.Count();
   SpareDescriptors();
 }
 
 // The subfolder `name` of the deepest folder.
-FolderReadAhead::Opened TQKThreadFind::TreeWalk::OpenChild(std::string_view name) {
+FolderReadAhead::Opened TreeWalk::OpenChild(std::string_view name) {
   const Frame& frame = frames_.back();
   if (ahead_) return ahead_->Open(frame.ahead, *frame.reader, name);
   FolderReadAhead::Opened opened;
@@ -218,23 +144,22 @@ FolderReadAhead::Opened TQKThreadFind::TreeWalk::OpenChild(std::string_view name
 // Ends the deepest folder. A folder goes only with everything in it: one that keeps a young
 // entry withdraws its record, and so do the folders above it. A folder in use (below the
 // walked one) withdraws everything recorded below it too.
-void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
+void TreeWalk::Leave(bool reopenParent) {
   const size_t last = frames_.size() - 1;
   Frame& frame = frames_[last];
   if (ahead_) ahead_->Leave(frame.ahead);
   WithdrawSplitParts(frame);
   if (frame.inUse && last > 0) {
-    TQKFileList& list = thread_.list_;
-    while (list.Count() > frame.firstRecord) list.Withdraw(list.Count() - 1);
+    while (recorder_.Count() > frame.firstRecord) recorder_.Withdraw(recorder_.Count() - 1);
   }
   const bool kept = frame.keptYoung || frame.young;
-  if (kept && frame.record >= 0) thread_.list_.Withdraw(frame.record);
+  if (kept && frame.record >= 0) recorder_.Withdraw(frame.record);
   if (last > 0) {
     Frame& parent = frames_[last - 1];
     parent.keptYoung |= kept;
-    if (IsSuspended(last - 1) && resumeParent) {
-      // A folder that cannot be proved to be the one that was let go of is searched no
-      // further, and neither are those above it that wait to be taken up through it.
+    if (IsClosed(last - 1) && reopenParent) {
+      // A folder that cannot be proved to be the one that was closed is searched no
+      // further, and neither are those above it that wait to be reopened through it.
       if (frame.lost || !parent.reader->Resume(*frame.reader)) {
         parent.lost = true;
         NoteNotSearched(last - 1);
@@ -247,22 +172,21 @@ void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
 
 // A numbered part stays when another part of the same whole lies beside it: it belongs to a
 // split archive.
-void TQKThreadFind::TreeWalk::WithdrawSplitParts(Frame& frame) {
+void TreeWalk::WithdrawSplitParts(Frame& frame) {
   if (frame.partRecords.empty()) return;
   std::sort(frame.partWholes.begin(), frame.partWholes.end());
-  TQKFileList& list = thread_.list_;
   for (auto at = frame.partRecords.rbegin(); at != frame.partRecords.rend(); ++at) {
-    const auto same = std::equal_range(frame.partWholes.begin(), frame.partWholes.end(),
-                                       PartWhole(list.Items(*at).Name()));
-    if (same.second - same.first > 1) list.Withdraw(*at);
+    const auto same =
+        std::equal_range(frame.partWholes.begin(), frame.partWholes.end(), at->second);
+    if (same.second - same.first > 1) recorder_.Withdraw(at->first);
   }
 }
 
-void TQKThreadFind::TreeWalk::NoteNotSearched(size_t frame) {
-  thread_.notSearched_.push_back(WithoutTrailingSeparator(path_.substr(0, frames_[frame].base)));
+void TreeWalk::NoteNotSearched(size_t frame) {
+  recorder_.NoteNotSearched(WithoutTrailingSeparator(path_.substr(0, frames_[frame].base)));
 }
 
-void TQKThreadFind::TreeWalk::SpareDescriptors() {
+void TreeWalk::SpareDescriptors() {
   const size_t held = frames_.size() - firstHeld_ + 1;
   if (held <= budget_ || firstHeld_ + 1 >= frames_.size()) return;
   Frame& frame = frames_[firstHeld_++];
@@ -270,38 +194,37 @@ void TQKThreadFind::TreeWalk::SpareDescriptors() {
   frame.reader->Suspend();
 }
 
-bool TQKThreadFind::IsYoung(const EntryInfo& info, const WalkRules& rules) {
-  return rules.keepChangedAfter != 0 && info.touched > rules.keepChangedAfter;
+bool TreeWalk::IsYoung(const EntryInfo& info) const {
+  return rules_.keepChangedAfter != 0 && info.touched > rules_.keepChangedAfter;
 }
 
-TQKThreadFind::Kept TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_view name,
-                                              EntryType type, std::string& path,
-                                              const WalkRules& rules) {
+TreeWalk::Kept TreeWalk::RecordFile(DirectoryReader& dir, std::string_view name,
+                                    EntryType type) {
   EntryInfo info;
   // The entry may have changed since the directory was read: it must still be what it was.
   if (!dir.Stat(name.data(), info) || info.type != type) return Kept::No;
-  if (type == EntryType::Special && rules.listening && rules.listening->Contains(info))
+  if (type == EntryType::Special && rules_.listening && rules_.listening->Contains(info))
     return Kept::InUse;
-  if (IsYoung(info, rules)) return Kept::Young;
+  if (IsYoung(info)) return Kept::Young;
   if (type == EntryType::Special || info.readOnly) return Kept::No;
-  if (rules.skipSystemAccounts && info.systemAccount) return Kept::No;
-  if (rules.skipOtherUsers && info.otherUser) return Kept::No;
+  if (rules_.skipSystemAccounts && info.systemAccount) return Kept::No;
+  if (rules_.skipOtherUsers && info.otherUser) return Kept::No;
   if (!dir.MayRemove(info)) {
-    list_.NoteNeedsAdmin(info.size);
+    recorder_.NeedsAdministrator(info.size);
     return Kept::No;
   }
-  path.append(name);
-  list_.Add(path, info.size, kKindFile, rules.group, info, dir.Info());
+  path_.append(name);
+  recorder_.Add(path_, info.size, kKindFile, rules_.group, info, dir.Info());
   return Kept::No;
 }
 
-bool TQKThreadFind::WantsFile(std::string_view name, EntryType type,
-                              const WalkRules& rules) const {
+bool WantsFile(std::string_view name, EntryType type, const WalkRules& rules) {
   // A special entry is only looked at for what it says about its folder.
   if (type == EntryType::Special) return rules.keepChangedAfter != 0 || rules.listening;
   switch (rules.files) {
     case FileRule::Ordinary: return true;
-    case FileRule::SearchMasks: return searchMaskSet_.MatchesAny(name) && !IsArchivePart(name);
+    case FileRule::SearchMasks:
+      return rules.searchMasks && rules.searchMasks->MatchesAny(name) && !IsArchivePart(name);
     case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
   }
   return false;

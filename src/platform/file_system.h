@@ -5,9 +5,9 @@
 // walk never crosses into another mount: opening a subdirectory tells it apart when it is a
 // mount point, even a bind mount of the same file system.
 //
-// A deep walk need not hold a descriptor per level: a reader can let go of its folder
-// (Suspend) and take it up again through a subfolder (Resume), the folder proved to be the
-// same one by its identity.
+// A deep walk need not hold a descriptor per level: a reader can close its folder (Suspend)
+// and reopen it through a subfolder (Resume), the folder proved to be the same one by its
+// identity.
 //
 // A walk may also read folders ahead of its use on threads of its own: a reader hands its
 // subdirectories to other threads (OpenChild is safe for that) and a folder can be read in
@@ -97,14 +97,14 @@ class DirectoryReader {
   // Whether the last Next ended because reading the directory failed, not at its end.
   virtual bool ReadFailed() const { return false; }
 
-  // Lets go of the open directory: the entries Next has not given yet are read now and kept,
+  // Closes the open directory: the entries Next has not given yet are read now and kept,
   // and Next goes on giving them. Until Resume succeeds only Next, ReadFailed and Info may be
   // used. A reader that holds nothing worth sparing keeps its directory open.
   virtual void Suspend() {}
 
-  // Takes the directory up again after Suspend through `child`, an open subdirectory of it
-  // that this reader opened. False when the directory holding `child` is no longer this
-  // directory (moved away, replaced) or cannot be opened; the reader then stays suspended.
+  // Reopens the directory after Suspend through `child`, an open subdirectory of it that
+  // this reader opened. False when the directory holding `child` is no longer this
+  // directory (moved away, replaced) or cannot be opened; the reader then stays closed.
   virtual bool Resume(DirectoryReader& /*child*/) { return true; }
 
   // Whether the process may remove the entry of this directory whose attributes are `entry`:

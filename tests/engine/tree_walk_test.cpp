@@ -1,5 +1,5 @@
 // The search's walk on trees that push its limits: depths that no thread stack and no table
-// of open files would hold, folders moved while the walk had let go of them, and mounts made
+// of open files would hold, folders moved while the walk had closed them, and mounts made
 // while it runs.
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,7 +129,7 @@ void MakeVariedTree(const std::string& dir, std::mt19937& random, int depth) {
       WriteFile(dir + "/" + name, "");
     }
   }
-  // A spine that always goes deeper, so that the walk must let go of folders.
+  // A spine that always goes deeper, so that the walk must close folders.
   if (depth < 30) {
     MakeDirs(dir + "/spine");
     MakeVariedTree(dir + "/spine", random, depth + 1);

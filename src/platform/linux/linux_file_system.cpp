@@ -187,7 +187,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
   // Reads every entry Next has not given yet into read_, which Next gives from then on, and
-  // lets go of the buffer. With `filter` (reading ahead), makes the lookups it asks for and
+  // frees the buffer. With `filter` (reading ahead), makes the lookups it asks for and
   // marks the subfolders the walk will enter; stops early when the walk has ended.
   void KeepTheRest(const ReadAheadFilter* filter) {
     std::string_view name;

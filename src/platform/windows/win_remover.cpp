@@ -89,7 +89,7 @@ class HeldFolders {
     return fileId != 0 && info.dwVolumeSerialNumber == volume && index == fileId;
   }
 
-  // Lets go of every folder when `path` is one of them, so that it can be removed.
+  // Closes every folder when `path` is one of them, so that it can be removed.
   void ReleaseIfHolding(const std::string& path) {
     if (!folder_.empty() && PathIsAtOrBelow(folder_, path)) Release();
   }
