@@ -142,6 +142,7 @@ const char* ReasonText(uint8_t reason) {
     case ndNoSafeTrash: return "no safe trash on this drive";
     case ndPathTooLong: return "path too long for the recycle bin";
     case ndLeftInPlace: return "still in its place after the move to the trash";
+    case ndHelperEnded: return "the administrator helper ended before it";
     default: return "failed";
   }
 }
@@ -154,6 +155,7 @@ const char* ReasonText(uint8_t reason) {
     GG_TEXT_NOOP("not empty: holds entries that were not taken"),
     GG_TEXT_NOOP("no safe trash on this drive"), GG_TEXT_NOOP("path too long for the recycle bin"),
     GG_TEXT_NOOP("still in its place after the move to the trash"), GG_TEXT_NOOP("failed"),
+    GG_TEXT_NOOP("the administrator helper ended before it"),
     GG_TEXT_NOOP("%s is not a folder"), GG_TEXT_NOOP("%s is a link"),
     GG_TEXT_NOOP("%s belongs to another user"), GG_TEXT_NOOP("%s is not sticky"),
     GG_TEXT_NOOP("%s is writable by other users")};
