@@ -5,6 +5,7 @@
 #include "front/admin_protocol.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -13,7 +14,11 @@ constexpr int kPkexecNotAuthorized = 127;
 
 }  // namespace
 
-std::string AdminHelperPath() { return SWEEPLINE_HELPER_PATH; }
+std::string AdminHelperPath() {
+  // The programs lie in <prefix>/bin: no "..", which pkexec would not match with the policy.
+  const std::string programs = ExecutableDir();
+  return programs.substr(0, programs.rfind('/')) + "/" SWEEPLINE_HELPER_BELOW_PREFIX;
+}
 
 AdminPart::AdminPart(std::vector<std::string> command) : command_(std::move(command)) {}
 

@@ -25,7 +25,8 @@ enum class AdminOutcome {
   NotStarted,  // pkexec could not be started (Problem says why)
 };
 
-// The helper's installed path, which the polkit policy names exactly.
+// The helper's installed path, which the polkit policy names exactly: beside the programs'
+// folder, in <prefix>/libexec/sweepline.
 std::string AdminHelperPath();
 
 class AdminPart {

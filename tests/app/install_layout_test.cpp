@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "front/admin_part.h"
 #include "front/qk_helper.h"
 #include "support/config_cli_run.h"
 #include "i18n/gnugettext.h"
@@ -111,7 +110,7 @@ TEST_F(Installation, PolkitPolicyNamesTheInstalledHelper) {
   EXPECT_NE(std::string::npos, policy.find("<action id=\"org.sweepline.clean-system\">"));
   EXPECT_NE(std::string::npos,
             policy.find("<annotate key=\"org.freedesktop.policykit.exec.path\">" +
-                        AdminHelperPath() + "</annotate>"));
+                        Path("libexec/sweepline/sweepline-helper") + "</annotate>"));
   EXPECT_NE(std::string::npos, policy.find("<allow_any>no</allow_any>"));
   EXPECT_NE(std::string::npos, policy.find("<allow_inactive>no</allow_inactive>"));
   EXPECT_NE(std::string::npos, policy.find("<allow_active>auth_admin_keep</allow_active>"));

@@ -13,6 +13,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -83,7 +84,7 @@ class PolkitSystem:
 
     def environment(self, user):
         home = FIXTURE + "/" + user
-        return {"PATH": "/usr/local/bin:/usr/bin:/bin", "LANG": "C.UTF-8", "SHELL": "/bin/bash",
+        return {"PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8", "SHELL": "/bin/bash",
                 "HOME": home, "XDG_CONFIG_HOME": home + "/.config",
                 "XDG_CACHE_HOME": home + "/.cache", "XDG_DATA_HOME": home + "/.local/share",
                 "XDG_RUNTIME_DIR": home + "/run", "TMPDIR": home + "/tmp"}
@@ -100,28 +101,25 @@ class PolkitSystem:
 
 
 def make_drive(system, user_files, other_files):
-    """A fresh fixture drive: `user_files` of alice or dora (by the first part of the path),
-    `other_files` of bob, "notes.txt" of bob that matches no mask."""
-    path = system.path(DRIVE)
-    if os.path.lexists(path):
-        for point in sandbox.mounts_below(path):
-            subprocess.run(["umount", point], check=True)
-        shutil.rmtree(path)
-    os.makedirs(path)
+    """A fresh fixture drive at DRIVE in the system: `user_files` of alice or dora (by the
+    first part of the path), `other_files` of bob, and "bob/notes.txt" that matches no mask.
+    Its files lie outside the overlay (whose files and folders tell different devices apart),
+    in a folder of the sandbox bound onto DRIVE."""
+    source = tempfile.mkdtemp(prefix="drive-", dir=sandbox.ROOT)
     for name, owner in [(f, f.split("/")[0]) for f in user_files] + \
             [(f, "bob") for f in other_files + ["bob/notes.txt"]]:
-        full = os.path.join(path, name)
+        full = os.path.join(source, name)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as f:
             f.write("junk")
-    for folder in os.listdir(path):
-        package_test.chown_tree(os.path.join(path, folder), USERS[folder])
-    os.chmod(path, 0o755)
-    sandbox.make_drive(path)
-
-
-def hex_path(path):
-    return path.encode().hex()
+    for folder in os.listdir(source):
+        package_test.chown_tree(os.path.join(source, folder), USERS[folder])
+    os.chmod(source, 0o755)
+    target = system.path(DRIVE)
+    for point in sandbox.mounts_below(target):
+        subprocess.run(["umount", point], check=True)
+    os.makedirs(target, exist_ok=True)
+    subprocess.run(["mount", "--bind", source, target], check=True)
 
 
 def search_line(drive):
@@ -164,6 +162,13 @@ class Helper(unittest.TestCase):
     def start(self, user="alice"):
         return POLKIT.start_as(user, "pkexec", HELPER)
 
+    @staticmethod
+    def finish(helper):
+        helper.stdin.close()
+        helper.stdout.close()
+        helper.stderr.close()
+        return helper.wait()
+
     def read_until(self, helper, event):
         lines = []
         for line in helper.stdout:
@@ -183,8 +188,11 @@ class Helper(unittest.TestCase):
         self.assertEqual({DRIVE + "/bob/a.tmp", DRIVE + "/bob/b.tmp"}, set(records))
         helper.stdin.write(json.dumps({"command": "delete",
                                        "records": [records[DRIVE + "/bob/a.tmp"]]}) + "\n")
-        helper.stdin.close()
-        self.assertEqual(0, helper.wait())
+        helper.stdin.flush()
+        events = self.read_until(helper, "deleted")
+        self.assertEqual([("result", records[DRIVE + "/bob/a.tmp"], True), ("deleted", None, None)],
+                         [(e["event"], e.get("number"), e.get("deleted")) for e in events])
+        self.assertEqual(0, self.finish(helper))
         self.assertFalse(os.path.lexists(POLKIT.system.path(DRIVE + "/bob/a.tmp")))
         self.assertTrue(os.path.lexists(POLKIT.system.path(DRIVE + "/bob/b.tmp")))
 
@@ -197,8 +205,7 @@ class Helper(unittest.TestCase):
         helper.stdin.write(json.dumps({"command": "delete", "records": [7]}) + "\n")
         helper.stdin.flush()
         self.assertEqual("error", self.read_until(helper, "deleted")[-1]["event"])
-        helper.stdin.close()
-        self.assertEqual(2, helper.wait())
+        self.assertEqual(2, self.finish(helper))
         self.assertTrue(os.path.lexists(POLKIT.system.path(DRIVE + "/bob/a.tmp")))
 
     def test_a_denied_user_never_reaches_the_helper(self):
