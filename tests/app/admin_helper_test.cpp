@@ -137,14 +137,35 @@ TEST(AdminHelper, DeletesExactlyTheRecordsNamedByNumber) {
   EXPECT_TRUE(Exists(drive + "/keep.txt"));
 }
 
-TEST(AdminHelper, EndsWithoutActingWhenItsCallerGoesAway) {
+// The caller ends the session before it deletes: by going away or by "cancel", during the
+// search (which then says it was cancelled, or ends first) or after it.
+TEST(AdminHelper, EndsWithoutActingWhenItsCallerEndsTheSession) {
   const std::string drive = OtherUsersDrive("helper-gone");
-  Helper helper;
-  ASSERT_EQ(AdminEvent::Ready, helper.Next().kind);
-  helper.Search(drive);
-  EXPECT_EQ(0, helper.Finish());
-  EXPECT_TRUE(Exists(drive + "/a.tmp"));
-  EXPECT_TRUE(Exists(drive + "/sub/b.tmp"));
+  for (int i = 0; i < 200; ++i) WriteFile(drive + "/many/" + std::to_string(i) + "/c.tmp", "junk");
+  const struct {
+    const char* what;
+    bool searchFirst;
+    bool cancel;
+  } cases[] = {
+      {"gone during the search", false, false},
+      {"cancel during the search", false, true},
+      {"gone after the search", true, false},
+      {"cancel after the search", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Helper helper;
+    ASSERT_EQ(AdminEvent::Ready, helper.Next().kind);
+    if (c.searchFirst)
+      helper.Search(drive);
+    else
+      helper.Send(SearchLine(drive));
+    if (c.cancel) helper.Send(AdminCancelLine());
+    EXPECT_EQ(0, helper.Finish());
+    EXPECT_TRUE(Exists(drive + "/a.tmp"));
+    EXPECT_TRUE(Exists(drive + "/sub/b.tmp"));
+    EXPECT_TRUE(Exists(drive + "/many/0/c.tmp"));
+  }
 }
 
 // Lines a hostile caller sends after a search: each gets an error line and ends the session
