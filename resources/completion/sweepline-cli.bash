@@ -16,7 +16,7 @@ _sweepline_cli()
     local cur prev words cword
     _init_completion || return
 
-    local options="--config --drive --folder --json --progress --help -h --version"
+    local options="--config --drive --folder --json --progress --admin --help -h --version"
     local commands="drives locations match preview clean config help"
 
     # The command word, if one was typed; options with a value skip their value.

@@ -37,7 +37,7 @@ void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
   for (int i = list.Count() - 1; i >= 0; --i) {
     if (Terminated()) return;
     TQKRecordFile& record = list.Items(i);
-    if (!record.Ticked) continue;
+    if (!record.Ticked || record.Admin) continue;
     OfferCurrentPath(record.Path());
     if (Terminated()) return;
     if (record.Action == acCleanInPlace)

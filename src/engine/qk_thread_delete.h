@@ -23,8 +23,8 @@ class TQKThreadDelete : public TQKThread {
   // One pass over `list` from the last record to the first, so a folder's contents go before
   // the folder. The method is read from DeleteFiles.Mode once, at the start (an unknown value
   // means plain removal). Before each record the pass stops when the thread is terminated
-  // (the records not reached keep Deleted false). A record that is not ticked is skipped and
-  // keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
+  // (the records not reached keep Deleted false). A record that is not ticked, or that the
+  // administrator helper found (Admin), is skipped and keeps Deleted false. A ticked one: its path is offered to the owner, then, unless the
   // thread was terminated meanwhile, it is removed; Deleted tells whether that succeeded and
   // NotDeleted why not. An entry that another process holds open, or that is no longer what
   // the search found, is left and counts as not deleted. A folder goes only once it is empty,

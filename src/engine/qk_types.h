@@ -62,6 +62,7 @@ enum TQKNotDeletedReason : uint8_t {
   ndLeftInPlace = 10,      // the trash reported success, yet the entry is still there
   ndSqliteUnavailable = 11,  // a database to clean in place, on a system without SQLite
   ndDamaged = 12,          // a store cleaned in place that does not read as one: left whole
+  ndHelperEnded = 14,      // the administrator helper ended before it reported the entry
 };
 
 // Why a record stayed, beyond its reason: the folder concerned (the refused trash) and what is
@@ -84,6 +85,9 @@ struct TQKRecordFile {
   uint8_t Group = grSearchMasks;
   uint8_t Action = acRemove;    // a TQKAction
   uint8_t NotDeleted = ndNone;  // a TQKNotDeletedReason, set by the deletion
+  // Found by the administrator helper, which alone deletes it (by its number there); the
+  // run's own delete thread passes it by.
+  bool Admin = false;
   int64_t Size = 0;             // bytes; 0 for directories and links
   // What the search saw: the file system, the entry's number on it and that of the folder
   // holding it (walks never cross mounts, so both lie on Volume). The deletion acts only on

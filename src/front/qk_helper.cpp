@@ -144,6 +144,7 @@ const char* ReasonText(uint8_t reason) {
     case ndLeftInPlace: return "still in its place after the move to the trash";
     case ndSqliteUnavailable: return "SQLite not available";
     case ndDamaged: return "damaged or in a form this program does not know: left as it is";
+    case ndHelperEnded: return "the administrator helper ended before it";
     default: return "failed";
   }
 }
@@ -159,6 +160,7 @@ const char* ReasonText(uint8_t reason) {
     GG_TEXT_NOOP("SQLite not available"),
     GG_TEXT_NOOP("damaged or in a form this program does not know: left as it is"),
     GG_TEXT_NOOP("failed"),
+    GG_TEXT_NOOP("the administrator helper ended before it"),
     GG_TEXT_NOOP("%s is not a folder"), GG_TEXT_NOOP("%s is a link"),
     GG_TEXT_NOOP("%s belongs to another user"), GG_TEXT_NOOP("%s is not sticky"),
     GG_TEXT_NOOP("%s is writable by other users")};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "front/qk_helper.h"
+#include "support/config_cli_run.h"
 #include "i18n/gnugettext.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
@@ -26,6 +27,7 @@ namespace {
 
 using sweepline::test::Exists;
 using sweepline::test::MakeFixtureDir;
+using sweepline::test::ReadWholeText;
 using sweepline::test::RunProgram;
 
 const char kAppId[] = "org.sweepline.Sweepline";
@@ -100,10 +102,26 @@ class Installation : public testing::Test {
 
 std::string* Installation::prefix_ = nullptr;
 
+// The polkit action names the helper by the path the build installs it at (pkexec compares
+// the path exactly), with the defaults: administrators of the active session only.
+TEST_F(Installation, PolkitPolicyNamesTheInstalledHelper) {
+  const std::string policy =
+      ReadWholeText(Path("share/polkit-1/actions/org.sweepline.clean-system.policy"));
+  EXPECT_NE(std::string::npos, policy.find("<action id=\"org.sweepline.clean-system\">"));
+  EXPECT_NE(std::string::npos,
+            policy.find("<annotate key=\"org.freedesktop.policykit.exec.path\">" +
+                        Path("libexec/sweepline/sweepline-helper") + "</annotate>"));
+  EXPECT_NE(std::string::npos, policy.find("<allow_any>no</allow_any>"));
+  EXPECT_NE(std::string::npos, policy.find("<allow_inactive>no</allow_inactive>"));
+  EXPECT_NE(std::string::npos, policy.find("<allow_active>auth_admin_keep</allow_active>"));
+}
+
 TEST_F(Installation, LaysOutTheProgramsTheirResourcesAndTheDesktopFiles) {
   std::vector<std::string> files = {
       "bin/sweepline",
       "bin/sweepline-cli",
+      "libexec/sweepline/sweepline-helper",
+      "share/polkit-1/actions/org.sweepline.clean-system.policy",
       "share/sweepline/vovorovo.dll",
       "share/sweepline/icon.ico",
       "share/sweepline/logo.png",
@@ -124,6 +142,7 @@ TEST_F(Installation, LaysOutTheProgramsTheirResourcesAndTheDesktopFiles) {
     files.push_back(std::string("share/sweepline/locale/") + language + "/LC_MESSAGES/default.mo");
   for (const std::string& file : files) EXPECT_TRUE(Exists(Path(file))) << file;
   EXPECT_EQ(0, access(Path("bin/sweepline").c_str(), X_OK));
+  EXPECT_EQ(0, access(Path("libexec/sweepline/sweepline-helper").c_str(), X_OK));
   EXPECT_FALSE(Exists(Path("bin/locale"))) << "resources lie in share/sweepline only";
 }
 

@@ -29,6 +29,8 @@ APP_ID = "org.sweepline.Sweepline"
 REQUIRED_FILES = [
     "usr/bin/sweepline",
     "usr/bin/sweepline-cli",
+    "usr/libexec/sweepline/sweepline-helper",
+    "usr/share/polkit-1/actions/org.sweepline.clean-system.policy",
     "usr/share/sweepline/vovorovo.dll",
     "usr/share/sweepline/icon.ico",
     "usr/share/sweepline/logo.png",
@@ -46,8 +48,8 @@ REQUIRED_FILES = [
     "usr/share/doc/sweepline/changelog.gz",
     "usr/share/lintian/overrides/sweepline",
 ]
-# Where the package may put files. The administrator helper and its polkit policy have their
-# places here already (libexec/sweepline/, share/polkit-1/actions/).
+# Where the package may put files. The administrator helper under real polkit:
+# polkit_test.py.
 ALLOWED_PLACES = [
     "usr/bin/sweepline", "usr/bin/sweepline-cli", "usr/libexec/sweepline/",
     "usr/share/sweepline/", "usr/share/applications/%s." % APP_ID,

@@ -15,6 +15,7 @@ struct CliOptions {
   std::vector<std::string> folders;  // --folder PATH...; set: only the file masks, only there
   bool json = false;               // --json
   bool progress = false;           // --progress
+  bool admin = false;              // --admin: the administrator's part too, through pkexec
 };
 
 // Exit codes.

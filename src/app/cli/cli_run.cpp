@@ -7,7 +7,11 @@
 #include "system/environment_warnings.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
+#include "platform/system_info.h"
 #include "system/qk_paths.h"
+#if SWEEPLINE_ADMIN_HELPER
+#include "front/admin_part.h"
+#endif
 
 namespace {
 
@@ -28,6 +32,10 @@ std::string SearchFolder(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options) {
+  if (options.admin && SystemInfo::Default().UserId() == 0)
+    throw CliUsageError{"--admin is for ordinary users: root's own run cleans the system folders"};
+  if (options.admin && !options.folders.empty())
+    throw CliUsageError{"--admin takes no --folder: the administrator's part is of the drives"};
   std::unique_ptr<TQKConfig> config = LoadRunConfig(options);
   config->Settings.DeleteFiles.ConformationDialog = 0;
   if (!options.folders.empty()) {
@@ -44,11 +52,26 @@ std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options) {
 
 bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner,
                 SearchReport& report) {
+#if SWEEPLINE_ADMIN_HELPER
+  // The helper searches (once polkit allows it) while the user's own search runs.
+  if (report.admin) report.admin->StartSearch(config.Settings);
+#endif
   TQKThreadFind thread(owner, config, list);
   const bool completed = owner.Run(thread, WM_SEARCH_DONE);
   report.notSearched = thread.NotSearchedFolders();
+#if SWEEPLINE_ADMIN_HELPER
+  if (report.admin && completed)
+    NoteAdminOutcome(report, report.admin->FinishSearch(list, report.notSearched));
+#endif
   return completed;
 }
+
+#if SWEEPLINE_ADMIN_HELPER
+void NoteAdminOutcome(SearchReport& report, AdminOutcome outcome) {
+  report.adminOutcome = AdminOutcomeKey(outcome);
+  report.adminText = AdminOutcomeText(outcome, report.admin->Problem());
+}
+#endif
 
 int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
                     const std::function<int(const TQKFileList& list,
@@ -58,6 +81,11 @@ int RunOnFoundFiles(const CliOptions& options, const FoundFilesWork& work,
   bool completed = false;
   SearchReport search;
   search.warnings = EnvironmentWarnings();
+#if SWEEPLINE_ADMIN_HELPER
+  std::unique_ptr<AdminPart> admin;
+  if (options.admin) admin = std::make_unique<AdminPart>();
+  search.admin = admin.get();
+#endif
   try {
     list = std::make_unique<TQKFileList>(*config);
     CliOwner owner(options.progress);

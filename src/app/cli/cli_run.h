@@ -19,11 +19,18 @@
 std::unique_ptr<TQKConfig> LoadUnattendedConfig(const CliOptions& options);
 
 // Fills `list` with what a search with `config` finds, handling the search thread's messages
-// through `owner`, and `report` with what else it tells. Throws EMaskException for an invalid
+// through `owner`, and `report` with what else it tells; with report.admin, the helper's
+// records of the administrator's part join the list (marked Admin). Throws EMaskException for an invalid
 // search mask or directory exception before searching. Returns false when Ctrl-C cut the
 // search short.
 bool SearchInto(const TQKConfig& config, TQKFileList& list, CliOwner& owner,
                 SearchReport& report);
+
+#if SWEEPLINE_ADMIN_HELPER
+enum class AdminOutcome;
+// Notes in `report` how its administrator's part went.
+void NoteAdminOutcome(SearchReport& report, AdminOutcome outcome);
+#endif
 
 // What a command does with the run's found-file list: the search, and for `clean` the
 // deletion after it. Returns false when Ctrl-C cut it short.

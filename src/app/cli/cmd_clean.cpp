@@ -2,6 +2,9 @@
 // configured method and lists what was deleted.
 #include "app/cli/cli_run.h"
 #include "app/cli/run_output.h"
+#if SWEEPLINE_ADMIN_HELPER
+#include "front/admin_part.h"
+#endif
 #include "engine/qk_thread_delete.h"
 #include "i18n/gnugettext.h"
 
@@ -13,7 +16,13 @@ bool SearchAndDelete(const TQKConfig& config, TQKFileList& list, CliOwner& owner
                      SearchReport& report) {
   if (!SearchInto(config, list, owner, report)) return false;
   TQKThreadDelete thread(owner, config, list);
-  return owner.Run(thread, WM_DELETE_DONE);
+  const bool completed = owner.Run(thread, WM_DELETE_DONE);
+#if SWEEPLINE_ADMIN_HELPER
+  // The administrator's part goes in its own process, once the user's own part is done.
+  if (report.admin && completed && report.adminOutcome == "done")
+    NoteAdminOutcome(report, report.admin->Delete(list));
+#endif
+  return completed;
 }
 
 // Text: one line per deleted record, then what the method did ("Deleted: <count> entries,
@@ -45,6 +54,7 @@ int RunClean(const CliOptions& options, const std::vector<std::string>& args) {
       WriteNotDeletedLines(out, list);
       WriteRunningBrowsers(out, list);
       WriteNeedsAdminLine(out, list);
+      WriteAdminPartLine(out, search);
       WriteNotSearchedLine(out, search.notSearched);
       WriteWarningLines(out, search.warnings);
     }

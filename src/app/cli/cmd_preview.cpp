@@ -21,6 +21,7 @@ int RunPreview(const CliOptions& options, const std::vector<std::string>& args) 
       WriteSummaryLine(out, GG_TEXT_NOOP("Found"),
                        WriteRecordLines(out, list, RecordSelection::All));
       WriteNeedsAdminLine(out, list);
+      WriteAdminPartLine(out, search);
       WriteNotSearchedLine(out, search.notSearched);
       WriteWarningLines(out, search.warnings);
       WriteRunningBrowsers(out, list);

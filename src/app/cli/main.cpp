@@ -23,7 +23,12 @@ void PrintUsage(FILE* to) {
       "                     [--progress] COMMAND\n"
       "       sweepline-cli -h | --help | --version\n"
       "  --folder PATH          search only the files below the folder PATH (a full path, no\n"
-      "                         link on the way, your own) with the file masks\n",
+      "                         link on the way, your own) with the file masks\n"
+#if SWEEPLINE_ADMIN_HELPER
+      "  --admin                preview, clean: the administrator's part too (what only root\n"
+      "                         may delete), by the helper that pkexec starts once allowed\n"
+#endif
+      ,
       to);
   auto commands = Commands();
   std::sort(commands.begin(), commands.end(),
@@ -61,6 +66,10 @@ int ParseOptions(int argc, char** argv, CliOptions& options, std::string& proble
       options.json = true;
     } else if (arg == "--progress") {
       options.progress = true;
+#if SWEEPLINE_ADMIN_HELPER
+    } else if (arg == "--admin") {
+      options.admin = true;
+#endif
     } else if ((arg == "--config" || arg == "--drive" || arg == "--folder") && i + 1 < argc) {
       if (arg == "--config")
         options.configFile = argv[++i];

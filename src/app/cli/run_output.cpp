@@ -63,6 +63,7 @@ const char* ReasonKey(const TQKRecordFile& record) {
     case ndLeftInPlace: return "leftInPlace";
     case ndSqliteUnavailable: return "sqliteUnavailable";
     case ndDamaged: return "damaged";
+    case ndHelperEnded: return "helperEnded";
     default: return "failed";
   }
 }
@@ -117,7 +118,7 @@ class RecordTexts {
   const RecordTexts& For(const TQKRecordFile& record) {
     const uint64_t key = uint64_t{record.Ticked} | uint64_t{record.Deleted} << 1 |
                          uint64_t{record.Kind} << 8 | uint64_t{record.Group} << 16 |
-                         uint64_t{record.Action} << 24;
+                         uint64_t{record.Action} << 24 | uint64_t{record.Admin} << 32;
     if (key != key_) {
       key_ = key;
       beforeSize_.clear();
@@ -168,6 +169,7 @@ RecordTexts::Build JsonTextsBuilder(std::optional<TQKDeleteMode> deletion) {
     if (deletion)
       afterSize.append(", \"result\": \"").append(ResultKey(r, *deletion)).append(1, '"');
     if (r.Action == acCleanInPlace) afterSize.append(", \"action\": \"clean-in-place\"");
+    if (r.Admin) afterSize.append(", \"admin\": true");
     afterSize.append(1, '}');
   };
 }
@@ -249,6 +251,10 @@ void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list) {
   if (left.count > 0) WriteSummaryLine(out, GG_TEXT_NOOP("Needs administrator"), left);
 }
 
+void WriteAdminPartLine(TextOutput& out, const SearchReport& search) {
+  if (!search.adminText.empty()) out << search.adminText << '\n';
+}
+
 void WriteNotSearchedLine(TextOutput& out, const std::vector<std::string>& folders) {
   if (folders.empty()) return;
   out << TranslateText("Not searched") << ": "
@@ -321,6 +327,9 @@ void WriteJsonDocument(TextOutput& out, const TQKFileList& list,
   for (size_t i = 0; i < running.size(); ++i)
     out << (i ? ", " : ", \"runningBrowsers\": [") << JsonString(running[i]);
   if (!running.empty()) out << ']';
+  if (!search.adminOutcome.empty())
+    out << ", \"adminPart\": {\"outcome\": \"" << search.adminOutcome
+        << "\", \"problem\": " << JsonString(search.adminText) << '}';
   const TQKRecordTotals& left = list.NeedsAdmin();
   if (left.count > 0)
     out << ", \"needsAdmin\": {\"count\": " << left.count << ", \"size\": " << left.size << '}';

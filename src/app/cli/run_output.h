@@ -11,10 +11,18 @@
 #include "engine/qk_files.h"
 
 // What a search tells besides its records.
+class AdminPart;
+
 struct SearchReport {
   // The folders that could not be searched for a reason other than a rule.
   std::vector<std::string> notSearched;
   std::vector<std::string> warnings;  // the variables of the environment not taken, and why
+  // The administrator's part of an --admin run (null otherwise), and how it went: its key
+  // for JSON ("done", "cancelled", "dismissed", "refused", "ended", "notStarted") and, when
+  // it did not go as asked, the line that says so.
+  AdminPart* admin = nullptr;
+  std::string adminOutcome;
+  std::string adminText;
 };
 
 // The functions below write the texts of the helper services, in the current language, and
@@ -45,6 +53,10 @@ void WriteNotDeletedLines(TextOutput& out, const TQKFileList& list);
 // an administrator could delete; nothing otherwise.
 void WriteNeedsAdminLine(TextOutput& out, const TQKFileList& list);
 
+// The line that says how the administrator's part went when it did not go as asked
+// (authentication dismissed, not authorized, the helper ended); nothing otherwise.
+void WriteAdminPartLine(TextOutput& out, const SearchReport& search);
+
 // "Not searched: <count> folders" when the search could not search some folders for a
 // reason other than a rule, then the first kNotSearchedListed of them, one a line, indented,
 // and "and <rest> more" for the others; nothing otherwise.
@@ -53,8 +65,9 @@ void WriteNotSearchedLine(TextOutput& out, const std::vector<std::string>& folde
 
 // One JSON document: {"records": [...every record in list order...], "count": ...,
 // "totalSize": ...}, each record with "path", "kind", "group", "groupText", "size", "ticked"
-// and "deleted", and "action": "clean-in-place" for a database whose history is removed
-// inside it. "runningBrowsers": [...] follows when the search left a running browser alone,
+// and "deleted", "action": "clean-in-place" for a database whose history is removed
+// inside it, and "admin": true for a record of the administrator's part (--admin).
+// "adminPart": {"outcome", "problem"} follows in an --admin run. "runningBrowsers": [...] follows when the search left a running browser alone,
 // "needsAdmin": {"count", "size"} when it left out what only an administrator could delete,
 // "notSearched": {"count", "folders": [...every one...]} when some folder was not searched,
 // "warnings": [...] when the run did not
