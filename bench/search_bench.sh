@@ -12,7 +12,8 @@
 #
 #   bench/search_bench.sh [BUILD_DIR] [RUNS] [COLD_ROUNDS]
 #
-# SWEEPLINE_BENCH_COLD_ONLY=1 leaves out the warm series (and fdfind -j1 and find cold).
+# SWEEPLINE_BENCH_COLD_ONLY=1 leaves out the warm series (and fdfind -j1, find and the serial
+# walks cold); COLD_ROUNDS 0 leaves out the cold rounds.
 set -euo pipefail
 
 source "$(dirname "$0")/bench_env.sh"
@@ -78,9 +79,11 @@ warm_series() {
   python3 "$here/search_commands.py" report "$dir/search-bench-busy.json" "$dir/search-tree.counts"
 }
 
-cold_extra=("fd-j1=$fd_cmd" "find=$find_cmd")
-if [ "${SWEEPLINE_BENCH_COLD_ONLY:-}" = 1 ]; then cold_extra=(); else warm_series; fi
+serial=("no-read-ahead=$cli_off" "raw=$raw" "baseline=$baseline" "fd-j1=$fd_cmd" "find=$find_cmd")
+if [ "${SWEEPLINE_BENCH_COLD_ONLY:-}" = 1 ]; then serial=(); else warm_series; fi
 
-python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against raw,raw-par32,fd-j8 \
-  "sweepline=$cli" "no-read-ahead=$cli_off" "raw=$raw" "raw-par8=$raw_parallel 8" \
-  "raw-par32=$raw_parallel 32" "baseline=$baseline" "fd-j8=$fd8_cmd" "${cold_extra[@]}"
+[ "$cold_rounds" -gt 0 ] || exit 0
+python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against raw-par32,fd-j8 \
+  "sweepline=$cli" "sweepline-16=env SWEEPLINE_READ_AHEAD_THREADS=16 $cli" \
+  "sweepline-32=env SWEEPLINE_READ_AHEAD_THREADS=32 $cli" "raw-par8=$raw_parallel 8" \
+  "raw-par32=$raw_parallel 32" "fd-j8=$fd8_cmd" "${serial[@]}"
