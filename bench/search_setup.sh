@@ -7,7 +7,8 @@
 #
 # SWEEPLINE_BENCH_FOLDERS and SWEEPLINE_BENCH_FILES change the tree's size (30000, 300000),
 # SWEEPLINE_BENCH_TREE the name of its image (search-tree: search-tree.img and its counts in
-# search-tree.counts). Everything lives in $SWEEPLINE_BENCH_DIR (default
+# search-tree.counts), SWEEPLINE_BENCH_IMAGE_SIZE the image file's size (2G; 10 million files
+# want 8G). Everything lives in $SWEEPLINE_BENCH_DIR (default
 # /var/tmp/sweepline-bench). The image is mounted only inside a private mount namespace, so the
 # machine never sees it. Needs root.
 set -euo pipefail
@@ -20,12 +21,13 @@ image=$dir/$tree.img
 counts=$dir/$tree.counts
 folders=${SWEEPLINE_BENCH_FOLDERS:-30000}
 files=${SWEEPLINE_BENCH_FILES:-300000}
+size=${SWEEPLINE_BENCH_IMAGE_SIZE:-2G}
 
 mkdir -p "$dir"
 cc -O2 -Wall -o "$build/bin/baseline_walk" "$here/baseline_walk.c"
 
 rm -f "$image" "$counts"
-truncate -s 2G "$image"
+truncate -s "$size" "$image"
 mkfs.ext4 -q -F -N $(((folders + files) * 5 / 4)) -E lazy_itable_init=0,lazy_journal_init=0 \
   "$image"
 

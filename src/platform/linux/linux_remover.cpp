@@ -79,9 +79,8 @@ class LinuxRemover : public Remover {
     OsError error = Reach(path, entry, parent);
     if (error.Failed()) return error;
     const SeenRule rule{seen, uidMin_};
+    if (!rule.IsSeenFolder(walk_.FolderDevice(), walk_.FolderInode())) return ChangedError(path);
     struct stat st;
-    if (fstat(parent, &st) != 0) return OsError::FromErrno("fstat", path);
-    if (!rule.IsSeenFolder(st)) return ChangedError(path);
     if (fstatat(parent, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
       return OsError::FromErrno("fstatat", path);
     return rule.Check(st, path);

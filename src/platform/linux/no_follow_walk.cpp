@@ -76,7 +76,7 @@ int NoFollowWalk::OpenFolder(std::string_view folder, OsError& error) {
     ++shared;
   names_.resize(shared);
   handles_.resize(shared + 1);
-  devices_.resize(shared + 1);
+  identities_.resize(shared + 1);
   for (size_t i = shared; i < parts.size(); ++i) {
     std::string name(parts[i]);
     UniqueFd next(openat(handles_.back().Get(), name.c_str(), kFolderFlags));
@@ -93,6 +93,6 @@ OsError NoFollowWalk::Push(UniqueFd handle, std::string name, std::string_view f
     return OsError::FromErrno(handles_.empty() ? "open" : "openat", std::string(folder));
   if (!handles_.empty()) names_.push_back(std::move(name));
   handles_.push_back(std::move(handle));
-  devices_.push_back(st.st_dev);
+  identities_.push_back({st.st_dev, st.st_ino});
   return OsError::Ok();
 }

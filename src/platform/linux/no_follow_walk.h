@@ -39,7 +39,10 @@ class NoFollowWalk {
   int OpenFolder(std::string_view folder, OsError& error);
 
   // The file system (st_dev) of the folder that OpenFolder returned last.
-  dev_t FolderDevice() const { return devices_.back(); }
+  dev_t FolderDevice() const { return identities_.back().device; }
+  // The number (st_ino) of that folder on its file system. Taken when its handle was opened:
+  // the handle stays on that folder, so this is what fstat of the handle would say now.
+  ino_t FolderInode() const { return identities_.back().inode; }
 
  private:
   // Adds `handle` (a folder just opened) to the chain, with its name ("" for "/").
@@ -48,5 +51,9 @@ class NoFollowWalk {
   std::string openFolder_;          // the folder handles_.back() was opened for; "" after a failure
   std::vector<std::string> names_;  // the components of the open chain
   std::vector<UniqueFd> handles_;   // handles_[0] is "/", handles_[i + 1] is names_[i]
-  std::vector<dev_t> devices_;      // devices_[i] is the file system of handles_[i]
+  struct Identity {
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<Identity> identities_;  // identities_[i] is that of handles_[i]
 };

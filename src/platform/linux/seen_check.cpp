@@ -7,19 +7,20 @@ namespace {
 
 constexpr const char* kRuleOperation = "refuse";
 
-bool SameIdentity(const struct stat& st, uint32_t volume, uint64_t fileId) {
-  return fileId != 0 && static_cast<uint32_t>(st.st_dev) == volume &&
-         static_cast<uint64_t>(st.st_ino) == fileId;
+bool SameIdentity(dev_t device, ino_t inode, uint32_t volume, uint64_t fileId) {
+  return fileId != 0 && static_cast<uint32_t>(device) == volume &&
+         static_cast<uint64_t>(inode) == fileId;
 }
 
 }  // namespace
 
-bool SeenRule::IsSeenFolder(const struct stat& folder) const {
-  return SameIdentity(folder, seen.volume, seen.folderId);
+bool SeenRule::IsSeenFolder(dev_t device, ino_t inode) const {
+  return SameIdentity(device, inode, seen.volume, seen.folderId);
 }
 
 OsError SeenRule::Check(const struct stat& entry, const std::string& path) const {
-  if (!SameIdentity(entry, seen.volume, seen.fileId)) return ChangedError(path);
+  if (!SameIdentity(entry.st_dev, entry.st_ino, seen.volume, seen.fileId))
+    return ChangedError(path);
   if (entry.st_uid < uidMin && !seen.systemOwnedAllowed) {
     errno = EPERM;
     return OsError::FromErrno(kRuleOperation, path);

@@ -14,8 +14,8 @@ struct SeenRule {
   const SeenEntry& seen;
   unsigned uidMin;  // the first user id of a normal account
 
-  // Whether `folder` (the held folder's attributes) is the folder that was seen.
-  bool IsSeenFolder(const struct stat& folder) const;
+  // Whether the folder `device`, `inode` (that of the held folder) is the folder that was seen.
+  bool IsSeenFolder(dev_t device, ino_t inode) const;
   // Ok when `entry` (the attributes of the entry, or of a handle opened on it) is the entry
   // that was seen and no rule refuses it; else the error to report for `path`.
   OsError Check(const struct stat& entry, const std::string& path) const;
