@@ -120,7 +120,7 @@ class TQKHelper {
 int FitScrollWidth(int textWidth, int scrollWidth);
 
 // The drive caption of DriveDisplayName from its parts.
-std::string DriveCaption(const std::string& label, TQKDriveType type, const std::string& root);
+std::string DriveCaption(const std::string& label, DriveKind kind, const std::string& root);
 
 // The helper services object of the window program: created at start-up before the
 // configuration, freed after the message loop.

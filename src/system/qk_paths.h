@@ -10,12 +10,7 @@
 #include <string>
 #include <vector>
 
-enum class TQKDriveType { Removable = 2, Fixed = 3, Remote = 4 };
-
-struct TQKDriveInfo {
-  std::string Root;  // the mount point, such as "/", "/home", "/media/usb"
-  TQKDriveType Type;
-};
+#include "platform/system_info.h"
 
 class TQKPaths {
  public:
@@ -61,7 +56,7 @@ class TQKPaths {
                                                               // root\$Recycle.Bin
 
   // The drives of the machine in ascending order of the root.
-  static std::vector<TQKDriveInfo> ListDrives();
+  static std::vector<DriveRecord> ListDrives();
   // The root of the listed drive holding `path` (its longest component-wise prefix), or ""
   // when no listed drive holds it. `path` is taken as written: pass it through LongPathName
   // first to judge it by where it really lies.
