@@ -35,7 +35,8 @@ struct TQKCommandLine {
   bool Autorun = false;
 };
 
-// The helper services. Everything but the mask-array operations is for the window thread.
+// Not the administrator helper: the window programs' shared services, on Linux and Windows
+// alike. Everything but the mask-array operations is for the window thread.
 class TQKHelper {
  public:
   // Builds the texts (BuildTexts).
