@@ -64,7 +64,7 @@ class TQKPaths {
   // when no listed drive holds it. `path` is taken as written: pass it through LongPathName
   // first to judge it by where it really lies.
   static std::string DriveOf(const std::string& path);
-  // Linux: a drive of kind Fixed (platform/linux/drive_classification.h); Windows: DRIVE_FIXED.
+  // Linux: a drive neither removable nor remote; Windows: DRIVE_FIXED.
   static bool IsFixedDrive(const std::string& root);
   static bool IsListedDrive(const std::string& root);
   // The drive answers a size query with a non-zero size. Never blocks for more than about two
