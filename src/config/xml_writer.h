@@ -45,7 +45,7 @@ class TXMLWriter {
   // The whole document, ending in a line break. Requires that no element is open
   // ("require: no tag has been started."). May be called again; it gives the same text.
   std::u16string GetText();
-  // GetText in the system's 8-bit encoding, which on Linux is UTF-8.
+  // GetText in 8-bit characters: UTF-8 on Linux and on Windows alike (not the ANSI code page).
   std::string GetAnsiText();
 
   const TXmlEncoding Encoding;

@@ -80,7 +80,7 @@ class TQKThreadFind : public TQKThread {
   // The system location sweeps, each gated by its flag.
   void SweepTemporaryDirectory();
   void SweepRecentDocuments();
-  void SweepRecycleBins();
+  void SweepRecycleBins();  // Linux: the Trash folders; Windows: the recycle bins
   void SweepOldUpdateFiles();
   void SweepSystemLog();
 
