@@ -1,3 +1,4 @@
+// Not libxml2: the program's own scanner, the same code on Linux and Windows.
 // A small non-validating XML scanner: it walks a document part by part (declaration,
 // comment, processing instruction, document type, tags, text, CDATA) and delivers each
 // part's kind, name, text and attributes. It keeps no element stack, checks no

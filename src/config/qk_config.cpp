@@ -42,9 +42,9 @@ void FillDefaultDrives(TQKRecordDrives& drives) {
       TQKPaths::DriveOf(TQKPaths::LongPathName(SystemFolderPath(SystemFolder::SystemRoot)));
   const std::string homeDrive = TQKPaths::DriveOf(TQKPaths::HomeDir());
   drives.Entries.clear();
-  for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) {
-    const bool ticked = drive.Root == systemDrive || drive.Root == homeDrive;
-    drives.Entries.push_back(TQKDriveEntry{ticked ? TQKFlag{1} : TQKFlag{0}, drive.Root});
+  for (const DriveRecord& drive : TQKPaths::ListDrives()) {
+    const bool ticked = drive.root == systemDrive || drive.root == homeDrive;
+    drives.Entries.push_back(TQKDriveEntry{ticked ? TQKFlag{1} : TQKFlag{0}, drive.root});
   }
 }
 

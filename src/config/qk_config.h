@@ -7,14 +7,14 @@
 
 #include "platform/string_list.h"
 
-// How found entries are deleted.
+// How found entries are deleted. dmMoveToRecycleBin: Linux the Trash, Windows the recycle bin.
 enum TQKDeleteMode : uint8_t { dmRemove = 0, dmMoveToRecycleBin = 1, dmShred = 2 };
 
 // A flag byte: 0 is off, any other value is on (a configuration file may store any value).
 using TQKFlag = uint8_t;
 
-// One drive of the machine. `Letter` holds the drive's root: on Linux its mount point
-// ("/", "/home", "/media/usb").
+// One drive of the machine. `Letter` holds the drive's root: Linux its mount point ("/",
+// "/home", "/media/usb"); Windows the letter with ":\" ("C:\").
 struct TQKDriveEntry {
   TQKFlag Ticked = 0;
   std::string Letter;

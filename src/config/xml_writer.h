@@ -14,7 +14,7 @@
 enum TXmlEncoding : uint8_t { xeNone = 0, xeISO88591 = 1, xeUTF16 = 2, xeUTF8 = 3 };
 
 // The writer checks its calling protocol: a broken precondition ("require: ...") or
-// postcondition ("ensure: ...") raises EAssertionFailed (system/qk_assert.h) and writes
+// postcondition ("ensure: ...") raises EAssertionFailed (platform/qk_assert.h) and writes
 // nothing further; running out of memory raises EStreamError. The text is kept as UTF-16
 // code units; the names, values and texts given to it are the program's UTF-8 strings.
 // Not thread-safe: one thread uses a writer at a time.
@@ -45,7 +45,7 @@ class TXMLWriter {
   // The whole document, ending in a line break. Requires that no element is open
   // ("require: no tag has been started."). May be called again; it gives the same text.
   std::u16string GetText();
-  // GetText in the system's 8-bit encoding, which on Linux is UTF-8.
+  // GetText in 8-bit characters: UTF-8 on Linux and on Windows alike (not the ANSI code page).
   std::string GetAnsiText();
 
   const TXmlEncoding Encoding;

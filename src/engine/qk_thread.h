@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+// Not window messages on either system: the numbers a worker hands to HandleMessage below.
 enum TQKMessage : int {
   WM_SEARCH_DONE = 5274,   // posted once by the search thread as its last act
   WM_DELETE_DONE = 5275,   // posted once by the delete thread as its last act

@@ -85,7 +85,7 @@ class TQKThreadFind : public TQKThread, private WalkRecorder {
   // The system location sweeps, each gated by its flag.
   void SweepTemporaryDirectory();
   void SweepRecentDocuments();
-  void SweepRecycleBins();
+  void SweepRecycleBins();  // Linux: the Trash folders; Windows: the recycle bins
   void SweepOldUpdateFiles();
   void SweepSystemLog();
 

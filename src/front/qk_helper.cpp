@@ -238,12 +238,12 @@ int FitScrollWidth(int textWidth, int scrollWidth) {
   return scrollWidth < textWidth - 10 ? textWidth + 10 : scrollWidth;
 }
 
-std::string DriveCaption(const std::string& label, TQKDriveType type, const std::string& root) {
+std::string DriveCaption(const std::string& label, DriveKind kind, const std::string& root) {
   std::string name = label;
   if (name.empty()) {
-    name = type == TQKDriveType::Removable ? TranslateText("Removable disk")
-           : type == TQKDriveType::Remote  ? TranslateText("Network drive")
-                                           : TranslateText("Local disk");
+    name = kind == DriveKind::Removable ? TranslateText("Removable disk")
+           : kind == DriveKind::Remote  ? TranslateText("Network drive")
+                                        : TranslateText("Local disk");
   }
   return name + " (" + root + ")";
 }

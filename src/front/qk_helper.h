@@ -35,7 +35,8 @@ struct TQKCommandLine {
   bool Autorun = false;
 };
 
-// The helper services. Everything but the mask-array operations is for the window thread.
+// Not the administrator helper: the window programs' shared services, on Linux and Windows
+// alike. Everything but the mask-array operations is for the window thread.
 class TQKHelper {
  public:
   // Builds the texts (BuildTexts).
@@ -120,7 +121,7 @@ class TQKHelper {
 int FitScrollWidth(int textWidth, int scrollWidth);
 
 // The drive caption of DriveDisplayName from its parts.
-std::string DriveCaption(const std::string& label, TQKDriveType type, const std::string& root);
+std::string DriveCaption(const std::string& label, DriveKind kind, const std::string& root);
 
 // The helper services object of the window program: created at start-up before the
 // configuration, freed after the message loop.

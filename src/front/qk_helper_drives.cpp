@@ -4,9 +4,9 @@
 #include "platform/desktop.h"
 
 std::string TQKHelper::DriveDisplayName(const std::string& root) const {
-  TQKDriveType type = TQKDriveType::Fixed;
-  for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) {
-    if (drive.Root == root) type = drive.Type;
+  DriveKind kind = DriveKind::Fixed;
+  for (const DriveRecord& drive : TQKPaths::ListDrives()) {
+    if (drive.root == root) kind = drive.kind;
   }
-  return DriveCaption(VolumeLabel(root), type, root);
+  return DriveCaption(VolumeLabel(root), kind, root);
 }

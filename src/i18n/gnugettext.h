@@ -3,6 +3,8 @@
 // L lies at <catalog folder>/L/LC_MESSAGES/default.mo, or at the same place with the first two
 // characters of L; a language without a catalog ("C", "es_ES") uses the English catalog "en",
 // whose words may differ from the keys. The texts of a catalog must be UTF-8.
+// Linux: looked up through the C library's gettext; Windows: through the program's own
+// .mo reader (i18n/mo_catalog.cpp).
 #pragma once
 
 #include <cstdint>

@@ -69,6 +69,7 @@ class Remover {
   virtual OsError RemoveEntry(const std::string& path, bool isDirectory,
                               const SeenEntry& seen) = 0;
 
+  // Linux: the freedesktop.org Trash; Windows: the shell's recycle bin (win_remover.cpp).
   // Moves the entry at `path` into the trash of its own file system, with a trash-info record.
   // A directory goes only when it is empty at that moment, never with contents: the delete
   // thread moves the recorded entries below it first, one by one, each under the same checks,

@@ -1,4 +1,5 @@
 // Small utilities: paths, the branding file, opening documents.
+// Linux and Windows: the same code; what differs per system lives in src/platform.
 //
 // The branding file "vovorovo.dll" (a text file despite its name) holds the product's name,
 // version, rights holder, skin and help links as an INI document, section "SYSTEM", with every
@@ -17,7 +18,8 @@ class EBrandingFileError : public std::runtime_error {
   explicit EBrandingFileError(const std::string& text) : std::runtime_error(text) {}
 };
 
-// `path` itself when it ends in the platform's separator ("/"), else `path` followed by it.
+// `path` itself when it ends in the platform's separator, else `path` followed by it.
+// Linux: appends "/"; Windows: appends "\".
 std::string WithTrailingBackslash(const std::string& path);
 
 // Where the branding file is looked for: "vovorovo.dll" as a resource of the program (next to

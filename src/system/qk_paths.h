@@ -2,6 +2,7 @@
 // system folders the cleaner sweeps, the trash folders of a drive, and the kind and readiness
 // of drives. Every answer is asked of the machine afresh; nothing is cached.
 //
+// Each comment names the Linux answer first, then the Windows one after ";".
 // A folder result has no trailing "/", except TempDir, which has one. A location the machine
 // does not have is the empty string; a composed location then has no drive and the search
 // refuses it.
@@ -10,17 +11,13 @@
 #include <string>
 #include <vector>
 
-enum class TQKDriveType { Removable = 2, Fixed = 3, Remote = 4 };
-
-struct TQKDriveInfo {
-  std::string Root;  // the mount point, such as "/", "/home", "/media/usb"
-  TQKDriveType Type;
-};
+#include "platform/system_info.h"
 
 class TQKPaths {
  public:
-  // The absolute path, "." and ".." folded, the existing part resolved to its real path and
-  // the rest appended unchanged; a trailing "/" is kept. Empty in, empty out. Never fails.
+  // The absolute path, "." and ".." folded, the existing part in its stored form and the rest
+  // appended unchanged; a trailing separator is kept. Empty in, empty out. Never fails.
+  // Linux (no short names there): the existing part's real path; Windows: 8.3 names and case.
   static std::string LongPathName(const std::string& path);
 
   // The base folders below are LongPathName forms of what the system gives
@@ -42,7 +39,8 @@ class TQKPaths {
   static std::string OperaLocalDir();           // ~/.opera; <LocalAppData>\Opera\Opera
   static std::string SafariRoamingDir();        // none on Linux
   static std::string SafariLocalDir();          // none on Linux
-  static std::string WindowsDir();          // "/var"; the Windows folder
+  // Linux: "/var", the folder of the system's own data; Windows: the Windows folder.
+  static std::string WindowsDir();
   static std::string WindowsTempDir();      // "/var/tmp"; <Windows>\Temp
   // The temporary folder the environment names ($TMPDIR; GetTempPathW) when it is a folder and
   // neither a drive's root, the home folder nor one of its ancestors; else "/tmp" on Linux and
@@ -61,11 +59,12 @@ class TQKPaths {
                                                               // root\$Recycle.Bin
 
   // The drives of the machine in ascending order of the root.
-  static std::vector<TQKDriveInfo> ListDrives();
+  static std::vector<DriveRecord> ListDrives();
   // The root of the listed drive holding `path` (its longest component-wise prefix), or ""
   // when no listed drive holds it. `path` is taken as written: pass it through LongPathName
   // first to judge it by where it really lies.
   static std::string DriveOf(const std::string& path);
+  // Linux: a drive neither removable nor remote; Windows: DRIVE_FIXED.
   static bool IsFixedDrive(const std::string& root);
   static bool IsListedDrive(const std::string& root);
   // The drive answers a size query with a non-zero size. Never blocks for more than about two

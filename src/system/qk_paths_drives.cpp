@@ -5,18 +5,6 @@
 
 namespace {
 
-TQKDriveType TypeOf(DriveKind kind) {
-  switch (kind) {
-    case DriveKind::Removable:
-      return TQKDriveType::Removable;
-    case DriveKind::Remote:
-      return TQKDriveType::Remote;
-    case DriveKind::Fixed:
-      break;
-  }
-  return TQKDriveType::Fixed;
-}
-
 // The listed drive at `root`, if any.
 std::optional<DriveRecord> DriveAt(const std::string& root) {
   const std::string bare = WithoutTrailingSeparator(root);
@@ -27,12 +15,7 @@ std::optional<DriveRecord> DriveAt(const std::string& root) {
 
 }  // namespace
 
-std::vector<TQKDriveInfo> TQKPaths::ListDrives() {
-  std::vector<TQKDriveInfo> drives;
-  for (const DriveRecord& drive : SystemInfo::Default().Drives())
-    drives.push_back(TQKDriveInfo{drive.root, TypeOf(drive.kind)});
-  return drives;
-}
+std::vector<DriveRecord> TQKPaths::ListDrives() { return SystemInfo::Default().Drives(); }
 
 std::string TQKPaths::DriveOf(const std::string& path) {
   std::string holder;

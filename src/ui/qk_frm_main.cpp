@@ -53,11 +53,11 @@ QLabel* MakeStatusPanel(QWidget* parent, const char* name) {
   return panel;
 }
 
-// The picture of a drive by its type: 0 fixed, 2 removable, 1 anything else.
-TQKDriveType DriveTypeOf(const std::string& root, const std::vector<TQKDriveInfo>& drives) {
-  for (const TQKDriveInfo& drive : drives)
-    if (drive.Root == root) return drive.Type;
-  return TQKDriveType::Remote;
+// The picture of a drive by its kind: 0 fixed, 2 removable, 1 anything else.
+DriveKind DriveKindOf(const std::string& root, const std::vector<DriveRecord>& drives) {
+  for (const DriveRecord& drive : drives)
+    if (drive.root == root) return drive.kind;
+  return DriveKind::Remote;
 }
 
 }  // namespace
@@ -202,10 +202,10 @@ void TFrmMain::Localize(bool again) {
 
 // One item per drive entry, in the entries' order; the item keeps its entry's index.
 void TFrmMain::FillDrives() {
-  const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
+  const std::vector<DriveRecord> drives = TQKPaths::ListDrives();
   const auto& entries = config_.Settings.Drives.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto* item = new QListWidgetItem(DrivePicture(DriveTypeOf(entries[i].Letter, drives)),
+    auto* item = new QListWidgetItem(DrivePicture(DriveKindOf(entries[i].Letter, drives)),
                                      DriveCaption(static_cast<int>(i)));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setData(Qt::UserRole, static_cast<int>(i));

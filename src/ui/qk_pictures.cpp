@@ -29,11 +29,11 @@ QIcon ButtonPicture(TButtonPicture picture) {
   return QIcon();
 }
 
-QIcon DrivePicture(TQKDriveType type) {
-  switch (type) {
-    case TQKDriveType::Fixed: return Themed("drive-harddisk", "drive-fixed");
-    case TQKDriveType::Removable: return Themed("drive-removable-media", "drive-removable");
-    case TQKDriveType::Remote: return Themed("folder-remote", "drive-remote");
+QIcon DrivePicture(DriveKind kind) {
+  switch (kind) {
+    case DriveKind::Fixed: return Themed("drive-harddisk", "drive-fixed");
+    case DriveKind::Removable: return Themed("drive-removable-media", "drive-removable");
+    case DriveKind::Remote: return Themed("folder-remote", "drive-remote");
   }
   return QIcon();
 }

@@ -11,5 +11,5 @@ enum class TButtonPicture { Run, Cancel, Options, Close };
 
 QIcon ButtonPicture(TButtonPicture picture);
 
-// The picture of a drive of type `type` in the drive list.
-QIcon DrivePicture(TQKDriveType type);
+// The picture of a drive of kind `kind` in the drive list.
+QIcon DrivePicture(DriveKind kind);

@@ -26,12 +26,12 @@ constexpr int kMinimumWidth = 222, kMinimumHeight = 276;
 constexpr int kStatusLabelWidth = 84, kProgressBarWidth = 160, kStatusPadding = 16;
 constexpr int kButtonPicture = 32, kDrivePicture = 64;
 
-// The picture of a drive by its type: 0 fixed, 2 removable, 1 anything else.
-int DrivePictureOf(const std::string& root, const std::vector<TQKDriveInfo>& drives) {
-  for (const TQKDriveInfo& drive : drives) {
-    if (drive.Root != root) continue;
-    if (drive.Type == TQKDriveType::Fixed) return 0;
-    if (drive.Type == TQKDriveType::Removable) return 2;
+// The picture of a drive by its kind: 0 fixed, 2 removable, 1 anything else.
+int DrivePictureOf(const std::string& root, const std::vector<DriveRecord>& drives) {
+  for (const DriveRecord& drive : drives) {
+    if (drive.root != root) continue;
+    if (drive.kind == DriveKind::Fixed) return 0;
+    if (drive.kind == DriveKind::Removable) return 2;
   }
   return 1;
 }
@@ -215,7 +215,7 @@ void TFrmMain::FillDrives() {
   HWND list = GetDlgItem(handle_, lvDrives);
   ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_DOUBLEBUFFER);
   SetDrivePictures();
-  const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
+  const std::vector<DriveRecord> drives = TQKPaths::ListDrives();
   const auto& entries = config_.Settings.Drives.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
     std::wstring caption = DriveCaption(static_cast<int>(i));

@@ -103,12 +103,12 @@ TEST(ConfigDefaults, DrivesAreTheMachinesWithRootAndHomeTicked) {
   BindMountOnItself(other);
 
   const TQKConfig config("x.dat");
-  const std::vector<TQKDriveInfo> machine = TQKPaths::ListDrives();
+  const std::vector<DriveRecord> machine = TQKPaths::ListDrives();
   const std::vector<TQKDriveEntry>& entries = config.Settings.Drives.Entries;
   ASSERT_EQ(machine.size(), entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(entries[i].Letter);
-    EXPECT_EQ(machine[i].Root, entries[i].Letter);
+    EXPECT_EQ(machine[i].root, entries[i].Letter);
     const bool ticked = entries[i].Letter == "/" || entries[i].Letter == home;
     EXPECT_EQ(ticked ? 1 : 0, entries[i].Ticked);
     EXPECT_EQ(entries[i].Letter, config.Defaults.Drives.Entries[i].Letter);

@@ -173,13 +173,13 @@ TEST_F(HelperServices, KindOrGroupOutOfRangeIsABrokenPrecondition) {
 }
 
 TEST_F(HelperServices, DriveCaption) {
-  EXPECT_EQ("Data (/media/usb)", DriveCaption("Data", TQKDriveType::Removable, "/media/usb"));
-  EXPECT_EQ("Local disk (/)", DriveCaption("", TQKDriveType::Fixed, "/"));
+  EXPECT_EQ("Data (/media/usb)", DriveCaption("Data", DriveKind::Removable, "/media/usb"));
+  EXPECT_EQ("Local disk (/)", DriveCaption("", DriveKind::Fixed, "/"));
   EXPECT_EQ("Removable disk (/media/usb)",
-            DriveCaption("", TQKDriveType::Removable, "/media/usb"));
-  EXPECT_EQ("Network drive (/mnt/nas)", DriveCaption("", TQKDriveType::Remote, "/mnt/nas"));
+            DriveCaption("", DriveKind::Removable, "/media/usb"));
+  EXPECT_EQ("Network drive (/mnt/nas)", DriveCaption("", DriveKind::Remote, "/mnt/nas"));
   DefaultInstance().SetLanguage("fr");
-  EXPECT_EQ("Disque local (/)", DriveCaption("", TQKDriveType::Fixed, "/"));
+  EXPECT_EQ("Disque local (/)", DriveCaption("", DriveKind::Fixed, "/"));
 }
 
 TEST_F(HelperServices, DriveDisplayNameOfADriveWithoutLabelIsItsKind) {

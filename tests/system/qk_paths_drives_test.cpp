@@ -22,9 +22,9 @@ namespace sweepline::test {
 namespace {
 
 int TimesListed(const std::string& root) {
-  const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
+  const std::vector<DriveRecord> drives = TQKPaths::ListDrives();
   return static_cast<int>(std::count_if(drives.begin(), drives.end(),
-                                        [&](const TQKDriveInfo& d) { return d.Root == root; }));
+                                        [&](const DriveRecord& d) { return d.root == root; }));
 }
 
 TEST(PathsDrives, RootIsAFixedReadyDrive) {
@@ -37,10 +37,10 @@ TEST(PathsDrives, RootIsAFixedReadyDrive) {
 }
 
 TEST(PathsDrives, NoPseudoFileSystemIsListed) {
-  for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) {
-    SCOPED_TRACE(drive.Root);
+  for (const DriveRecord& drive : TQKPaths::ListDrives()) {
+    SCOPED_TRACE(drive.root);
     for (const char* pseudo : {"/proc", "/sys", "/dev", "/dev/pts", "/dev/shm", "/sys/fs/cgroup"})
-      EXPECT_NE(pseudo, drive.Root);
+      EXPECT_NE(pseudo, drive.root);
   }
 }
 
@@ -101,11 +101,11 @@ TEST(PathsDrives, DrivesBelowMediaAreRemovable) {
   MountTmpfs("/media");  // private to this process: nothing is made in the real /media
   WriteFile("/media/stick/.keep", "");
   BindMount(MakeFixtureDir("stick"), "/media/stick");
-  const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
+  const std::vector<DriveRecord> drives = TQKPaths::ListDrives();
   const auto stick = std::find_if(drives.begin(), drives.end(),
-                                  [](const TQKDriveInfo& d) { return d.Root == "/media/stick"; });
+                                  [](const DriveRecord& d) { return d.root == "/media/stick"; });
   ASSERT_NE(drives.end(), stick);
-  EXPECT_EQ(TQKDriveType::Removable, stick->Type);
+  EXPECT_EQ(DriveKind::Removable, stick->kind);
   EXPECT_TRUE(TQKPaths::IsListedDrive("/media/stick"));
   EXPECT_FALSE(TQKPaths::IsFixedDrive("/media/stick"));
   Unmount("/media/stick");
@@ -119,7 +119,7 @@ TEST(PathsDrives, DrivesAreInAscendingOrderOfTheRoot) {
   }
   for (const char* name : {"/b", "/a", "/a-b", "/a/z"}) BindMountOnItself(base + name);
   std::vector<std::string> roots;
-  for (const TQKDriveInfo& drive : TQKPaths::ListDrives()) roots.push_back(drive.Root);
+  for (const DriveRecord& drive : TQKPaths::ListDrives()) roots.push_back(drive.root);
   EXPECT_TRUE(std::is_sorted(roots.begin(), roots.end()));
   EXPECT_EQ(1, TimesListed(base + "/a/z"));
 }

@@ -7,13 +7,13 @@
 
 namespace {
 
-const char* TypeText(TQKDriveType type) {
-  switch (type) {
-    case TQKDriveType::Removable:
+const char* TypeText(DriveKind kind) {
+  switch (kind) {
+    case DriveKind::Removable:
       return "removable";
-    case TQKDriveType::Remote:
+    case DriveKind::Remote:
       return "remote";
-    case TQKDriveType::Fixed:
+    case DriveKind::Fixed:
       break;
   }
   return "fixed";
@@ -21,16 +21,16 @@ const char* TypeText(TQKDriveType type) {
 
 // The type of the drive at `root` as the machine lists it now; "unknown" for a drive that
 // went away since the configuration was built.
-const char* TypeTextOf(const std::vector<TQKDriveInfo>& drives, const std::string& root) {
-  for (const TQKDriveInfo& drive : drives)
-    if (drive.Root == root) return TypeText(drive.Type);
+const char* TypeTextOf(const std::vector<DriveRecord>& drives, const std::string& root) {
+  for (const DriveRecord& drive : drives)
+    if (drive.root == root) return TypeText(drive.kind);
   return "unknown";
 }
 
 int RunDrives(const CliOptions& options, const std::vector<std::string>& args) {
   if (!args.empty()) throw CliUsageError{"drives takes no arguments"};
   const std::unique_ptr<TQKConfig> config = LoadRunConfig(options);
-  const std::vector<TQKDriveInfo> drives = TQKPaths::ListDrives();
+  const std::vector<DriveRecord> drives = TQKPaths::ListDrives();
   for (const TQKDriveEntry& entry : config->Settings.Drives.Entries)
     std::printf("%s\t%s\t%s\n", EscapeField(entry.Letter).c_str(),
                 TypeTextOf(drives, entry.Letter), entry.Ticked ? "ticked" : "-");
