@@ -3,6 +3,7 @@
 #include "engine/own_temp_entries.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
+#include "system/desktop_junk.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -26,6 +27,10 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
   TStringList keep = kTempKeepList;
   for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));
   BuildMasks(tempKeepList_, keep);
+  TStringList cacheKeep = config.Settings.AdditionalOptions.ApplicationCacheKeepList;
+  for (std::string& name : DesktopJunkPlacesNow().cachesSweptElsewhere)
+    cacheKeep.push_back(std::move(name));
+  BuildMasks(cacheKeepList_, cacheKeep);
   if (!trashNames_.homeTrashParent.empty())
     homeTrashTail_ = kPathSeparator + trashNames_.homeTrashParent + kPathSeparator;
   // Walks pass this user's trash by whoever owns it: leaving a folder alone is always safe.
@@ -39,6 +44,7 @@ TQKThreadFind::~TQKThreadFind() {
   FreeMasks(searchMasks_);
   FreeMasks(directoryExceptions_);
   FreeMasks(tempKeepList_);
+  FreeMasks(cacheKeepList_);
 }
 
 void TQKThreadFind::Execute() {
@@ -62,6 +68,12 @@ void TQKThreadFind::Search() {
     SweepRecycleBins();
     SweepOldUpdateFiles();
     SweepSystemLog();
+  }
+  if (!Terminated()) {
+    SweepJournalArchives();
+    SweepThumbnails();
+    SweepCrashReports();
+    SweepApplicationCaches();
   }
 }
 

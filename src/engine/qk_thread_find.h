@@ -1,6 +1,6 @@
 // The search thread of a cleaning run: fills the run's found-file list with what the sweeps
 // find, in a fixed order of groups: the file-mask sweep over the ticked drives, the browser
-// data, then the system locations.
+// data, then the system locations, then the desktop's own junk.
 //
 // Only the trash sweep enters trash folders: every other walk passes them by, with everything
 // in them, wherever it meets them (TrashNames, and the home trash of any user).
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/qk_thread.h"
 #include "platform/browser_folders.h"
 #include "platform/file_system.h"
+#include "platform/held_files.h"
 #include "platform/listening_sockets.h"
 #include "platform/system_locations.h"
 
@@ -37,7 +39,7 @@ class TQKThreadFind : public TQKThread {
   TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQKFileList& list);
   ~TQKThreadFind() override;
 
-  // The three groups of sweeps in order, each started only while the thread is not
+  // The four groups of sweeps in order, each started only while the thread is not
   // terminated. Called by the thread body.
   void Search();
 
@@ -84,11 +86,18 @@ class TQKThreadFind : public TQKThread {
   void SweepOldUpdateFiles();
   void SweepSystemLog();
 
+  // The desktop's own junk (qk_sweep_desktop.cpp), each gated by its flag: archived and
+  // corrupt journal files, old thumbnails, old crash reports, the applications' old caches.
+  void SweepJournalArchives();
+  void SweepThumbnails();
+  void SweepCrashReports();
+  void SweepApplicationCaches();
+
  protected:
   void Execute() override;
 
  private:
-  enum class FileRule : uint8_t { Ordinary, SearchMasks, RotatedLogs };
+  enum class FileRule : uint8_t { Ordinary, SearchMasks, RotatedLogs, JournalArchives, Patterns };
 
   // How one walk treats what it meets.
   struct WalkRules {
@@ -105,6 +114,12 @@ class TQKThreadFind : public TQKThread {
     // is taken. Null: none.
     const ListeningSockets* listening = nullptr;
     bool enterTrash = false;       // trash folders are walked (the trash sweep alone)
+    // Files and folders that a running process holds open or locked stay. With
+    // `heldKeepsTopFolder` nothing goes of the folder of the walked one that holds them.
+    const HeldFiles* held = nullptr;
+    bool heldKeepsTopFolder = false;
+    // FileRule::Patterns: the names that go (FitsPattern).
+    const std::vector<const char*>* patterns = nullptr;
   };
 
   // Folders whose entries of web sites are taken whole: the subfolders of `folder` whose
@@ -139,8 +154,9 @@ class TQKThreadFind : public TQKThread {
   // Why an entry stays that keeps the folder holding it too.
   enum class Kept : uint8_t {
     No,
-    Young,  // touched after rules.keepChangedAfter
-    InUse,  // a socket of rules.listening: its folder is in use
+    Young,  // touched after rules.keepChangedAfter, or held (rules.held) by a process
+    InUse,  // a socket of rules.listening, or a held file that keeps its top folder: its
+            // folder is in use
   };
   // Records the file `name` of `dir`, which WantsFile, whose path ending in "/" is `path`
   // (restored by the caller), unless it stays. A special entry is never recorded.
@@ -151,6 +167,13 @@ class TQKThreadFind : public TQKThread {
   bool WantsFile(std::string_view name, EntryType type, const WalkRules& rules) const;
   static bool IsYoung(const EntryInfo& info, const WalkRules& rules);
   static WalkRules CollectRules(uint8_t group);
+  // The time before which an entry counts as old by AdditionalOptions.TemporaryMinimumAge
+  // (seconds since 1970); 0 when every entry does.
+  int64_t MinimumAgeLimit() const;
+  // Files only, none younger than the minimum age, none that a process holds.
+  WalkRules AgedFileRules(uint8_t group);
+  // The files held now, taken at the first question of this search.
+  const HeldFiles& Held();
 
   // Whether the folder `name` is a trash folder by its name alone (TrashNames, any user's
   // bin of its own). Safe to call from several threads.
@@ -203,6 +226,9 @@ class TQKThreadFind : public TQKThread {
   TMaskSet searchMaskSet_;  // searchMasks_ as the walk tests them
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
+  // AdditionalOptions.ApplicationCacheKeepList and what other sweeps take from the cache folder
+  TQKArrayMasks cacheKeepList_;
+  std::optional<HeldFiles> held_;
   ListeningSockets listening_;  // as the temporary-folder sweep began
   const TrashFolderNames trashNames_ = TrashNames();
   std::string homeTrashTail_;  // the end of a home trash's parent path; "" when none
@@ -219,3 +245,7 @@ bool FitsPattern(std::string_view pattern, std::string_view name);
 // ".old" or "-YYYYMMDD" (this one optionally followed by ".gz", ".xz" or ".bz2"), after at
 // least one other character.
 bool IsRotatedLogName(std::string_view name);
+
+// Whether `name` is that of a journal file the journal service no longer writes: archived
+// ("system@<ids>.journal", "user-1000@<ids>.journal") or set aside as corrupt ("*.journal~").
+bool IsJournalArchiveName(std::string_view name);

@@ -198,11 +198,13 @@ void TQKThreadFind::TreeWalk::Enter(std::string_view name) {
     thread_.notSearched_.push_back(path_);
     return;
   }
+  const bool held = rules_.heldKeepsTopFolder && rules_.held->Holds(path_, info);
   path_.push_back(kPathSeparator);
   DirectoryReader* reader = opened.reader.get();
   frames_.push_back(Frame{std::move(opened.reader), reader, path_.size(), record,
-                          IsYoung(info, rules_), false, opened.folder});
+                          IsYoung(info, rules_), held, opened.folder});
   frames_.back().firstRecord = thread_.list_.Count();
+  frames_.back().inUse = held;
   SpareDescriptors();
 }
 
@@ -232,6 +234,8 @@ void TQKThreadFind::TreeWalk::Leave(bool resumeParent) {
   if (last > 0) {
     Frame& parent = frames_[last - 1];
     parent.keptYoung |= kept;
+    // A held file keeps the whole folder of the walked one that holds it.
+    if (frame.inUse && rules_.heldKeepsTopFolder && last > 1) parent.inUse = true;
     if (IsSuspended(last - 1) && resumeParent) {
       // A folder that cannot be proved to be the one that was let go of is searched no
       // further, and neither are those above it that wait to be taken up through it.
@@ -282,6 +286,8 @@ TQKThreadFind::Kept TQKThreadFind::RecordFile(DirectoryReader& dir, std::string_
   if (!dir.Stat(name.data(), info) || info.type != type) return Kept::No;
   if (type == EntryType::Special && rules.listening && rules.listening->Contains(info))
     return Kept::InUse;
+  if (rules.held && rules.held->Holds(std::string(path).append(name), info))
+    return rules.heldKeepsTopFolder ? Kept::InUse : Kept::Young;
   if (IsYoung(info, rules)) return Kept::Young;
   if (type == EntryType::Special || info.readOnly) return Kept::No;
   if (rules.skipSystemAccounts && info.systemAccount) return Kept::No;
@@ -303,6 +309,12 @@ bool TQKThreadFind::WantsFile(std::string_view name, EntryType type,
     case FileRule::Ordinary: return true;
     case FileRule::SearchMasks: return searchMaskSet_.MatchesAny(name) && !IsArchivePart(name);
     case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
+    case FileRule::JournalArchives:
+      return type == EntryType::File && IsJournalArchiveName(name);
+    case FileRule::Patterns:
+      return type == EntryType::File &&
+             std::any_of(rules.patterns->begin(), rules.patterns->end(),
+                         [&](const char* pattern) { return FitsPattern(pattern, name); });
   }
   return false;
 }

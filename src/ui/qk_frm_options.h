@@ -108,6 +108,8 @@ class TFrmOptions : public QDialog {
   QCheckBox* cbRecycleBin;
   QCheckBox* cbOldUpdates;
   QCheckBox* cbSystemLog;
+  // The desktop-junk options this system has, each with its flag setting.
+  std::vector<std::pair<QCheckBox*, const char*>> cbDesktopJunk;
   TQKMaskListBox* lbFileSearchMasks;
   TQKMaskListBox* lbFileExceptions;
   TQKMaskListBox* lbDirectoryExceptions;

@@ -26,7 +26,8 @@ Qt::CheckState CheckStateOf(TQKFlag flag) { return flag != 0 ? Qt::Checked : Qt:
 }  // namespace
 
 std::vector<std::pair<QCheckBox*, const char*>> TFrmOptions::FlagBoxes() const {
-  return {{cbConformationDialog, "DeleteFiles.ConformationDialog"},
+  std::vector<std::pair<QCheckBox*, const char*>> boxes = {
+          {cbConformationDialog, "DeleteFiles.ConformationDialog"},
           {cbCookies, "Browsers.Options.Cookies"},
           {cbCache, "Browsers.Options.Cache"},
           {cbHistory, "Browsers.Options.History"},
@@ -36,6 +37,8 @@ std::vector<std::pair<QCheckBox*, const char*>> TFrmOptions::FlagBoxes() const {
           {cbRecycleBin, "AdditionalOptions.RecycleBin"},
           {cbOldUpdates, "AdditionalOptions.OldUpdateFiles"},
           {cbSystemLog, "AdditionalOptions.SystemLog"}};
+  boxes.insert(boxes.end(), cbDesktopJunk.begin(), cbDesktopJunk.end());
+  return boxes;
 }
 
 void TFrmOptions::LoadSettings(const TQKRecordConfig& rec) {
