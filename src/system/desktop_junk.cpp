@@ -18,11 +18,12 @@ void AddFirefoxCrashReports(std::vector<std::string>& folders) {
                                "minidumps"));
 }
 
-// The crash reports of every install of the Chromium family.
+// The crash reports of every install of the Chromium family that has a profile.
 void AddChromiumCrashReports(std::vector<std::string>& folders) {
   for (BrowserSetting setting : {BrowserSetting::Chrome, BrowserSetting::Opera})
     for (const ChromiumInstall& install : ChromiumInstalls(setting))
-      if (!install.userData.empty()) folders.push_back(JoinPath(install.userData, "Crash Reports"));
+      if (!install.userData.empty() && !ChromiumProfilesOf(install).empty())
+        folders.push_back(JoinPath(install.userData, "Crash Reports"));
 }
 
 // The name in `folder` of the entry that holds `path`, or "" when `path` is not below it.
