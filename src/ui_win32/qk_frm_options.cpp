@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/flag_settings.h"
+#include "front/desktop_junk_options.h"
 #include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
@@ -30,12 +31,25 @@ namespace {
 
 constexpr int kMaxMinimumAgeHours = 24 * 365;
 
+// The check box of each of kDesktopJunkOptions.
+constexpr int kDesktopJunkBoxes[] = {cbJournalArchives, cbThumbnails, cbCrashReports,
+                                     cbApplicationCaches};
+
+// The general page's controls: the desktop-junk options only where they apply.
+std::vector<int> GeneralPage() {
+  std::vector<int> page = {
+      gbDeleteFiles, rbtnRemove, rbtnMoveToRecycleBin, rbtnShred, cbConformationDialog,
+      gbBrowsers, clbBrowsers, cbCookies, cbCache, cbHistory, gbAdditionalOptions,
+      cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments, cbRecycleBin, cbOldUpdates,
+      cbSystemLog};
+  for (size_t i = 0; i < std::size(kDesktopJunkBoxes); ++i)
+    if (Applies(kDesktopJunkOptions[i])) page.push_back(kDesktopJunkBoxes[i]);
+  return page;
+}
+
 // The controls of each page, in the order of the tabs.
 const std::vector<int> kPages[] = {
-    {gbDeleteFiles, rbtnRemove, rbtnMoveToRecycleBin, rbtnShred, cbConformationDialog,
-     gbBrowsers, clbBrowsers, cbCookies, cbCache, cbHistory, gbAdditionalOptions,
-     cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments, cbRecycleBin, cbOldUpdates,
-     cbSystemLog},
+    GeneralPage(),
     {gbAdvancedUsers, lblAdvancedUsers1, lbAdvancedUsers2, gbFileSearchMasks,
      lbFileSearchMasks, btnAddFileSearchMask, btnRemoveFileSearchMask, gbFileExceptions,
      lbFileExceptions, btnAddFileExceptions, btnRemoveFileExceptions, gbDirectoryExceptions,
@@ -60,6 +74,10 @@ const std::map<int, const char*> kHints = {
     {cbRecycleBin, PlaceTextsOfOptions().emptyTrashHint},
     {cbOldUpdates, GG_TEXT_NOOP("Removes unused old system update files.")},
     {cbSystemLog, PlaceTextsOfOptions().systemLogHint},
+    {cbJournalArchives, kDesktopJunkOptions[0].hint},
+    {cbThumbnails, kDesktopJunkOptions[1].hint},
+    {cbCrashReports, kDesktopJunkOptions[2].hint},
+    {cbApplicationCaches, kDesktopJunkOptions[3].hint},
     {lbFileSearchMasks, GG_TEXT_NOOP("Every file which fits one off this mask will be deleted.")},
     {lbFileExceptions,
      GG_TEXT_NOOP("Every file which fits one off this exception masks won't be deleted.")},
@@ -213,7 +231,11 @@ const std::pair<int, const char*> kFlagBoxes[] = {
     {cbRecentDocuments, "AdditionalOptions.RecentDocuments"},
     {cbRecycleBin, "AdditionalOptions.RecycleBin"},
     {cbOldUpdates, "AdditionalOptions.OldUpdateFiles"},
-    {cbSystemLog, "AdditionalOptions.SystemLog"}};
+    {cbSystemLog, "AdditionalOptions.SystemLog"},
+    {cbJournalArchives, kDesktopJunkOptions[0].setting},
+    {cbThumbnails, kDesktopJunkOptions[1].setting},
+    {cbCrashReports, kDesktopJunkOptions[2].setting},
+    {cbApplicationCaches, kDesktopJunkOptions[3].setting}};
 
 void LoadMasks(int id, const TStringList& masks) {
   TQKMaskListBox& list = MaskList(id);
