@@ -54,8 +54,9 @@ std::unique_ptr<HoldingChild> HoldLock(const std::string& path, bool whole) {
 // (and, as an application started by the user, may be looked at by the user's processes).
 std::unique_ptr<HoldingChild> HoldOpenAs(const std::string& path, uid_t uid) {
   return std::make_unique<HoldingChild>([path, uid] {
-    return setresgid(uid, uid, uid) == 0 && setresuid(uid, uid, uid) == 0 &&
-           prctl(PR_SET_DUMPABLE, 1) == 0 && open(path.c_str(), O_RDONLY) >= 0;
+    const int fd = open(path.c_str(), O_RDONLY);  // kept across the change of user
+    return fd >= 0 && setresgid(uid, uid, uid) == 0 && setresuid(uid, uid, uid) == 0 &&
+           prctl(PR_SET_DUMPABLE, 1) == 0;
   });
 }
 
