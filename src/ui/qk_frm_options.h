@@ -92,6 +92,9 @@ class TFrmOptions : public QDialog {
   void btnRemoveDirectoryExceptionsClick();
 
   TQKConfig& config_;
+  // The caches' keep-list of the record loaded last: not shown, stored back by OK, so that
+  // Default and OK restore it too.
+  TStringList cacheKeepList_;
 
   QTabWidget* pgcOptions;
   QRadioButton* rbtnRemove;

@@ -42,6 +42,7 @@ std::vector<std::pair<QCheckBox*, const char*>> TFrmOptions::FlagBoxes() const {
 }
 
 void TFrmOptions::LoadSettings(const TQKRecordConfig& rec) {
+  cacheKeepList_ = rec.AdditionalOptions.ApplicationCacheKeepList;
   LoadMasks(lbFileSearchMasks, rec.FileSearchMasks);
   LoadMasks(lbFileExceptions, rec.Exceptions.FileMasks);
   LoadMasks(lbDirectoryExceptions, rec.Exceptions.DirectoryMasks);
@@ -81,6 +82,7 @@ void TFrmOptions::StoreSettings() {
         clbBrowsers->item(row)->checkState() == Qt::Checked ? 1 : 0;
   for (const auto& [box, setting] : FlagBoxes())
     FlagSettingNamed(setting).flagIn(settings) = box->isChecked() ? 1 : 0;
+  settings.AdditionalOptions.ApplicationCacheKeepList = cacheKeepList_;
 }
 
 // A browser that is not installed keeps its item, greyed out, with its tick; a screen reader

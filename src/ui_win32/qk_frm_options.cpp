@@ -115,6 +115,8 @@ struct TFrmOptionsState {
   int page = 0;
   bool loading = false;  // ticks of greyed browsers change only while loading
   std::map<int, TQKMaskListBox> masks;
+  // The caches' keep-list of the record loaded last: not shown, stored back by OK.
+  TStringList cacheKeepList;
 };
 
 TFrmOptionsState& Options() {
@@ -436,6 +438,7 @@ HWND FrmOptionsHandle() { return Options().handle; }
 
 void LoadSettings(const TQKRecordConfig& rec) {
   TFrmOptionsState& options = Options();
+  options.cacheKeepList = rec.AdditionalOptions.ApplicationCacheKeepList;
   LoadMasks(lbFileSearchMasks, rec.FileSearchMasks);
   LoadMasks(lbFileExceptions, rec.Exceptions.FileMasks);
   LoadMasks(lbDirectoryExceptions, rec.Exceptions.DirectoryMasks);
@@ -472,6 +475,7 @@ void StoreSettings() {
     FlagSettingNamed(kBrowserItems[row].setting).flagIn(settings) = BrowserTicked(row) ? 1 : 0;
   for (const auto& [id, setting] : kFlagBoxes)
     FlagSettingNamed(setting).flagIn(settings) = Checked(id) ? 1 : 0;
+  settings.AdditionalOptions.ApplicationCacheKeepList = Options().cacheKeepList;
 }
 
 void AddMask(const std::string& text, int listId) {
