@@ -79,6 +79,8 @@ std::string ConfigDocumentText(const TQKRecordConfig& settings) {
   WriteBrowsers(writer, settings);
   WriteAdditionalOptions(writer, settings);
   WriteDrives(writer, settings.Drives);
+  WriteLists(writer, "KeptApplicationCaches",
+             {{"CacheMask", &settings.AdditionalOptions.ApplicationCacheKeepList}});
   writer.EndTag();
   return writer.GetAnsiText();
 }

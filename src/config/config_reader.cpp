@@ -97,6 +97,9 @@ class TConfigReader {
       if (hasContent) SkipToEndTag("AdditionalOptions");
     } else if (name == "Drives") {
       ReadDrives();
+    } else if (name == "KeptApplicationCaches") {
+      ReadListSection("KeptApplicationCaches", {"CacheMask"},
+                      {&settings_.AdditionalOptions.ApplicationCacheKeepList});
     } else {
       QK_ASSERT(false);
     }

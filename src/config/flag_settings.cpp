@@ -70,6 +70,10 @@ const std::vector<TQKFlagSetting>& FlagSettings() {
       Row<&R::AdditionalOptions, &A::RecycleBin>(kAdditional, "RecycleBin", 1),
       Row<&R::AdditionalOptions, &A::OldUpdateFiles>(kAdditional, "OldUpdateFiles", 1),
       Row<&R::AdditionalOptions, &A::SystemLog>(kAdditional, "SystemLog", 1),
+      Row<&R::AdditionalOptions, &A::JournalArchives>(kAdditional, "JournalArchives", 1),
+      Row<&R::AdditionalOptions, &A::Thumbnails>(kAdditional, "Thumbnails", 1),
+      Row<&R::AdditionalOptions, &A::CrashReports>(kAdditional, "CrashReports", 1),
+      Row<&R::AdditionalOptions, &A::ApplicationCaches>(kAdditional, "ApplicationCaches", 0),
   };
   return settings;
 }

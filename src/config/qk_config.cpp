@@ -35,6 +35,13 @@ const TStringList kDefaultFileExceptions = {
 
 const TStringList kDefaultDirectoryExceptions = {"$hf_mig$", "winsxs"};
 
+// Caches that the application-cache sweep leaves whole because rebuilding them costs hours or
+// gigabytes, or because they hold what the user made (docs/cleaning-locations.md).
+const TStringList kDefaultApplicationCacheKeepList = {
+    "ccache",     "sccache",       "bazel",    "JetBrains", "huggingface", "torch",
+    "pypoetry",   "pre-commit",    "ms-playwright", "tracker3", "evolution", "akonadi*",
+};
+
 // Every drive of the machine; the ones holding the system's root and the home folder are
 // ticked.
 void FillDefaultDrives(TQKRecordDrives& drives) {
@@ -73,6 +80,7 @@ void TQKConfig::GetDefaults(TQKRecordConfig& record) const {
                                           kDefaultDirectoryExceptions.end());
   record.DeleteFiles.Mode = dmRemove;
   record.AdditionalOptions.TemporaryMinimumAge = TQKAdditionalOptions{}.TemporaryMinimumAge;
+  record.AdditionalOptions.ApplicationCacheKeepList = kDefaultApplicationCacheKeepList;
   for (const TQKFlagSetting& setting : FlagSettings())
     setting.flagIn(record) = setting.FactoryValue(InstalledBrowsers);
   FillDefaultDrives(record.Drives);

@@ -68,6 +68,15 @@ struct TQKAdditionalOptions {
   // access, modification and status change; a folder stays when anything below it does); 0
   // takes them whatever their age.
   uint32_t TemporaryMinimumAge = 24;
+  // The desktop's own junk: archived and corrupt journal files, thumbnails, crash reports
+  // and the applications' caches (the last three only past TemporaryMinimumAge).
+  TQKFlag JournalArchives = 1;
+  TQKFlag Thumbnails = 1;
+  TQKFlag CrashReports = 1;
+  TQKFlag ApplicationCaches = 0;
+  // Masks of the entries of the cache folder that the application-cache sweep leaves whole:
+  // caches that are expensive to rebuild or hold state.
+  TStringList ApplicationCacheKeepList;
 };
 
 struct TQKRecordConfig {

@@ -41,14 +41,17 @@ void TQKThreadFind::SweepTemporaryDirectory() {
   rules.keepAtTop = &tempKeepList_;
   listening_ = ListeningSockets::Now();
   rules.listening = &listening_;
-  const uint32_t hours = Settings().AdditionalOptions.TemporaryMinimumAge;
-  if (hours > 0)
-    rules.keepChangedAfter = static_cast<int64_t>(std::time(nullptr)) - int64_t{hours} * 3600;
+  rules.keepChangedAfter = MinimumAgeLimit();
   const std::string first = Location(TQKPaths::TempDir());
   const std::string second = Location(TQKPaths::WindowsTempDir());
   if (IsPathAllowed(first, true)) WalkFrom(first, rules);
   if (WithoutTrailingSeparator(second) != WithoutTrailingSeparator(first) && IsPathAllowed(second, true))
     WalkFrom(second, rules);
+}
+
+int64_t TQKThreadFind::MinimumAgeLimit() const {
+  const uint32_t hours = Settings().AdditionalOptions.TemporaryMinimumAge;
+  return hours > 0 ? static_cast<int64_t>(std::time(nullptr)) - int64_t{hours} * 3600 : 0;
 }
 
 void TQKThreadFind::SweepRecentDocuments() {

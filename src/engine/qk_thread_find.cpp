@@ -4,6 +4,7 @@
 #include "engine/qk_tree_walk.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
+#include "system/desktop_junk.h"
 #include "system/qk_paths.h"
 
 namespace {
@@ -28,6 +29,10 @@ TQKThreadFind::TQKThreadFind(TQKThreadOwner& owner, const TQKConfig& config, TQK
   TStringList keep = kTempKeepList;
   for (std::string& own : OwnTempEntries()) keep.push_back(std::move(own));
   BuildMasks(tempKeepList_, keep);
+  TStringList cacheKeep = config.Settings.AdditionalOptions.ApplicationCacheKeepList;
+  for (std::string& name : DesktopJunkPlacesNow().cachesSweptElsewhere)
+    cacheKeep.push_back(std::move(name));
+  BuildMasks(cacheKeepList_, cacheKeep);
 }
 
 TQKThreadFind::~TQKThreadFind() {
@@ -35,6 +40,7 @@ TQKThreadFind::~TQKThreadFind() {
   FreeMasks(searchMasks_);
   FreeMasks(directoryExceptions_);
   FreeMasks(tempKeepList_);
+  FreeMasks(cacheKeepList_);
 }
 
 void TQKThreadFind::Execute() {
@@ -58,6 +64,12 @@ void TQKThreadFind::Search() {
     SweepRecycleBins();
     SweepOldUpdateFiles();
     SweepSystemLog();
+  }
+  if (!Terminated()) {
+    SweepJournalArchives();
+    SweepThumbnails();
+    SweepCrashReports();
+    SweepApplicationCaches();
   }
 }
 

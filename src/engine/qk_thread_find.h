@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,13 @@ class TQKThreadFind : public TQKThread, private WalkRecorder {
   void SweepOldUpdateFiles();
   void SweepSystemLog();
 
+  // The desktop's own junk (qk_sweep_desktop.cpp), each gated by its flag: archived and
+  // corrupt journal files, old thumbnails, old crash reports, the applications' old caches.
+  void SweepJournalArchives();
+  void SweepThumbnails();
+  void SweepCrashReports();
+  void SweepApplicationCaches();
+
  protected:
   void Execute() override;
 
@@ -125,6 +133,13 @@ class TQKThreadFind : public TQKThread, private WalkRecorder {
   void WalkFrom(const std::string& dir, const WalkRules& rules);
   void WalkReader(DirectoryReader& reader, const std::string& path, const WalkRules& rules);
   static WalkRules CollectRules(uint8_t group);
+  // The time before which an entry counts as old by AdditionalOptions.TemporaryMinimumAge
+  // (seconds since 1970); 0 when every entry does.
+  int64_t MinimumAgeLimit() const;
+  // Files only, none younger than the minimum age, none that a process holds.
+  WalkRules AgedFileRules(uint8_t group);
+  // The files held now, taken at the first question of this search.
+  const HeldFiles& Held();
   static WalkRules TrashWalkRules();
   // The trash folders of one drive (qk_sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
@@ -178,11 +193,10 @@ class TQKThreadFind : public TQKThread, private WalkRecorder {
   TMaskSet searchMaskSet_;  // searchMasks_ as the walk tests them
   TQKArrayMasks directoryExceptions_;
   TQKArrayMasks tempKeepList_;
+  // AdditionalOptions.ApplicationCacheKeepList and what other sweeps take from the cache folder
+  TQKArrayMasks cacheKeepList_;
+  std::optional<HeldFiles> held_;
   ListeningSockets listening_;  // as the temporary-folder sweep began
   const TrashFolders trash_;
   std::vector<std::string> notSearched_;  // written by the search thread alone
 };
-
-// Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),
-// comparing bytes exactly.
-bool FitsPattern(std::string_view pattern, std::string_view name);

@@ -124,11 +124,13 @@ void TreeWalk::Enter(std::string_view name) {
     recorder_.NoteNotSearched(path_);
     return;
   }
+  const bool held = rules_.heldKeepsTopFolder && rules_.held->Holds(path_, info);
   path_.push_back(kPathSeparator);
   DirectoryReader* reader = opened.reader.get();
   frames_.push_back(Frame{std::move(opened.reader), reader, path_.size(), record,
-                          IsYoung(info), false, opened.folder});
+                          IsYoung(info), held, opened.folder});
   frames_.back().firstRecord = recorder_.Count();
+  frames_.back().inUse = held;
   SpareDescriptors();
 }
 
@@ -157,6 +159,8 @@ void TreeWalk::Leave(bool reopenParent) {
   if (last > 0) {
     Frame& parent = frames_[last - 1];
     parent.keptYoung |= kept;
+    // A held file keeps the whole folder of the walked one that holds it.
+    if (frame.inUse && rules_.heldKeepsTopFolder && last > 1) parent.inUse = true;
     if (IsClosed(last - 1) && reopenParent) {
       // A folder that cannot be proved to be the one that was closed is searched no
       // further, and neither are those above it that wait to be reopened through it.
@@ -205,6 +209,8 @@ TreeWalk::Kept TreeWalk::RecordFile(DirectoryReader& dir, std::string_view name,
   if (!dir.Stat(name.data(), info) || info.type != type) return Kept::No;
   if (type == EntryType::Special && rules_.listening && rules_.listening->Contains(info))
     return Kept::InUse;
+  if (rules_.held && rules_.held->Holds(std::string(path_).append(name), info))
+    return rules_.heldKeepsTopFolder ? Kept::InUse : Kept::Young;
   if (IsYoung(info)) return Kept::Young;
   if (type == EntryType::Special || info.readOnly) return Kept::No;
   if (rules_.skipSystemAccounts && info.systemAccount) return Kept::No;
@@ -226,6 +232,12 @@ bool WantsFile(std::string_view name, EntryType type, const WalkRules& rules) {
     case FileRule::SearchMasks:
       return rules.searchMasks && rules.searchMasks->MatchesAny(name) && !IsArchivePart(name);
     case FileRule::RotatedLogs: return type == EntryType::File && IsRotatedLogName(name);
+    case FileRule::JournalArchives:
+      return type == EntryType::File && IsJournalArchiveName(name);
+    case FileRule::Patterns:
+      return type == EntryType::File &&
+             std::any_of(rules.patterns->begin(), rules.patterns->end(),
+                         [&](const char* pattern) { return FitsPattern(pattern, name); });
   }
   return false;
 }

@@ -52,8 +52,9 @@ class TreeWalk {
   // Why an entry stays that keeps the folder holding it too.
   enum class Kept : uint8_t {
     No,
-    Young,  // touched after rules.keepChangedAfter
-    InUse,  // a socket of rules.listening: its folder is in use
+    Young,  // touched after rules.keepChangedAfter, or held (rules.held) by a process
+    InUse,  // a socket of rules.listening, or a held file that keeps its top folder: its
+            // folder is in use
   };
 
   // One folder being walked.
@@ -71,7 +72,7 @@ class TreeWalk {
     std::vector<std::string> partWholes = {};
     std::vector<std::pair<int, std::string>> partRecords = {};
     int firstRecord = 0;  // the first record made below it
-    bool inUse = false;   // it holds a listening socket: nothing below it goes
+    bool inUse = false;   // it holds a listening socket or a held file: nothing below it goes
   };
 
   void HandleEntry(std::string_view name, EntryType type);

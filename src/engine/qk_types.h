@@ -36,8 +36,12 @@ enum TQKGroup : uint8_t {
   grRecycleBin = 18,
   grOldUpdateFiles = 19,
   grSystemLog = 20,
+  grJournalArchives = 21,
+  grThumbnails = 22,
+  grCrashReports = 23,
+  grApplicationCaches = 24,
 };
-constexpr int kGroupCount = 21;
+constexpr int kGroupCount = 25;
 
 // What deleting a record does.
 enum TQKAction : uint8_t {

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/Masks.h"
 #include "engine/mask_set.h"
 #include "engine/trash_folders.h"
 #include "platform/file_system.h"
+#include "platform/held_files.h"
 #include "platform/listening_sockets.h"
 
 // Which files a walk looks at closer.
@@ -15,6 +17,8 @@ enum class FileRule : uint8_t {
   Ordinary,     // every file
   SearchMasks,  // those a search mask matches, numbered archive parts aside
   RotatedLogs,  // rotated logs (IsRotatedLogName)
+  JournalArchives,  // journal files the journal service closed (IsJournalArchiveName)
+  Patterns,     // files whose names fit one of rules.patterns (FitsPattern)
 };
 
 // How one walk treats what it meets.
@@ -32,6 +36,12 @@ struct WalkRules {
   // is taken. Null: none.
   const ListeningSockets* listening = nullptr;
   bool enterTrash = false;  // trash folders are walked (the trash sweep alone)
+  // Files and folders that a running process holds open or locked stay. With
+  // `heldKeepsTopFolder` nothing goes of the folder of the walked one that holds them.
+  const HeldFiles* held = nullptr;
+  bool heldKeepsTopFolder = false;
+  // FileRule::Patterns: the names that go (FitsPattern).
+  const std::vector<const char*>* patterns = nullptr;
   // The search's own lists, which must outlive the walk: folders never entered, with
   // everything below them (null: none); the masks of FileRule::SearchMasks; the trash
   // folders passed by unless enterTrash (null: none).
@@ -48,3 +58,11 @@ bool WantsFile(std::string_view name, EntryType type, const WalkRules& rules);
 // ".old" or "-YYYYMMDD" (this one optionally followed by ".gz", ".xz" or ".bz2"), after at
 // least one other character.
 bool IsRotatedLogName(std::string_view name);
+
+// Whether `name` is that of a journal file the journal service no longer writes: archived
+// ("system@<ids>.journal", "user-1000@<ids>.journal") or set aside as corrupt ("*.journal~").
+bool IsJournalArchiveName(std::string_view name);
+
+// Whether `name` fits `pattern` ("*" any run of characters, "?" one UTF-8 character),
+// comparing bytes exactly.
+bool FitsPattern(std::string_view pattern, std::string_view name);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/qk_config.h"
+#include "front/desktop_junk_options.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
@@ -97,6 +98,8 @@ void TQKHelper::BuildTexts() {
   FGroupTexts[grRecycleBin] = TranslateText(TrashPlaceName());
   FGroupTexts[grOldUpdateFiles] = TranslateText("Old Update files");
   FGroupTexts[grSystemLog] = TranslateText(SystemLogPlaceName());
+  for (const TQKDesktopJunkOption& option : kDesktopJunkOptions)
+    FGroupTexts[option.group] = TranslateText(option.caption);
   FDecimalSeparator = UserDecimalSeparator();
 }
 

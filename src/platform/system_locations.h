@@ -75,6 +75,20 @@ struct SystemSweepLayout {
 };
 const SystemSweepLayout& SystemLayout();
 
+// Where the desktop keeps its own junk, and which of it goes.
+struct DesktopJunkLayout {
+  // Folders holding one folder of journal files per machine (absolute); none on Windows.
+  std::vector<const char*> journalFolders;
+  const char* thumbnails;  // the thumbnail cache, below the local data folder
+  std::vector<const char*> thumbnailPatterns;  // the names that go there; none: every file
+  std::vector<const char*> systemCrashFolders;  // crash reports below the Windows folder
+  std::vector<const char*> userCrashFolders;    // crash reports below the local data folder
+  // The local data folder holds only caches that the applications rebuild (the XDG cache
+  // folder); on Windows it holds the applications' data and is not swept.
+  bool applicationCaches;
+};
+const DesktopJunkLayout& DesktopJunk();
+
 // The names of the trash (recycle-bin) folders at a drive's root that the system knows: ""
 // for a kind the system does not have. On Linux the per-user folder carries the user id
 // (".Trash-1000"); on Windows the names are those of the generations of the recycle bin.

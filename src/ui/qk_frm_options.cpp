@@ -15,6 +15,10 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 
+#include <cstring>
+#include <string>
+
+#include "front/desktop_junk_options.h"
 #include "front/mask_list_names.h"
 #include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
@@ -60,9 +64,11 @@ TQKMaskListBox* MakeMaskList(const char* name, const char* hint) {
 }
 
 // Lays `controls` out in `box` from the top down.
-void Column(QGroupBox* box, std::initializer_list<QWidget*> controls) {
+void Column(QGroupBox* box, std::initializer_list<QWidget*> controls,
+            const std::vector<QCheckBox*>& more = {}) {
   auto* column = new QVBoxLayout(box);
   for (QWidget* control : controls) column->addWidget(control);
+  for (QWidget* control : more) column->addWidget(control);
   column->addStretch(1);
 }
 
@@ -168,8 +174,20 @@ QWidget* TFrmOptions::BuildGeneralTab() {
                       GG_TEXT_NOOP("Removes unused old system update files."));
   cbSystemLog = Make<QCheckBox>(gbAdditionalOptions, "cbSystemLog", SystemLogPlaceName(),
                                 PlaceTextsOfOptions().systemLogHint);
-  Column(gbAdditionalOptions, {cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments,
-                               cbRecycleBin, cbOldUpdates, cbSystemLog});
+  // The desktop's own junk: only the options whose places this system has.
+  for (const TQKDesktopJunkOption& option : kDesktopJunkOptions) {
+    if (!Applies(option)) continue;
+    const std::string name = std::string("cb") + (std::strchr(option.setting, '.') + 1);
+    cbDesktopJunk.emplace_back(
+        Make<QCheckBox>(gbAdditionalOptions, name.c_str(), option.caption, option.hint),
+        option.setting);
+  }
+  std::vector<QCheckBox*> junkBoxes;
+  for (const auto& [box, setting] : cbDesktopJunk) junkBoxes.push_back(box);
+  Column(gbAdditionalOptions,
+         {cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments, cbRecycleBin, cbOldUpdates,
+          cbSystemLog},
+         junkBoxes);
 
   auto* row = new QHBoxLayout(page);
   for (QGroupBox* box : {gbDeleteFiles, gbBrowsers, gbAdditionalOptions}) row->addWidget(box, 1);

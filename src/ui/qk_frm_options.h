@@ -92,6 +92,9 @@ class TFrmOptions : public QDialog {
   void btnRemoveDirectoryExceptionsClick();
 
   TQKConfig& config_;
+  // The caches' keep-list of the record loaded last: not shown, stored back by OK, so that
+  // Default and OK restore it too.
+  TStringList cacheKeepList_;
 
   QTabWidget* pgcOptions;
   QRadioButton* rbtnRemove;
@@ -108,6 +111,8 @@ class TFrmOptions : public QDialog {
   QCheckBox* cbRecycleBin;
   QCheckBox* cbOldUpdates;
   QCheckBox* cbSystemLog;
+  // The desktop-junk options this system has, each with its flag setting.
+  std::vector<std::pair<QCheckBox*, const char*>> cbDesktopJunk;
   TQKMaskListBox* lbFileSearchMasks;
   TQKMaskListBox* lbFileExceptions;
   TQKMaskListBox* lbDirectoryExceptions;

@@ -26,7 +26,8 @@ Qt::CheckState CheckStateOf(TQKFlag flag) { return flag != 0 ? Qt::Checked : Qt:
 }  // namespace
 
 std::vector<std::pair<QCheckBox*, const char*>> TFrmOptions::FlagBoxes() const {
-  return {{cbConformationDialog, "DeleteFiles.ConformationDialog"},
+  std::vector<std::pair<QCheckBox*, const char*>> boxes = {
+          {cbConformationDialog, "DeleteFiles.ConformationDialog"},
           {cbCookies, "Browsers.Options.Cookies"},
           {cbCache, "Browsers.Options.Cache"},
           {cbHistory, "Browsers.Options.History"},
@@ -36,9 +37,12 @@ std::vector<std::pair<QCheckBox*, const char*>> TFrmOptions::FlagBoxes() const {
           {cbRecycleBin, "AdditionalOptions.RecycleBin"},
           {cbOldUpdates, "AdditionalOptions.OldUpdateFiles"},
           {cbSystemLog, "AdditionalOptions.SystemLog"}};
+  boxes.insert(boxes.end(), cbDesktopJunk.begin(), cbDesktopJunk.end());
+  return boxes;
 }
 
 void TFrmOptions::LoadSettings(const TQKRecordConfig& rec) {
+  cacheKeepList_ = rec.AdditionalOptions.ApplicationCacheKeepList;
   LoadMasks(lbFileSearchMasks, rec.FileSearchMasks);
   LoadMasks(lbFileExceptions, rec.Exceptions.FileMasks);
   LoadMasks(lbDirectoryExceptions, rec.Exceptions.DirectoryMasks);
@@ -78,6 +82,7 @@ void TFrmOptions::StoreSettings() {
         clbBrowsers->item(row)->checkState() == Qt::Checked ? 1 : 0;
   for (const auto& [box, setting] : FlagBoxes())
     FlagSettingNamed(setting).flagIn(settings) = box->isChecked() ? 1 : 0;
+  settings.AdditionalOptions.ApplicationCacheKeepList = cacheKeepList_;
 }
 
 // A browser that is not installed keeps its item, greyed out, with its tick; a screen reader

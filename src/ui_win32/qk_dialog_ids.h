@@ -49,6 +49,10 @@
 #define cbRecycleBin 1534
 #define cbOldUpdates 1535
 #define cbSystemLog 1536
+#define cbJournalArchives 1537
+#define cbThumbnails 1538
+#define cbCrashReports 1539
+#define cbApplicationCaches 1543
 #define gbAdvancedUsers 1540
 #define lblAdvancedUsers1 1541
 #define lbAdvancedUsers2 1542

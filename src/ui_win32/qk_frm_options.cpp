@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/flag_settings.h"
+#include "front/desktop_junk_options.h"
 #include "front/option_browsers.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
@@ -30,12 +31,25 @@ namespace {
 
 constexpr int kMaxMinimumAgeHours = 24 * 365;
 
+// The check box of each of kDesktopJunkOptions.
+constexpr int kDesktopJunkBoxes[] = {cbJournalArchives, cbThumbnails, cbCrashReports,
+                                     cbApplicationCaches};
+
+// The general page's controls: the desktop-junk options only where they apply.
+std::vector<int> GeneralPage() {
+  std::vector<int> page = {
+      gbDeleteFiles, rbtnRemove, rbtnMoveToRecycleBin, rbtnShred, cbConformationDialog,
+      gbBrowsers, clbBrowsers, cbCookies, cbCache, cbHistory, gbAdditionalOptions,
+      cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments, cbRecycleBin, cbOldUpdates,
+      cbSystemLog};
+  for (size_t i = 0; i < std::size(kDesktopJunkBoxes); ++i)
+    if (Applies(kDesktopJunkOptions[i])) page.push_back(kDesktopJunkBoxes[i]);
+  return page;
+}
+
 // The controls of each page, in the order of the tabs.
 const std::vector<int> kPages[] = {
-    {gbDeleteFiles, rbtnRemove, rbtnMoveToRecycleBin, rbtnShred, cbConformationDialog,
-     gbBrowsers, clbBrowsers, cbCookies, cbCache, cbHistory, gbAdditionalOptions,
-     cbFileSearchMasks, cbTemporaryDirectory, cbRecentDocuments, cbRecycleBin, cbOldUpdates,
-     cbSystemLog},
+    GeneralPage(),
     {gbAdvancedUsers, lblAdvancedUsers1, lbAdvancedUsers2, gbFileSearchMasks,
      lbFileSearchMasks, btnAddFileSearchMask, btnRemoveFileSearchMask, gbFileExceptions,
      lbFileExceptions, btnAddFileExceptions, btnRemoveFileExceptions, gbDirectoryExceptions,
@@ -60,6 +74,10 @@ const std::map<int, const char*> kHints = {
     {cbRecycleBin, PlaceTextsOfOptions().emptyTrashHint},
     {cbOldUpdates, GG_TEXT_NOOP("Removes unused old system update files.")},
     {cbSystemLog, PlaceTextsOfOptions().systemLogHint},
+    {cbJournalArchives, kDesktopJunkOptions[0].hint},
+    {cbThumbnails, kDesktopJunkOptions[1].hint},
+    {cbCrashReports, kDesktopJunkOptions[2].hint},
+    {cbApplicationCaches, kDesktopJunkOptions[3].hint},
     {lbFileSearchMasks, GG_TEXT_NOOP("Every file which fits one off this mask will be deleted.")},
     {lbFileExceptions,
      GG_TEXT_NOOP("Every file which fits one off this exception masks won't be deleted.")},
@@ -97,6 +115,8 @@ struct TFrmOptionsState {
   int page = 0;
   bool loading = false;  // ticks of greyed browsers change only while loading
   std::map<int, TQKMaskListBox> masks;
+  // The caches' keep-list of the record loaded last: not shown, stored back by OK.
+  TStringList cacheKeepList;
 };
 
 TFrmOptionsState& Options() {
@@ -213,7 +233,11 @@ const std::pair<int, const char*> kFlagBoxes[] = {
     {cbRecentDocuments, "AdditionalOptions.RecentDocuments"},
     {cbRecycleBin, "AdditionalOptions.RecycleBin"},
     {cbOldUpdates, "AdditionalOptions.OldUpdateFiles"},
-    {cbSystemLog, "AdditionalOptions.SystemLog"}};
+    {cbSystemLog, "AdditionalOptions.SystemLog"},
+    {cbJournalArchives, kDesktopJunkOptions[0].setting},
+    {cbThumbnails, kDesktopJunkOptions[1].setting},
+    {cbCrashReports, kDesktopJunkOptions[2].setting},
+    {cbApplicationCaches, kDesktopJunkOptions[3].setting}};
 
 void LoadMasks(int id, const TStringList& masks) {
   TQKMaskListBox& list = MaskList(id);
@@ -414,6 +438,7 @@ HWND FrmOptionsHandle() { return Options().handle; }
 
 void LoadSettings(const TQKRecordConfig& rec) {
   TFrmOptionsState& options = Options();
+  options.cacheKeepList = rec.AdditionalOptions.ApplicationCacheKeepList;
   LoadMasks(lbFileSearchMasks, rec.FileSearchMasks);
   LoadMasks(lbFileExceptions, rec.Exceptions.FileMasks);
   LoadMasks(lbDirectoryExceptions, rec.Exceptions.DirectoryMasks);
@@ -450,6 +475,7 @@ void StoreSettings() {
     FlagSettingNamed(kBrowserItems[row].setting).flagIn(settings) = BrowserTicked(row) ? 1 : 0;
   for (const auto& [id, setting] : kFlagBoxes)
     FlagSettingNamed(setting).flagIn(settings) = Checked(id) ? 1 : 0;
+  settings.AdditionalOptions.ApplicationCacheKeepList = Options().cacheKeepList;
 }
 
 void AddMask(const std::string& text, int listId) {

@@ -47,7 +47,7 @@ class BrowserClean : public testing::Test {
     // home and folders that root owns.
 
     TQKConfig config(MakeFixtureDir("config") + "/system.dat");
-    config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 0, 0, 0, 0, 0};
+    config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, {}};
     configFile = config.FileName;
     EXPECT_TRUE(config.Settings.Browsers.Firefox && config.Settings.Browsers.Chrome);
     config.Save();

@@ -257,7 +257,7 @@ TEST(CleanCommand, ATreeUnpackedAMomentAgoStaysWithEveryMethod) {
                              "' project && tar -C '" + home.Tmp() + "' -xf '" + tarball + "'";
     ASSERT_EQ(0, std::system(pack.c_str())) << pack;
     TQKConfig config(MakeFixtureDir("config") + "/system.dat");
-    config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 1, 0, 0, 0, 0};
+    config.Settings.AdditionalOptions = TQKAdditionalOptions{0, 1, 0, 0, 0, 0, 24, 0, 0, 0, 0, {}};
     config.Settings.DeleteFiles.Mode = mode;
     config.Save();
     const CliResult run =

@@ -33,7 +33,13 @@ TEST(CliConfig, PrintsTheSettingsInForce) {
         std::string("  a&b"), std::string("  tab x"), std::string("Exceptions.DirectoryMasks: 2"),
         std::string("DeleteFiles.Mode: shred"), std::string("DeleteFiles.ConformationDialog: 0"),
         std::string("AdditionalOptions.SystemLog: 2"),
-        std::string("AdditionalOptions.RecycleBin: 1")})
+        std::string("AdditionalOptions.RecycleBin: 1"),
+        // Not in the file: their defaults.
+        std::string("AdditionalOptions.JournalArchives: 1"),
+        std::string("AdditionalOptions.Thumbnails: 1"),
+        std::string("AdditionalOptions.CrashReports: 1"),
+        std::string("AdditionalOptions.ApplicationCaches: 0"),
+        std::string("AdditionalOptions.ApplicationCacheKeepList: 12"), std::string("  ccache")})
     EXPECT_TRUE(HasLine(run, line)) << line << "\n" << run.out;
 }
 

@@ -124,6 +124,30 @@ TEST(CliLocations, ShowsEachLocationAndWhetherItExists) {
   }
 }
 
+TEST(CliLocations, TheDesktopsOwnJunk) {
+  const std::string home = MakeFixtureDir("cli-junk-home");
+  ScopedEnv homeVar("HOME", home);
+  ScopedEnv config("XDG_CONFIG_HOME", home + "/.config");
+  ScopedEnv cache("XDG_CACHE_HOME", home + "/.cache");
+  WriteFile(home + "/.cache/thumbnails/normal/t.png", "");
+  WriteFile("/var/crash/app.crash", "");
+  WriteFile(home + "/.mozilla/firefox/profiles.ini", "[Profile0]\nPath=a.default\n");
+  WriteFile(home + "/.config/chromium/Crash Reports/pending/x.dmp", "");
+  WriteFile(home + "/.config/chromium/Default/Preferences", "");
+  const CliRun run = RunCli("locations");
+  ASSERT_EQ(0, run.exitCode);
+  for (const std::string& line :
+       {std::string("journal\t/var/log/journal\tmissing"), std::string("journal\t/run/log/journal\texists"),
+        "thumbnails\t" + home + "/.cache/thumbnails\texists",
+        std::string("crash-reports\t/var/crash\texists"),
+        std::string("crash-reports\t/var/lib/systemd/coredump\texists"),
+        "crash-reports\t" + home + "/.mozilla/firefox/Crash Reports/pending\tmissing",
+        "crash-reports\t" + home + "/.mozilla/firefox/a.default/minidumps\tmissing",
+        "crash-reports\t" + home + "/.config/chromium/Crash Reports\texists",
+        "application-caches\t" + home + "/.cache\texists"})
+    EXPECT_TRUE(HasLine(run, line)) << line;
+}
+
 TEST(CliLocations, TrashFoldersOfTheTickedFixedDrives) {
   const std::string drive = MakeFixtureDir("cli-trash-drive");
   BindMountOnItself(drive);

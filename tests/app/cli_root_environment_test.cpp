@@ -104,7 +104,7 @@ std::string SweepEverythingConfig() {
   WriteFile(entries + "/chromium.desktop", "[Desktop Entry]\nType=Application\nExec=cr\n");
   const std::string dir = MakeFixtureDir("config");
   TQKConfig config(dir + "/system.dat");
-  config.Settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 0, 0, 0};
+  config.Settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, {}};
   config.Settings.DeleteFiles.Mode = dmRemove;
   config.Save();
   SetOwnerOfTree(dir, kOrdinaryUid);  // readable by the ordinary user's runs too

@@ -64,6 +64,7 @@ inline std::string FactoryDocument(const std::string& language, const std::strin
        {"    <Options Cookies=\"1\" Cache=\"1\" History=\"1\"/>", "  </Browsers>",
         "  <AdditionalOptions FileSearchMasks=\"1\" TemporaryDirectory=\"1\" "
         "RecentDocuments=\"1\" RecycleBin=\"1\" OldUpdateFiles=\"1\" SystemLog=\"1\" "
+        "JournalArchives=\"1\" Thumbnails=\"1\" CrashReports=\"1\" ApplicationCaches=\"0\" "
         "TemporaryMinimumAge=\"24\"/>"})
     lines.push_back(line);
   if (tickedRoots.empty()) {
@@ -73,6 +74,10 @@ inline std::string FactoryDocument(const std::string& language, const std::strin
     for (const std::string& root : tickedRoots) lines.push_back("    <Drive>" + root + "</Drive>");
     lines.push_back("  </Drives>");
   }
+  lines.push_back("  <KeptApplicationCaches>");
+  for (const std::string& mask : FactorySettings().AdditionalOptions.ApplicationCacheKeepList)
+    lines.push_back("    <CacheMask>" + mask + "</CacheMask>");
+  lines.push_back("  </KeptApplicationCaches>");
   lines.push_back("</ORX>");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -95,6 +100,7 @@ inline std::string Describe(const TQKRecordConfig& settings) {
   list("FileSearchMasks", settings.FileSearchMasks);
   list("Exceptions.FileMasks", settings.Exceptions.FileMasks);
   list("Exceptions.DirectoryMasks", settings.Exceptions.DirectoryMasks);
+  list("ApplicationCacheKeepList", settings.AdditionalOptions.ApplicationCacheKeepList);
   const auto& b = settings.Browsers;
   const auto& a = settings.AdditionalOptions;
   const std::pair<const char*, int> flags[] = {
@@ -105,7 +111,9 @@ inline std::string Describe(const TQKRecordConfig& settings) {
       {"FileSearchMasks", a.FileSearchMasks}, {"TemporaryDirectory", a.TemporaryDirectory},
       {"RecentDocuments", a.RecentDocuments}, {"RecycleBin", a.RecycleBin},
       {"OldUpdateFiles", a.OldUpdateFiles}, {"SystemLog", a.SystemLog},
-      {"TemporaryMinimumAge", static_cast<int>(a.TemporaryMinimumAge)}};
+      {"TemporaryMinimumAge", static_cast<int>(a.TemporaryMinimumAge)},
+      {"JournalArchives", a.JournalArchives}, {"Thumbnails", a.Thumbnails},
+      {"CrashReports", a.CrashReports}, {"ApplicationCaches", a.ApplicationCaches}};
   for (const auto& [name, value] : flags) out += std::string(name) + "=" + std::to_string(value) + "\n";
   for (const auto& drive : settings.Drives.Entries)
     out += "Drive " + drive.Letter + "=" + std::to_string(drive.Ticked) + "\n";

@@ -16,7 +16,7 @@ TQKRecordConfig EveryFlagItsOwnValue() {
   TQKRecordConfig settings;
   settings.DeleteFiles = {dmShred, 10};
   settings.Browsers = {11, 12, 13, 14, 15, {16, 17, 18}};
-  settings.AdditionalOptions = {19, 20, 21, 22, 23, 24, 25};
+  settings.AdditionalOptions = {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, {}};
   return settings;
 }
 
@@ -26,7 +26,8 @@ const char* const kFlagElements[] = {
     "<Browsers InternetExplorer=\"11\" Firefox=\"12\" Opera=\"13\" Safari=\"14\" Chrome=\"15\">",
     "<Options Cookies=\"16\" Cache=\"17\" History=\"18\"/>",
     "<AdditionalOptions FileSearchMasks=\"19\" TemporaryDirectory=\"20\" RecentDocuments=\"21\" "
-    "RecycleBin=\"22\" OldUpdateFiles=\"23\" SystemLog=\"24\" TemporaryMinimumAge=\"25\"/>"};
+    "RecycleBin=\"22\" OldUpdateFiles=\"23\" SystemLog=\"24\" JournalArchives=\"26\" "
+    "Thumbnails=\"27\" CrashReports=\"28\" ApplicationCaches=\"29\" TemporaryMinimumAge=\"25\"/>"};
 
 TEST(FlagSettings, EveryFlagIsWrittenUnderItsOwnName) {
   const std::string document = ConfigDocumentText(EveryFlagItsOwnValue());

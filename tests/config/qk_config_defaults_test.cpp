@@ -1,4 +1,6 @@
 // The factory defaults, entry for entry, and what they take from the machine.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "config/qk_config.h"
@@ -55,8 +57,14 @@ void ExpectFactoryRecord(const TQKRecordConfig& record) {
   EXPECT_EQ(1, record.Browsers.Options.History);
   const TQKAdditionalOptions& a = record.AdditionalOptions;
   for (TQKFlag flag : {a.FileSearchMasks, a.TemporaryDirectory, a.RecentDocuments, a.RecycleBin,
-                       a.OldUpdateFiles, a.SystemLog})
+                       a.OldUpdateFiles, a.SystemLog, a.JournalArchives, a.Thumbnails,
+                       a.CrashReports})
     EXPECT_EQ(1, flag);
+  EXPECT_EQ(0, a.ApplicationCaches) << "caches are taken only when asked for";
+  for (const char* kept : {"ccache", "JetBrains", "huggingface", "pypoetry", "tracker3"})
+    EXPECT_NE(a.ApplicationCacheKeepList.end(), std::find(a.ApplicationCacheKeepList.begin(),
+                                                          a.ApplicationCacheKeepList.end(), kept))
+        << kept;
   EXPECT_EQ(DefaultInstance().GetCurrentLanguage(), record.Language);
 }
 

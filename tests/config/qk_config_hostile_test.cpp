@@ -33,9 +33,13 @@ void ExpectLoadsAsCut(const TQKRecordConfig& got) {
   EXPECT_TRUE(IsCutListOf(got.FileSearchMasks, example.FileSearchMasks));
   EXPECT_TRUE(IsCutListOf(got.Exceptions.FileMasks, example.Exceptions.FileMasks));
   EXPECT_TRUE(IsCutListOf(got.Exceptions.DirectoryMasks, example.Exceptions.DirectoryMasks));
+  EXPECT_TRUE(IsCutListOf(got.AdditionalOptions.ApplicationCacheKeepList,
+                          example.AdditionalOptions.ApplicationCacheKeepList));
   TQKRecordConfig sameFlags = example;
   sameFlags.FileSearchMasks = got.FileSearchMasks;
   sameFlags.Exceptions = got.Exceptions;
+  sameFlags.AdditionalOptions.ApplicationCacheKeepList =
+      got.AdditionalOptions.ApplicationCacheKeepList;
   sameFlags.Drives.Entries[0].Ticked = got.Drives.Entries[0].Ticked;
   sameFlags.Language = got.Language;
   // A cut inside the number leaves its first digit.

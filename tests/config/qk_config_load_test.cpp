@@ -212,3 +212,46 @@ TEST(ConfigLoad, EncodingsBecomeUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop-junk settings came after the first files were written: a file without them
+// loads their factory values, one with them loads what it says, and an empty keep-list is a
+// choice of its own (every cache may go), not a missing one.
+TEST(ConfigLoad, DesktopJunkSettingsAreOptional) {
+  const TQKRecordConfig factory = ExampleSettings();
+  const LoadRow rows[] = {
+      {"older file without them",
+       Orx("<AdditionalOptions SystemLog=\"0\" TemporaryMinimumAge=\"5\"/><Drives/>"),
+       [](auto& s) {
+         German(s);
+         s.AdditionalOptions.SystemLog = 0;
+         s.AdditionalOptions.TemporaryMinimumAge = 5;
+         for (TQKDriveEntry& drive : s.Drives.Entries) drive.Ticked = 0;
+       }},
+      {"each flag its own value",
+       Orx("<AdditionalOptions JournalArchives=\"0\" Thumbnails=\"2\" CrashReports=\"0\" "
+           "ApplicationCaches=\"1\"/>"),
+       [](auto& s) {
+         German(s);
+         s.AdditionalOptions.JournalArchives = 0;
+         s.AdditionalOptions.Thumbnails = 2;
+         s.AdditionalOptions.CrashReports = 0;
+         s.AdditionalOptions.ApplicationCaches = 1;
+       }},
+      {"own keep-list",
+       Orx("<KeptApplicationCaches><CacheMask>pip</CacheMask><CacheMask>go-*</CacheMask>"
+           "</KeptApplicationCaches>"),
+       [](auto& s) { German(s); s.AdditionalOptions.ApplicationCacheKeepList = {"pip", "go-*"}; }},
+      {"empty keep-list", Orx("<KeptApplicationCaches/>"),
+       [](auto& s) { German(s); s.AdditionalOptions.ApplicationCacheKeepList.clear(); }},
+      {"keep-list with another item",
+       Orx("<KeptApplicationCaches><CacheMask>a</CacheMask><FileMask>b</FileMask>"
+           "</KeptApplicationCaches>"),
+       [](auto& s) { German(s); s.AdditionalOptions.ApplicationCacheKeepList = {"a"}; }},
+  };
+  ExpectLoads(rows, std::size(rows));
+  EXPECT_FALSE(factory.AdditionalOptions.ApplicationCacheKeepList.empty());
+}
+
+}  // namespace

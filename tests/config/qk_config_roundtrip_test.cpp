@@ -64,7 +64,18 @@ TEST(ConfigRoundTrip, LanguageFlagsModesAndDrivesComeBackUnchanged) {
     settings.Language = languages[i];
     settings.DeleteFiles = {modes[i % 3], static_cast<TQKFlag>(i * 7)};
     settings.Browsers = {0, 2, 128, 255, 0, {0, 9, 1}};
-    settings.AdditionalOptions = {0, 1, 2, 3, 4, static_cast<TQKFlag>(250 + i)};
+    settings.AdditionalOptions = {0,
+                                  1,
+                                  2,
+                                  3,
+                                  4,
+                                  static_cast<TQKFlag>(250 + i),
+                                  24,
+                                  static_cast<TQKFlag>(i),
+                                  static_cast<TQKFlag>(i + 1),
+                                  static_cast<TQKFlag>(3 - i),
+                                  static_cast<TQKFlag>(200 + i),
+                                  {"cache-*", i % 2 ? "x&y<z" : "pip"}};
     settings.Drives.Entries = {{0, "/"}, {1, "/home"}, {1, "/media/My Disk"}};
     TQKRecordConfig expected = settings;
     TQKRecordConfig loaded = ExampleSettings();

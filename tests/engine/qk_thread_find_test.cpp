@@ -257,7 +257,7 @@ TEST(SearchThread, ACancelDuringTheMaskSweepSkipsEveryLaterSweep) {
   auto config = QuietConfig({"*.tmp"});
   AddDrive(*config, drive);
   AddDrive(*config, home.Drive());
-  config->Settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1, 0};
+  config->Settings.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, {}};
   const SearchOutcome outcome = RunSearch(*config, [](TQKThreadFind& thread, int message,
                                                       const std::string&) {
     if (message == WM_CURRENT_PATH) thread.Terminate();
@@ -289,19 +289,24 @@ TEST(SearchThread, GroupsComeInTheOrderOfTheSweeps) {
   WriteFile(home.Data() + "/recently-used.xbel", "");
   WriteFile("/var/cache/apt/archives/a.deb", "");
   WriteFile("/var/log/syslog.1", "");
+  WriteFile("/var/log/journal/m/system@1.journal", "");
+  WriteFile(home.Cache() + "/thumbnails/normal/t.png", "");
+  WriteFile("/var/crash/app.crash", "");
+  WriteFile(home.Cache() + "/pip/http/p", "");
   auto config = QuietConfig({"*.tmp"});
   for (const std::string& root :
        {drive, home.Drive(), std::string("/var/tmp"), std::string("/var/cache/apt/archives"),
-        std::string("/var/log")})
+        std::string("/var/log"), std::string("/var/crash")})
     AddDrive(*config, root);
   TQKRecordConfig& s = config->Settings;
-  s.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1, 0};
+  s.AdditionalOptions = TQKAdditionalOptions{1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, {}};
   s.Browsers.InternetExplorer = s.Browsers.Firefox = s.Browsers.Opera = 1;
   s.Browsers.Safari = s.Browsers.Chrome = 1;
   config->InstalledBrowsers = TQKInstalledBrowsers{true, true, true, true, true};
   std::vector<int> groups;
   for (const TQKRecordFile& r : RunSearch(*config).records) groups.push_back(r.Group);
-  EXPECT_EQ((std::vector<int>{0, 4, 6, 5, 5, 7, 15, 16, 16, 17, 18, 19, 20}), groups);
+  EXPECT_EQ((std::vector<int>{0, 4, 6, 5, 5, 7, 15, 16, 16, 17, 18, 19, 20, 21, 22, 23, 24, 24, 24}),
+            groups);
 }
 
 TEST(SearchThread, AnInvalidMaskFailsBeforeAnyThreadExists) {

@@ -147,7 +147,10 @@ TEST_F(HelperServices, TextsInEnglish) {
                           "Safari/History",   "Chrome/Cookies",  "Chrome/Cache",
                           "Chrome/History",   "Temporary directory",
                           "Recently used documents",            "Trash",
-                          "Old update files", "System logs"};  // as the English catalog words it
+                          "Old update files", "System logs",    "Journal archives",
+                          "Thumbnails",       "Crash reports",   "Application caches"};
+  // (as the English catalog words them)
+  ASSERT_EQ(static_cast<size_t>(kGroupCount), std::size(groups));
   for (int group = 0; group < kGroupCount; ++group) {
     SCOPED_TRACE(group);
     EXPECT_EQ(groups[group], helper_->GroupText(static_cast<uint8_t>(group)));

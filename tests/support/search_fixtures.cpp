@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -170,7 +172,40 @@ std::string ShadowFolder(const std::string& folder) {
   return fixture;
 }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Mounts an overlay on the top folder of `folder` (its first component) whose upper layer is
+// a tmpfs of the sandbox, then makes `folder` in it: the machine's own folder stays untouched.
+void MakeFolderInPrivateOverlay(const std::string& folder) {
+  static std::vector<std::string> overlaid;
+  const std::string top = folder.substr(0, folder.find('/', 1));
+  if (std::find(overlaid.begin(), overlaid.end(), top) == overlaid.end()) {
+    const std::string layers = MakeFixtureDir("overlay" + top.substr(1));
+    const std::string options = "lowerdir=" + top + ",upperdir=" + layers + "/upper,workdir=" +
+                                layers + "/work";
+    if (mount("tmpfs", layers.c_str(), "tmpfs", 0, nullptr) != 0 ||
+        mkdir((layers + "/upper").c_str(), 0755) != 0 ||
+        mkdir((layers + "/work").c_str(), 0755) != 0 ||
+        mount("overlay", top.c_str(), "overlay", 0, options.c_str()) != 0) {
+      std::fprintf(stderr, "cannot overlay %s: %s\n", top.c_str(), std::strerror(errno));
+      std::abort();
+    }
+    overlaid.push_back(top);
+  }
+  MakeDirs(folder);
+}
+
+}  // namespace
+
 void ShadowSystemFolders() {
+  // The overlays first: one mounted later would hide the shadows below it.
+  for (const char* folder : kShadowedFolders)
+    if (!IsFolder(folder)) MakeFolderInPrivateOverlay(folder);
   for (const char* folder : kShadowedFolders) ShadowFolder(folder);
 }
 

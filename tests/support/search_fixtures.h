@@ -83,10 +83,14 @@ class FixtureHome {
   std::string saved_[5];
 };
 
-// The machine's folders that sweeps read below /var.
-constexpr const char* kShadowedFolders[] = {"/var/tmp", "/var/log", "/var/cache/apt/archives"};
+// The machine's folders that sweeps read outside the home folder.
+constexpr const char* kShadowedFolders[] = {"/var/tmp",          "/var/log",
+                                            "/var/cache/apt/archives", "/var/crash",
+                                            "/var/lib/systemd/coredump", "/run/log/journal"};
 // Shadows each of kShadowedFolders by an empty fixture folder, so that no test ever sees the
-// real ones. Call before any search runs (the areas' global environments do).
+// real ones. One the machine does not have is made first below a private overlay of its top
+// folder ("/var", "/run"), whose changes live in the sandbox and never reach the machine.
+// Call before any search runs (the areas' global environments do).
 void ShadowSystemFolders();
 // A test environment that runs ShadowSystemFolders before the first test: every area whose
 // tests search registers one (testing::AddGlobalTestEnvironment).

@@ -17,7 +17,7 @@ std::unique_ptr<TQKConfig> QuietConfig(const TStringList& searchMasks,
   s.Browsers = TQKBrowserFlags();
   s.Browsers.InternetExplorer = s.Browsers.Firefox = s.Browsers.Opera = 0;
   s.Browsers.Safari = s.Browsers.Chrome = 0;
-  s.AdditionalOptions = TQKAdditionalOptions{0, 0, 0, 0, 0, 0, 0};  // any age
+  s.AdditionalOptions = TQKAdditionalOptions{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};  // any age
   s.Drives.Entries.clear();
   config->InstalledBrowsers = TQKInstalledBrowsers();
   return config;

@@ -50,6 +50,11 @@ std::string Describe(const TQKRecordConfig& r) {
   flag("RecycleBin", r.AdditionalOptions.RecycleBin);
   flag("OldUpdateFiles", r.AdditionalOptions.OldUpdateFiles);
   flag("SystemLog", r.AdditionalOptions.SystemLog);
+  flag("JournalArchives", r.AdditionalOptions.JournalArchives);
+  flag("Thumbnails", r.AdditionalOptions.Thumbnails);
+  flag("CrashReports", r.AdditionalOptions.CrashReports);
+  flag("ApplicationCaches", r.AdditionalOptions.ApplicationCaches);
+  list("ApplicationCacheKeepList", r.AdditionalOptions.ApplicationCacheKeepList);
   return out.str();
 }
 
@@ -60,7 +65,7 @@ void SetBaseline(TQKRecordConfig& r) {
   r.Exceptions.DirectoryMasks = {"winsxs"};
   r.DeleteFiles = {dmRemove, 0};
   r.Browsers = {0, 0, 0, 0, 0, {0, 0, 0}};
-  r.AdditionalOptions = {0, 0, 0, 0, 0, 0};
+  r.AdditionalOptions = {0, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, {"ccache"}};
 }
 
 QString Items(QListWidget* list) {
@@ -140,6 +145,15 @@ TEST_F(OptionsDialog, DesignTextsHintsAndNoToolTips) {
       {"cbRecycleBin", "Trash", "Empties the Trash."},
       {"cbOldUpdates", "Old Update files", "Removes unused old system update files."},
       {"cbSystemLog", "System logs", "Removes old, rotated system logs."},
+      {"cbJournalArchives", "Journal archives",
+       "Removes archived and damaged journal files of the system log, never the journals in "
+       "use."},
+      {"cbThumbnails", "Thumbnails",
+       "Removes old thumbnails of pictures and documents; they are made again when needed."},
+      {"cbCrashReports", "Crash reports",
+       "Removes old crash reports and memory dumps of programs that stopped unexpectedly."},
+      {"cbApplicationCaches", "Application caches",
+       "Removes old caches of applications, except those on the keep-list and those in use."},
       {"lblAdvancedUsers1",
        "These settings are only for advanced users who have sufficient knowledge about the "
        "dangers of changing them.",
@@ -208,7 +222,7 @@ TEST_F(OptionsDialog, EveryShowingLoadsTheSettings) {
   s.Exceptions.DirectoryMasks = {"winsxs", "$hf_mig$"};
   s.DeleteFiles = {dmShred, 0};
   s.Browsers = {0, 1, 0, 1, 1, {0, 1, 0}};  // IE, Firefox, Opera, Safari, Chrome
-  s.AdditionalOptions = {0, 1, 0, 1, 0, 1};
+  s.AdditionalOptions = {0, 1, 0, 1, 0, 1, 24, 0, 1, 0, 1, {"pip"}};
   auto windows = Windows();
   const auto expectLoaded = [] {
     EXPECT_EQ(QStringLiteral("A.tmp|b.tmp|c.TMP"),
@@ -229,7 +243,11 @@ TEST_F(OptionsDialog, EveryShowingLoadsTheSettings) {
                  {"cbRecentDocuments", false},
                  {"cbRecycleBin", true},
                  {"cbOldUpdates", false},
-                 {"cbSystemLog", true}};
+                 {"cbSystemLog", true},
+                 {"cbJournalArchives", false},
+                 {"cbThumbnails", true},
+                 {"cbCrashReports", false},
+                 {"cbApplicationCaches", true}};
     for (const auto& box : boxes)
       EXPECT_EQ(box.ticked, Control<QCheckBox>(box.name)->isChecked()) << box.name;
     const Qt::CheckState ticks[] = {Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked,
@@ -271,6 +289,10 @@ TEST_F(OptionsDialog, OKStoresEachControlIntoItsOwnSetting) {
       {"cbRecycleBin", -1, [](auto& r) { r.AdditionalOptions.RecycleBin = 1; }},
       {"cbOldUpdates", -1, [](auto& r) { r.AdditionalOptions.OldUpdateFiles = 1; }},
       {"cbSystemLog", -1, [](auto& r) { r.AdditionalOptions.SystemLog = 1; }},
+      {"cbJournalArchives", -1, [](auto& r) { r.AdditionalOptions.JournalArchives = 1; }},
+      {"cbThumbnails", -1, [](auto& r) { r.AdditionalOptions.Thumbnails = 1; }},
+      {"cbCrashReports", -1, [](auto& r) { r.AdditionalOptions.CrashReports = 1; }},
+      {"cbApplicationCaches", -1, [](auto& r) { r.AdditionalOptions.ApplicationCaches = 1; }},
       {"rbtnMoveToRecycleBin", -1, [](auto& r) { r.DeleteFiles.Mode = dmMoveToRecycleBin; }},
       {"rbtnShred", -1, [](auto& r) { r.DeleteFiles.Mode = dmShred; }},
   };

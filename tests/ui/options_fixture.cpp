@@ -41,7 +41,14 @@ const char* const kDialogTexts[] = {
     "Empties the temporary directory.", "Recently used documents",
     "Removes the list from recently used documents.", "Trash", "Empties the Trash.",
     "Old Update files", "Removes unused old system update files.", "System logs",
-    "Removes old, rotated system logs.",
+    "Removes old, rotated system logs.", "Journal archives",
+    "Removes archived and damaged journal files of the system log, never the journals in use.",
+    "Thumbnails",
+    "Removes old thumbnails of pictures and documents; they are made again when needed.",
+    "Crash reports",
+    "Removes old crash reports and memory dumps of programs that stopped unexpectedly.",
+    "Application caches",
+    "Removes old caches of applications, except those on the keep-list and those in use.",
     "These settings are only for advanced users who have sufficient knowledge about the "
     "dangers of changing them.",
     "You should not change these settings unless you know what effect the changes will have "

@@ -22,6 +22,7 @@
 #include "platform/resources.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
+#include "support/search_fixtures.h"
 #include "ui/options_fixture.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_options.h"
@@ -71,8 +72,7 @@ class UiEnvironment : public testing::Environment {
     unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
-    for (const char* folder : {"/var/tmp", "/var/log", "/var/cache/apt/archives"})
-      HideSystemFolder(folder);
+    for (const char* folder : sweepline::test::kShadowedFolders) HideSystemFolder(folder);
     InstallTestCatalogs();
     app_ = std::make_unique<QApplication>(argc_, argv_);
     app_->setQuitOnLastWindowClosed(false);

@@ -495,5 +495,90 @@ class ChromeProfile(unittest.TestCase):
                     "geolocation": {"https://granted.example:443,*": {"setting": 1}}}}}},
                 json.load(f))
 
+class DesktopJunk(unittest.TestCase):
+    """Explorer's thumbnail and icon databases and the crash dumps of the prefix's C:, with
+    only C: ticked, only the desktop-junk sweeps on and no minimum age. One thumbnail database
+    is held open without sharing, as Explorer holds the ones it uses."""
+    USER = os.environ.get("USER", "root")
+    LOCAL = os.path.join(PREFIX_C, "users", USER, "AppData", "Local")
+    EXPLORER = os.path.join(LOCAL, "Microsoft", "Windows", "Explorer")
+    CRASH_DUMPS = os.path.join(LOCAL, "CrashDumps")
+    MINIDUMP = os.path.join(PREFIX_C, "windows", "Minidump")
+    TAKEN = {"Microsoft\\Windows\\Explorer\\thumbcache_256.db": 22,
+             "Microsoft\\Windows\\Explorer\\iconcache_16.db": 22,
+             "Microsoft\\Windows\\Explorer\\ThumbCacheToDelete\\thumbcache_old.db": 22,
+             "CrashDumps\\app.exe.1234.dmp": 23}
+    HELD = "Microsoft\\Windows\\Explorer\\thumbcache_idx.db"
+    KEPT = [HELD, "Microsoft\\Windows\\Explorer\\ExplorerStartupLog.etl"]
+
+    def local(self, name):
+        return os.path.join(self.LOCAL, *name.split("\\"))
+
+    def setUp(self):
+        for folder in (self.EXPLORER, self.CRASH_DUMPS, self.MINIDUMP):
+            shutil.rmtree(folder, ignore_errors=True)
+        for name in list(self.TAKEN) + self.KEPT:
+            os.makedirs(os.path.dirname(self.local(name)), exist_ok=True)
+            with open(self.local(name), "w") as f:
+                f.write("cache")
+        os.makedirs(self.MINIDUMP)
+        with open(os.path.join(self.MINIDUMP, "010124-01.dmp"), "w") as f:
+            f.write("dump")
+        set_delete_mode(None)
+        with open(CONFIG_HOST, encoding="utf-8") as f:
+            text = f.read()
+        start = text.index("<Browsers ")
+        text = text[:start] + '<Browsers InternetExplorer="0" Firefox="0" Opera="0" ' \
+            'Safari="0" Chrome="0"/>' + text[text.index("</Browsers>") + len("</Browsers>"):]
+        start = text.index("<AdditionalOptions ")
+        text = text[:start] + '<AdditionalOptions FileSearchMasks="0" TemporaryDirectory="0" ' \
+            'RecentDocuments="0" RecycleBin="0" OldUpdateFiles="0" SystemLog="0" ' \
+            'JournalArchives="1" Thumbnails="1" CrashReports="1" ApplicationCaches="1" ' \
+            'TemporaryMinimumAge="0"/>' + text[text.index("/>", start) + 2:]
+        with open(CONFIG_HOST, "w", encoding="utf-8") as f:
+            f.write(text)
+        held = self.local(self.HELD)
+        self.holder = subprocess.Popen(
+            [os.path.join(HERE, "wine-run"), BUILD, "hold_file.exe",
+             "C:\\users\\%s\\AppData\\Local\\%s" % (self.USER, self.HELD)],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(600):
+            if os.path.exists(held + ".held") or self.holder.poll() is not None:
+                break
+            subprocess.call(["sleep", "0.1"])
+        self.assertTrue(os.path.exists(held + ".held"), "the holder could not open the file")
+
+    def tearDown(self):
+        with open(self.local(self.HELD) + ".release", "w"):
+            pass
+        self.holder.wait(timeout=60)
+        for folder in (self.EXPLORER, self.CRASH_DUMPS, self.MINIDUMP):
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def found(self, out):
+        """The records' groups by path (below the local application data folder relative to
+        it), in lower case: wine spells the Windows folder as it likes."""
+        prefix = ("C:\\users\\%s\\AppData\\Local\\" % self.USER).lower()
+        found = {}
+        for r in json.loads(out)["records"]:
+            path = r["path"].replace("/", "\\").lower()
+            found[path[len(prefix):] if path.startswith(prefix) else path] = r["group"]
+        return found
+
+    def test_only_unheld_thumbnail_databases_and_crash_dumps_go(self):
+        expected = {name.lower(): group for name, group in self.TAKEN.items()}
+        expected["c:\\windows\\minidump\\010124-01.dmp"] = 23
+        code, out, err = run_cli("--config", CONFIG, "--drive", "C:\\", "--json", "preview")
+        self.assertEqual(0, code, err)
+        self.assertEqual(expected, self.found(out))
+        code, out, err = run_cli("--config", CONFIG, "--drive", "C:\\", "--json", "clean")
+        self.assertEqual(0, code, err)
+        for name in self.TAKEN:
+            self.assertFalse(os.path.exists(self.local(name)), name)
+        self.assertFalse(os.path.exists(os.path.join(self.MINIDUMP, "010124-01.dmp")))
+        for name in self.KEPT:
+            self.assertTrue(os.path.exists(self.local(name)), name)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[2:])

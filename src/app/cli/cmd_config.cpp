@@ -41,6 +41,8 @@ void PrintSettings(const TQKRecordConfig& s) {
     PrintField(setting.FullName().c_str(), std::to_string(setting.flagOf(s)));
   PrintField("AdditionalOptions.TemporaryMinimumAge",
              std::to_string(s.AdditionalOptions.TemporaryMinimumAge) + " hours");
+  PrintList("AdditionalOptions.ApplicationCacheKeepList",
+            s.AdditionalOptions.ApplicationCacheKeepList);
   PrintField("Drives", std::to_string(s.Drives.Entries.size()));
   for (const TQKDriveEntry& drive : s.Drives.Entries)
     std::printf("  [%c] %s\n", drive.Ticked ? 'x' : ' ', EscapeField(drive.Letter).c_str());

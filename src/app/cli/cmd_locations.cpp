@@ -12,6 +12,7 @@
 #include "platform/system_info.h"
 #include "platform/system_locations.h"
 #include "system/browser_profiles.h"
+#include "system/desktop_junk.h"
 #include "system/environment_warnings.h"
 #include "system/qk_paths.h"
 
@@ -62,7 +63,18 @@ void AddTrashFolders(const TQKConfig& config, std::vector<Location>& locations) 
   locations.push_back({"home-trash", TQKPaths::HomeTrashDir()});
 }
 
-// In the order the sweeps run: browsers, then the system locations.
+// The journal folders, the thumbnail cache, the crash folders and the applications' cache
+// folder, each where this system has it.
+void AddDesktopJunk(std::vector<Location>& locations) {
+  const DesktopJunkPlaces places = DesktopJunkPlacesNow();
+  for (const std::string& folder : places.journals) locations.push_back({"journal", folder});
+  locations.push_back({"thumbnails", places.thumbnails});
+  for (const std::string& folder : places.crashReports)
+    locations.push_back({"crash-reports", folder});
+  locations.push_back({"application-caches", places.applicationCaches});
+}
+
+// In the order the sweeps run: browsers, then the system locations, then the desktop's junk.
 std::vector<Location> SweptLocations(const TQKConfig& config) {
   std::vector<Location> locations = {
       {"firefox-profiles", TQKPaths::FirefoxRoamingDir()},
@@ -84,6 +96,7 @@ std::vector<Location> SweptLocations(const TQKConfig& config) {
   AddTrashFolders(config, locations);
   locations.push_back({"update-downloads", TQKPaths::UpdateDownloadDir()});
   locations.push_back({"system-log", TQKPaths::SystemLogDir()});
+  AddDesktopJunk(locations);
   return locations;
 }
 

@@ -67,6 +67,16 @@ const SystemSweepLayout& SystemLayout() {
   return layout;
 }
 
+// The journal service's persistent and volatile folders, the freedesktop.org thumbnail cache,
+// apport's and systemd's crash folders; $XDG_CACHE_HOME is the applications' cache.
+const DesktopJunkLayout& DesktopJunk() {
+  static const DesktopJunkLayout layout = {
+      {"/var/log/journal", "/run/log/journal"}, "thumbnails", {}, {"crash", "lib/systemd/coredump"},
+      {},  true,
+  };
+  return layout;
+}
+
 std::vector<std::string> SystemSearchMasks() { return {"*~"}; }
 
 TrashFolderNames TrashNames() {

@@ -18,6 +18,7 @@
 #include "platform/path_text.h"
 #include "platform/remover.h"
 #include "platform/windows/win_handle.h"
+#include "platform/windows/win_sharing.h"
 #include "platform/windows/win_text.h"
 
 namespace {
@@ -282,13 +283,7 @@ class WindowsRemover : public Remover {
     return DeleteByHandle(entry.handle.Get(), path);
   }
 
-  bool IsInUse(const std::string& path) override {
-    UniqueHandle entry(CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, 0, nullptr,
-                                   OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                   nullptr));
-    return !entry.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
-  }
+  bool IsInUse(const std::string& path) override { return OpenWithoutSharingRefused(path); }
 
  private:
   // An entry opened by handle, with what the handle tells of it.

@@ -70,6 +70,17 @@ const SystemSweepLayout& SystemLayout() {
   return layout;
 }
 
+// Explorer's thumbnail and icon databases, the kernel's minidumps and the applications' crash
+// dumps (Windows Error Reporting's local dumps). No journal; the local data folder is the
+// applications' own data, not a cache.
+const DesktopJunkLayout& DesktopJunk() {
+  static const DesktopJunkLayout layout = {
+      {},          "Microsoft\\Windows\\Explorer", {"thumbcache_*.db", "iconcache_*.db"},
+      {"Minidump"}, {"CrashDumps"},                  false,
+  };
+  return layout;
+}
+
 std::vector<std::string> SystemSearchMasks() { return {}; }
 
 TrashFolderNames TrashNames() {

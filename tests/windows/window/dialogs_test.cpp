@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -496,6 +497,43 @@ TEST_F(OptionsDialog, OkStoresTheControlsAndTheFileHoldsThem) {
   EXPECT_EQ(settings.FileSearchMasks, reread.Settings.FileSearchMasks);
   EXPECT_EQ(dmShred, reread.Settings.DeleteFiles.Mode);
   EXPECT_EQ(0, reread.Settings.DeleteFiles.ConformationDialog);
+}
+
+// Windows has thumbnails and crash reports but no journal and no cache folder of the XDG
+// kind: only the first two show, and each stores its tick; the hidden ones keep theirs.
+TEST_F(OptionsDialog, TheDesktopJunkOptionsThatApplyShowAndStoreTheirTicks) {
+  TQKAdditionalOptions& options = config_->Settings.AdditionalOptions;
+  options.JournalArchives = 1;
+  options.Thumbnails = 1;
+  options.CrashReports = 0;
+  options.ApplicationCaches = 0;
+  struct Shown {
+    bool visible;
+    bool checked;
+  };
+  std::map<int, Shown> shown;
+  Script script({{FrmOptionsHandle, [&] {
+                    HWND dialog = FrmOptionsHandle();
+                    for (int id : {cbThumbnails, cbCrashReports, cbJournalArchives,
+                                   cbApplicationCaches})
+                      shown[id] = {IsWindowVisible(GetDlgItem(dialog, id)) != FALSE,
+                                   IsDlgButtonChecked(dialog, id) == BST_CHECKED};
+                    Click(dialog, cbThumbnails);
+                    Click(dialog, cbCrashReports);
+                    Click(dialog, bbtnOK);
+                  }}});
+  ShowFrmOptions();
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(shown[cbThumbnails].visible);
+  EXPECT_TRUE(shown[cbThumbnails].checked);
+  EXPECT_TRUE(shown[cbCrashReports].visible);
+  EXPECT_FALSE(shown[cbCrashReports].checked);
+  EXPECT_FALSE(shown[cbJournalArchives].visible);
+  EXPECT_FALSE(shown[cbApplicationCaches].visible);
+  EXPECT_EQ(0, options.Thumbnails);
+  EXPECT_EQ(1, options.CrashReports);
+  EXPECT_EQ(1, options.JournalArchives);
+  EXPECT_EQ(0, options.ApplicationCaches);
 }
 
 TEST_F(OptionsDialog, DefaultThenCancelLeavesTheSettings) {

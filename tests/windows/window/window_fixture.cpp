@@ -230,7 +230,7 @@ void WindowTest::PrepareConfig(TQKConfig& config, bool review) {
   settings.Drives.Entries = {{1, "F:\\"}, {0, "E:\\"}};
   settings.Browsers = TQKBrowserFlags{};
   settings.Browsers.Options = {0, 0, 0};
-  settings.AdditionalOptions = TQKAdditionalOptions{1, 0, 0, 0, 0, 0, 24};
+  settings.AdditionalOptions = TQKAdditionalOptions{1, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, {}};
   settings.DeleteFiles.ConformationDialog = review ? 1 : 0;
   settings.DeleteFiles.Mode = dmRemove;
   settings.Language = "en";
