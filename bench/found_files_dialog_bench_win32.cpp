@@ -14,11 +14,11 @@
 #include "found_files_bench_common.h"
 #include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
-#include "ui_win32/qk_dialog_ids.h"
-#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/dialog_ids.h"
+#include "ui_win32/main_window_dialogs.h"
 #include "ui_win32/qk_frm_select.h"
-#include "ui_win32/qk_language.h"
-#include "ui_win32/qk_startup.h"
+#include "ui_win32/language.h"
+#include "ui_win32/startup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/no_follow_walk.h"
-#include "platform/linux/open_files.h"
+#include "platform/linux/linux_no_follow_walk.h"
+#include "platform/linux/linux_open_files.h"
 #include "platform/remover.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "front/qk_helper.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_startup.h"
+#include "ui/startup.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -13,7 +13,7 @@
 #include "config/qk_config_file.h"
 #include "config/text_encoding.h"
 #include "platform/path_text.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "config/string_stack.h"
 
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 void TStringStack::Push(const std::u16string& text) {
   QK_CHECK(count_ < kMaxEntries, "require: stack has room for entries.");

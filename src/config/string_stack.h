@@ -5,7 +5,7 @@
 
 // At most 256 UTF-16 strings. The top entry lives in `Top`; the entries below it live in
 // 255 slots (slot i holds the entry that was on top when the stack grew from i to i+1
-// entries). Contract violations raise EAssertionFailed (platform/qk_assert.h).
+// entries). Contract violations raise EAssertionFailed (platform/contract_checks.h).
 // Not thread-safe: one thread uses a stack at a time.
 class TStringStack {
  public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/text_encoding.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 namespace {
 

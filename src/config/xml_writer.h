@@ -14,7 +14,7 @@
 enum TXmlEncoding : uint8_t { xeNone = 0, xeISO88591 = 1, xeUTF16 = 2, xeUTF8 = 3 };
 
 // The writer checks its calling protocol: a broken precondition ("require: ...") or
-// postcondition ("ensure: ...") raises EAssertionFailed (platform/qk_assert.h) and writes
+// postcondition ("ensure: ...") raises EAssertionFailed (platform/contract_checks.h) and writes
 // nothing further; running out of memory raises EStreamError. The text is kept as UTF-16
 // code units; the names, values and texts given to it are the program's UTF-8 strings.
 // Not thread-safe: one thread uses a writer at a time.

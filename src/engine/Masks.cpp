@@ -4,7 +4,7 @@
 
 #include "engine/mask_element.h"
 #include "engine/utf8_char.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/mask_set.h"
 
 #include "engine/mask_element.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 TMaskSet::TMaskSet(const TQKArrayMasks& masks) {
   for (const auto& mask : masks) {

@@ -8,7 +8,7 @@
 
 #include "config/qk_config.h"
 #include "engine/qk_files.h"
-#include "engine/qk_thread.h"
+#include "engine/worker_thread.h"
 #include "platform/remover.h"
 
 class TQKThreadDelete : public TQKThread {

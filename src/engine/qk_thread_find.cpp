@@ -1,7 +1,7 @@
 #include "engine/qk_thread_find.h"
 
 #include "engine/own_temp_entries.h"
-#include "engine/qk_tree_walk.h"
+#include "engine/tree_walk.h"
 #include "platform/path_text.h"
 #include "platform/system_locations.h"
 #include "system/desktop_junk.h"

@@ -20,7 +20,7 @@
 #include "engine/Masks.h"
 #include "engine/mask_set.h"
 #include "engine/qk_files.h"
-#include "engine/qk_thread.h"
+#include "engine/worker_thread.h"
 #include "engine/trash_folders.h"
 #include "engine/walk_recorder.h"
 #include "engine/walk_rules.h"
@@ -90,7 +90,7 @@ class TQKThreadFind : public TQKThread, private WalkRecorder {
   void SweepOldUpdateFiles();
   void SweepSystemLog();
 
-  // The desktop's own junk (qk_sweep_desktop.cpp), each gated by its flag: archived and
+  // The desktop's own junk (sweep_desktop.cpp), each gated by its flag: archived and
   // corrupt journal files, old thumbnails, old crash reports, the applications' old caches.
   void SweepJournalArchives();
   void SweepThumbnails();
@@ -141,14 +141,14 @@ class TQKThreadFind : public TQKThread, private WalkRecorder {
   // The files held now, taken at the first question of this search.
   const HeldFiles& Held();
   static WalkRules TrashWalkRules();
-  // The trash folders of one drive (qk_sweep_trash.cpp).
+  // The trash folders of one drive (sweep_trash.cpp).
   void CollectTrashesOf(const std::string& root);
   // Every subfolder of `parent` (at `path`) on its mount whose name passes `isTrashName`.
   void CollectTrashFoldersIn(DirectoryReader& parent, const std::string& path,
                              bool (*isTrashName)(std::string_view));
   void CollectTrashFolder(DirectoryReader& folder, const std::string& path);
   // The folders of the Windows folder whose names fit `pattern`, each recorded before its
-  // contents (qk_sweep_system.cpp).
+  // contents (sweep_system.cpp).
   void CollectUninstallFolders(const char* pattern);
 
   // Per-kind browser steps: each does nothing once terminated or with its kind off.

@@ -17,7 +17,7 @@
 
 #include "config/qk_config.h"
 #include "engine/qk_files.h"
-#include "engine/qk_thread.h"
+#include "engine/worker_thread.h"
 
 class AdminSession : public TQKThreadOwner {
  public:

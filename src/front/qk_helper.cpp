@@ -9,7 +9,7 @@
 #include "i18n/gnugettext.h"
 #include "platform/desktop.h"
 #include "platform/place_names.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 #include "platform/user_locale.h"
 
 std::unique_ptr<TQKHelper> Helper;

@@ -4,7 +4,7 @@
 #include "front/run_texts.h"
 #include "front/settings_save.h"
 #include "i18n/gnugettext.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 #include "system/environment_warnings.h"
 
 TQKRunController::TQKRunController(TQKConfig& config, TQKThreadOwner& owner, TQKRunView& view)

@@ -6,7 +6,7 @@
 #include "i18n/fill_format.h"
 #include "i18n/libintl_catalog.h"
 #include "i18n/mo_file.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 #include "platform/resources.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "platform/resources.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
-#include "ui/qk_license_text.h"
-#include "ui/qk_link_colour.h"
-#include "ui/qk_modal.h"
-#include "ui/qk_picture_file.h"
+#include "ui/license_rich_text.h"
+#include "ui/link_colour.h"
+#include "ui/modal.h"
+#include "ui/picture_file.h"
 
 TFrmAbout* FrmAbout = nullptr;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/qk_files.h"
-#include "ui/qk_file_list_dialog.h"
+#include "ui/file_list_dialog.h"
 
 class QLabel;
 class QPushButton;

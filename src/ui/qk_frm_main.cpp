@@ -18,9 +18,9 @@
 #include "platform/system_info.h"
 #include "system/globals.h"
 #include "system/qk_paths.h"
-#include "ui/qk_picture_box.h"
-#include "ui/qk_picture_file.h"
-#include "ui/qk_pictures.h"
+#include "ui/picture_box.h"
+#include "ui/picture_file.h"
+#include "ui/pictures.h"
 
 TFrmMain* FrmMain = nullptr;
 

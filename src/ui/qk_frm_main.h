@@ -13,7 +13,7 @@
 #include "front/language_switch.h"
 #include "front/run_controller.h"
 #include "front/run_view.h"
-#include "ui/qk_qt_owner.h"
+#include "ui/event_loop_owner.h"
 
 class QAction;
 class QGroupBox;

@@ -14,7 +14,7 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_language.h"
+#include "ui/language.h"
 
 namespace {
 

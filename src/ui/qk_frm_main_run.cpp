@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
-#include "ui/qk_desktop_bus.h"
+#include "ui/desktop_bus.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"

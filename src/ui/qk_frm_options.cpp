@@ -24,9 +24,9 @@
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "platform/place_names.h"
-#include "ui/qk_check_list_box.h"
-#include "ui/qk_mask_list_box.h"
-#include "ui/qk_modal.h"
+#include "ui/check_list_box.h"
+#include "ui/mask_list_box.h"
+#include "ui/modal.h"
 
 TFrmOptions* FrmOptions = nullptr;
 

@@ -5,7 +5,7 @@
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "ui/qk_frm_options.h"
-#include "ui/qk_mask_list_box.h"
+#include "ui/mask_list_box.h"
 
 void TFrmOptions::AddMask(const QString& text, TQKMaskListBox* listBox) {
   if (text.isEmpty()) return;

@@ -10,9 +10,9 @@
 #include "config/flag_settings.h"
 #include "front/option_browsers.h"
 #include "i18n/qt/gnugettext_qt.h"
-#include "ui/qk_check_list_box.h"
+#include "ui/check_list_box.h"
 #include "ui/qk_frm_options.h"
-#include "ui/qk_mask_list_box.h"
+#include "ui/mask_list_box.h"
 
 namespace {
 

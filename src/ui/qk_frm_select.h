@@ -8,7 +8,7 @@
 
 #include "engine/qk_files.h"
 #include "front/group_summary.h"
-#include "ui/qk_file_list_dialog.h"
+#include "ui/file_list_dialog.h"
 
 class QAction;
 class QComboBox;

@@ -15,10 +15,10 @@
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
-#include "ui_win32/qk_accessible_names.h"
-#include "ui_win32/qk_modal.h"
-#include "ui_win32/qk_picture.h"
-#include "ui_win32/qk_screen.h"
+#include "ui_win32/accessible_names.h"
+#include "ui_win32/modal.h"
+#include "ui_win32/picture.h"
+#include "ui_win32/screen.h"
 #include "ui_win32/resource_ids.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
 #include "i18n/win32/gnugettext_win32.h"
-#include "ui_win32/qk_accessible_names.h"
-#include "ui_win32/qk_anchors.h"
-#include "ui_win32/qk_dialog_ids.h"
-#include "ui_win32/qk_file_list_dialog.h"
-#include "ui_win32/qk_file_list_view.h"
-#include "ui_win32/qk_frm_dialogs.h"
-#include "ui_win32/qk_modal.h"
+#include "ui_win32/accessible_names.h"
+#include "ui_win32/anchors.h"
+#include "ui_win32/dialog_ids.h"
+#include "ui_win32/file_list_dialog.h"
+#include "ui_win32/file_list_view.h"
+#include "ui_win32/main_window_dialogs.h"
+#include "ui_win32/modal.h"
 
 namespace {
 

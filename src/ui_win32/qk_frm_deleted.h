@@ -1,4 +1,4 @@
-// The deleted-files dialog, beyond what the main window uses of it (qk_frm_dialogs.h): what
+// The deleted-files dialog, beyond what the main window uses of it (main_window_dialogs.h): what
 // the tests and the pictures of the documentation look at. Window thread only.
 #pragma once
 

@@ -11,9 +11,9 @@
 #include "platform/windows/win_text.h"
 #include "system/globals.h"
 #include "system/qk_paths.h"
-#include "ui_win32/qk_accessible_names.h"
-#include "ui_win32/qk_screen.h"
-#include "ui_win32/qk_single_instance.h"
+#include "ui_win32/accessible_names.h"
+#include "ui_win32/screen.h"
+#include "ui_win32/single_instance.h"
 #include "ui_win32/resource_ids.h"
 
 TFrmMain* FrmMain = nullptr;

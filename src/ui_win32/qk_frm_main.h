@@ -14,11 +14,11 @@
 #include "front/language_switch.h"
 #include "front/run_controller.h"
 #include "front/run_view.h"
-#include "ui_win32/qk_anchors.h"
-#include "ui_win32/qk_picture.h"
-#include "ui_win32/qk_taskbar.h"
-#include "ui_win32/qk_tray_notice.h"
-#include "ui_win32/qk_win32_owner.h"
+#include "ui_win32/anchors.h"
+#include "ui_win32/picture.h"
+#include "ui_win32/taskbar.h"
+#include "ui_win32/tray_notice.h"
+#include "ui_win32/message_queue_owner.h"
 
 class TFrmMain : public TQKWin32ThreadOwner, public TQKRunView, public TQKLanguageView {
  public:

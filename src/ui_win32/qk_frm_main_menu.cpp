@@ -7,11 +7,11 @@
 #include "platform/windows/win_text.h"
 #include "system/UtilFuncs.h"
 #include "system/globals.h"
-#include "ui_win32/qk_accessible.h"
+#include "ui_win32/accessible.h"
 #include "ui_win32/qk_frm_about.h"
-#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/main_window_dialogs.h"
 #include "ui_win32/qk_frm_main.h"
-#include "ui_win32/qk_language.h"
+#include "ui_win32/language.h"
 #include "ui_win32/resource_ids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/windows/win_api.h"
 
 #include "platform/windows/win_text.h"
-#include "ui_win32/qk_frm_dialogs.h"
+#include "ui_win32/main_window_dialogs.h"
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/resource_ids.h"
 

@@ -18,14 +18,14 @@
 #include "i18n/win32/gnugettext_win32.h"
 #include "platform/place_names.h"
 #include "platform/windows/win_text.h"
-#include "ui_win32/qk_accessible.h"
-#include "ui_win32/qk_accessible_names.h"
-#include "ui_win32/qk_dialog_ids.h"
-#include "ui_win32/qk_frm_dialogs.h"
-#include "ui_win32/qk_input_query.h"
-#include "ui_win32/qk_mask_list_box.h"
-#include "ui_win32/qk_modal.h"
-#include "ui_win32/qk_screen.h"
+#include "ui_win32/accessible.h"
+#include "ui_win32/accessible_names.h"
+#include "ui_win32/dialog_ids.h"
+#include "ui_win32/main_window_dialogs.h"
+#include "ui_win32/input_query.h"
+#include "ui_win32/mask_list_box.h"
+#include "ui_win32/modal.h"
+#include "ui_win32/screen.h"
 
 namespace {
 

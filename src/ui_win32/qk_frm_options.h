@@ -1,4 +1,4 @@
-// The options dialog, beyond what the main window uses of it (qk_frm_dialogs.h): the working
+// The options dialog, beyond what the main window uses of it (main_window_dialogs.h): the working
 // copy's operations, and what the tests and the pictures of the documentation look at.
 // Window thread only, after CreateFrmOptions.
 #pragma once

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 namespace sweepline::test {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 namespace {
 

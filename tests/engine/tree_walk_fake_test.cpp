@@ -1,7 +1,7 @@
 // The tree walk on a file system in memory, through its recorder: what it records and what it
 // counts not searched, however many folders it may hold open and however it reads ahead, on
 // any system and without root.
-#include "engine/qk_tree_walk.h"
+#include "engine/tree_walk.h"
 
 #include <algorithm>
 #include <functional>

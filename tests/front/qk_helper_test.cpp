@@ -8,7 +8,7 @@
 
 #include "config/qk_config.h"
 #include "i18n/gnugettext.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
 

@@ -7,7 +7,7 @@
 
 #include "i18n/gnugettext.h"
 #include "platform/path_text.h"
-#include "platform/qk_assert.h"
+#include "platform/contract_checks.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/volume_label.h"
+#include "platform/linux/linux_volume_label.h"
 #include "support/sandbox.h"
 
 namespace {

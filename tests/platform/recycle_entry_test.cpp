@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/trash_info.h"
+#include "platform/linux/linux_trash_info.h"
 #include "platform/remover.h"
 #include "support/config_cli_run.h"
 #include "support/platform_fixtures.h"

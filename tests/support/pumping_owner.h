@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/qk_thread.h"
+#include "engine/worker_thread.h"
 
 namespace sweepline::test {
 

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/mount_info.h"
+#include "platform/linux/linux_mount_info.h"
 #include "platform/whole_file.h"
 
 namespace sweepline::test {

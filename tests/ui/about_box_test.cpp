@@ -22,9 +22,9 @@
 #include "ui/options_fixture.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_main.h"
-#include "ui/qk_license_text.h"
-#include "ui/qk_link_colour.h"
-#include "ui/qk_picture_file.h"
+#include "ui/license_rich_text.h"
+#include "ui/link_colour.h"
+#include "ui/picture_file.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/desktop.h"
 #include "support/sandbox.h"
-#include "ui/qk_desktop_bus.h"
+#include "ui/desktop_bus.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/resources.h"
 #include "system/globals.h"
-#include "ui/qk_picture_file.h"
+#include "ui/picture_file.h"
 #include "support/platform_fixtures.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"

@@ -18,7 +18,7 @@
 #include "platform/resources.h"
 #include "support/i18n_catalogs.h"
 #include "support/sandbox.h"
-#include "ui/qk_license_text.h"
+#include "ui/license_rich_text.h"
 #include "ui/ui_fixture.h"
 
 namespace sweepline::test {

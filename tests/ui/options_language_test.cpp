@@ -21,7 +21,7 @@
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
-#include "ui/qk_license_text.h"
+#include "ui/license_rich_text.h"
 #include "ui/ui_fixture.h"
 
 namespace {

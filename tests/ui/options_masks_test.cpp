@@ -13,7 +13,7 @@
 #include "ui/options_fixture.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
-#include "ui/qk_mask_list_box.h"
+#include "ui/mask_list_box.h"
 #include "ui/ui_fixture.h"
 
 namespace {

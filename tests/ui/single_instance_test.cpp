@@ -12,8 +12,8 @@
 #include "support/search_fixtures.h"
 #include "support/search_run.h"
 #include "ui/qk_frm_main.h"
-#include "ui/qk_single_instance.h"
-#include "ui/qk_startup.h"
+#include "ui/single_instance.h"
+#include "ui/startup.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "ui/options_fixture.h"
 #include "ui/qk_frm_about.h"
 #include "ui/qk_frm_options.h"
-#include "ui/qk_startup.h"
+#include "ui/startup.h"
 
 namespace sweepline::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_window_state.h"
+#include "ui/window_state.h"
 #include "ui/ui_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // `clean`: searches with the settings in force, then deletes every found entry with the
 // configured method and lists what was deleted.
-#include "app/cli/cli_run.h"
+#include "app/cli/search_run.h"
 #include "app/cli/run_output.h"
 #if SWEEPLINE_ADMIN_HELPER
 #include "front/admin_part.h"

@@ -1,5 +1,5 @@
 // `preview`: searches with the settings in force and lists what a cleaning would delete.
-#include "app/cli/cli_run.h"
+#include "app/cli/search_run.h"
 #include "app/cli/run_output.h"
 #include "i18n/gnugettext.h"
 

@@ -1,7 +1,7 @@
 // The window program.
 #include <QApplication>
 
-#include "ui/qk_startup.h"
+#include "ui/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

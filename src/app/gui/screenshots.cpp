@@ -23,8 +23,8 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
-#include "ui/qk_language.h"
-#include "ui/qk_startup.h"
+#include "ui/language.h"
+#include "ui/startup.h"
 
 namespace {
 

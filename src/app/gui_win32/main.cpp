@@ -6,7 +6,7 @@
 
 #include "i18n/gnugettext.h"
 #include "platform/windows/win_text.h"
-#include "ui_win32/qk_startup.h"
+#include "ui_win32/startup.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   DefaultInstance();  // the translator belongs to this thread

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/windows/win_text.h"
-#include "ui_win32/qk_com_ref.h"
+#include "ui_win32/com_ref.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/browser_folders.h"
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/linux_unique_fd.h"
 #include "platform/path_text.h"
 
 namespace {

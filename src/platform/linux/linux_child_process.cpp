@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/linux_unique_fd.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
-#include "platform/linux/write_all.h"
+#include "platform/linux/linux_write_all.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gio/gio.h>
 
 #include "platform/desktop.h"
-#include "platform/linux/detached_spawn.h"
+#include "platform/linux/linux_detached_spawn.h"
 #include "platform/path_text.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/linux/drive_classification.h"
+#include "platform/linux/linux_drive_classification.h"
 #include "platform/linux/linux_system_info.h"
-#include "platform/linux/mount_info.h"
+#include "platform/linux/linux_mount_info.h"
 #include "platform/whole_file.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_entries.h"
-#include "platform/linux/mount_names.h"
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/linux_mount_names.h"
+#include "platform/linux/linux_unique_fd.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 

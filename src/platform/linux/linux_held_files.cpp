@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/held_files.h"
-#include "platform/linux/open_files.h"
+#include "platform/linux/linux_open_files.h"
 
 namespace {
 

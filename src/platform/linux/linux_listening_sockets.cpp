@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/linux_unique_fd.h"
 #include "platform/listening_sockets.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "platform/linux/linux_shred.h"
 #include "platform/linux/linux_trash.h"
-#include "platform/linux/no_follow_walk.h"
-#include "platform/linux/open_files.h"
-#include "platform/linux/seen_check.h"
+#include "platform/linux/linux_no_follow_walk.h"
+#include "platform/linux/linux_open_files.h"
+#include "platform/linux/linux_seen_check.h"
 #include "platform/remover.h"
 #include "platform/system_info.h"
 

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/linux_unique_fd.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/linux/open_files.h"
-#include "platform/linux/seen_check.h"
+#include "platform/linux/linux_open_files.h"
+#include "platform/linux/linux_seen_check.h"
 #include "platform/os_error.h"
 
 constexpr int kShredPasses = 5;

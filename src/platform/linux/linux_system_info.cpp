@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/linux/root_environment.h"
+#include "platform/linux/linux_root_environment.h"
 #include "platform/path_text.h"
 #include "platform/whole_file.h"
 

@@ -22,6 +22,6 @@ class LinuxSystemInfo final : public SystemInfo {
 
   // The absolute value of the XDG variable `name`, else `homeDefault` below the home folder;
   // "" when neither can be had. A relative value is ignored, as the XDG rules say, and as
-  // root one naming a folder root does not trust (root_environment.h).
+  // root one naming a folder root does not trust (linux_root_environment.h).
   std::string XdgFolder(const char* name, const char* homeDefault) const;
 };

@@ -2,7 +2,7 @@
 // /var/log, and the trash folders of the freedesktop.org trash.
 #include <vector>
 
-#include "platform/linux/root_environment.h"
+#include "platform/linux/linux_root_environment.h"
 #include "platform/path_text.h"
 #include "platform/system_info.h"
 #include "platform/system_locations.h"

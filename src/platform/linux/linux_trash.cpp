@@ -12,11 +12,11 @@
 #include <climits>
 #include <ctime>
 
-#include "platform/linux/make_folders.h"
-#include "platform/linux/mount_point.h"
-#include "platform/linux/no_follow_walk.h"
-#include "platform/linux/trash_info.h"
-#include "platform/linux/write_all.h"
+#include "platform/linux/linux_make_folders.h"
+#include "platform/linux/linux_mount_point.h"
+#include "platform/linux/linux_no_follow_walk.h"
+#include "platform/linux/linux_trash_info.h"
+#include "platform/linux/linux_write_all.h"
 #include "platform/path_text.h"
 
 const char kUnsafeTrashOperation[] = "unsafe trash";

@@ -23,7 +23,7 @@
 #include <map>
 #include <string>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/linux_unique_fd.h"
 #include "platform/os_error.h"
 
 // The operation of a refusal of a trash folder that is not safe to use.

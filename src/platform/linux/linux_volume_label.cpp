@@ -1,8 +1,8 @@
 #include <filesystem>
 
 #include "platform/desktop.h"
-#include "platform/linux/mount_info.h"
-#include "platform/linux/volume_label.h"
+#include "platform/linux/linux_mount_info.h"
+#include "platform/linux/linux_volume_label.h"
 #include "platform/whole_file.h"
 
 namespace fs = std::filesystem;

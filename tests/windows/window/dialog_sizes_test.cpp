@@ -7,7 +7,7 @@
 
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
-#include "ui_win32/qk_dialog_ids.h"
+#include "ui_win32/dialog_ids.h"
 #include "ui_win32/resource_ids.h"
 #include "window/window_fixture.h"
 

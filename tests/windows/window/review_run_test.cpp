@@ -9,7 +9,7 @@
 
 #include "platform/path_text.h"
 #include "platform/windows/win_text.h"
-#include "ui_win32/qk_dialog_ids.h"
+#include "ui_win32/dialog_ids.h"
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/qk_frm_main.h"
 #include "ui_win32/qk_frm_select.h"

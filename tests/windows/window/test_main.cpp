@@ -4,8 +4,8 @@
 
 #include "front/qk_helper.h"
 #include "i18n/gnugettext.h"
-#include "ui_win32/qk_language.h"
-#include "ui_win32/qk_startup.h"
+#include "ui_win32/language.h"
+#include "ui_win32/startup.h"
 
 int main(int argc, char** argv) {
   DefaultInstance();

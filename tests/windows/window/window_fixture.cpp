@@ -8,7 +8,7 @@
 #include "platform/resources.h"
 #include "platform/windows/win_text.h"
 #include "ui_win32/qk_frm_main.h"
-#include "ui_win32/qk_startup.h"
+#include "ui_win32/startup.h"
 
 namespace {
 

@@ -1,0 +1,127 @@
+#include "ui/file_list_model.h"
+
+#include <algorithm>
+
+#include "front/record_ticks.h"
+
+TQKFileListModel::TQKFileListModel(std::vector<TQKColumn> columns, const QStringList& captions,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)), captions_(captions) {}
+
+void TQKFileListModel::Fill(TQKFileList& list,
+                            const std::function<bool(const TQKRecordFile&)>& accept) {
+  beginResetModel();
+  list_ = &list;
+  order_.clear();
+  order_.reserve(list.Count());
+  for (int i = 0; i < list.Count(); ++i)
+    if (!accept || accept(list.Items(i))) order_.push_back(i);
+  endResetModel();
+}
+
+void TQKFileListModel::Clear() {
+  beginResetModel();
+  order_.clear();
+  order_.shrink_to_fit();
+  list_ = nullptr;
+  endResetModel();
+}
+
+void TQKFileListModel::Sort(int column, bool descending) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList persistent = persistentIndexList();
+  const std::vector<int> before = persistent.isEmpty() ? std::vector<int>() : order_;
+  SortRecords(order_, *list_, columns_[column], descending);
+  if (!persistent.isEmpty()) {
+    std::vector<int> row_of(list_->Count(), -1);
+    for (size_t row = 0; row < order_.size(); ++row) row_of[order_[row]] = static_cast<int>(row);
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& index : persistent)
+      moved.push_back(this->index(row_of[before[index.row()]], index.column()));
+    changePersistentIndexList(persistent, moved);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TQKFileListModel::SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
+                               int64_t& delta) {
+  const std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
+  if (changed.empty()) return -1;
+  NotifyTicks(*std::min_element(changed.begin(), changed.end()),
+              *std::max_element(changed.begin(), changed.end()));
+  return changed.back();
+}
+
+void TQKFileListModel::NotifyTicks(int first, int last) {
+  const int column = static_cast<int>(std::find(columns_.begin(), columns_.end(), TQKColumn::Tick) -
+                                      columns_.begin());
+  emit dataChanged(index(first, column), index(last, column), {Qt::CheckStateRole});
+}
+
+int TQKFileListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(order_.size());
+}
+
+int TQKFileListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant TQKFileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return QVariant();
+  const TQKColumn column = columns_[index.column()];
+  const TQKRecordFile& record = Record(index.row());
+  switch (role) {
+    case Qt::DisplayRole: return QString::fromStdString(CellText(record, column));
+    case Qt::CheckStateRole:
+      if (column == TQKColumn::Tick) return record.Ticked ? Qt::Checked : Qt::Unchecked;
+      break;
+    case Qt::AccessibleTextRole:  // the tick shows no text: a screen reader hears the caption
+      if (column == TQKColumn::Tick) return captions_[index.column()];
+      break;
+    case Qt::TextAlignmentRole:
+      if (column == TQKColumn::Size) return int(Qt::AlignRight | Qt::AlignVCenter);
+      break;
+    case Qt::ToolTipRole:  // the whole path, which the column may show shortened
+      return QString::fromStdString(record.Path());
+    default: break;
+  }
+  return QVariant();
+}
+
+bool TQKFileListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::CheckStateRole || columns_[index.column()] != TQKColumn::Tick)
+    return false;
+  const bool ticked = value.toInt() == Qt::Checked;
+  int64_t delta = 0;
+  SetTicks(
+      {index.row()}, [ticked](bool) { return ticked; }, delta);
+  emit TickChanged(index.row(), delta);
+  return true;
+}
+
+Qt::ItemFlags TQKFileListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (columns_[index.column()] == TQKColumn::Tick) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+QVariant TQKFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= captions_.size())
+    return QVariant();
+  if (role == Qt::DisplayRole) return captions_[section];
+  if (role == Qt::TextAlignmentRole && columns_[section] == TQKColumn::Size)
+    return int(Qt::AlignRight | Qt::AlignVCenter);
+  return QVariant();
+}
+
+bool TQKFileListModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= captions_.size())
+    return false;
+  captions_[section] = value.toString();
+  emit headerDataChanged(orientation, section, section);
+  return true;
+}

@@ -1,7 +1,0 @@
-#include "ui/qk_license_text.h"
-
-#include "front/license_text.h"
-
-QString LicenseText() {
-  return QString::fromStdString(LicenseLines());
-}
