@@ -26,7 +26,7 @@ AdminPart::~AdminPart() { End(); }
 
 void AdminPart::StartSearch(const TQKRecordConfig& settings) {
   child_ = ChildProcess::Start(command_, problem_);
-  if (child_) child_->Write(AdminSearchLine(settings));
+  if (child_) Send(AdminSearchLine(settings));
 }
 
 bool AdminPart::NextEvent(AdminEvent& event, AdminOutcome& ended) {
@@ -95,7 +95,7 @@ AdminOutcome AdminPart::Delete(TQKFileList& list) {
     return AdminOutcome::Done;
   }
   std::sort(numbers.begin(), numbers.end());
-  child_->Write(AdminDeleteLine(numbers));
+  Send(AdminDeleteLine(numbers));
   AdminEvent event;
   AdminOutcome ended;
   while (NextEvent(event, ended)) {
@@ -115,8 +115,21 @@ AdminOutcome AdminPart::Delete(TQKFileList& list) {
 
 void AdminPart::End() {
   if (!child_) return;
-  child_->CloseInput();
+  Send(std::string());
   child_->Wait();
+}
+
+void AdminPart::Cancel() {
+  if (child_) Send(AdminCancelLine());
+}
+
+void AdminPart::Send(const std::string& line) {
+  std::lock_guard<std::mutex> lock(write_mutex_);
+  if (line.empty()) {
+    child_->CloseInput();
+  } else {
+    child_->Write(line);
+  }
 }
 
 const char* AdminOutcomeKey(AdminOutcome outcome) {
