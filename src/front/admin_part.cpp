@@ -81,7 +81,8 @@ AdminOutcome AdminPart::FinishSearch(TQKFileList& list, std::vector<std::string>
   return ended;
 }
 
-AdminOutcome AdminPart::Delete(TQKFileList& list) {
+AdminOutcome AdminPart::Delete(TQKFileList& list,
+                              const std::function<void(const TQKRecordFile&)>& onResult) {
   std::vector<int> numbers;
   for (const auto& [number, index] : recordOf_) {
     TQKRecordFile& record = list.Items(index);
@@ -105,6 +106,7 @@ AdminOutcome AdminPart::Delete(TQKFileList& list) {
       TQKRecordFile& record = list.Items(found->second);
       record.Deleted = event.deleted;
       record.NotDeleted = event.deleted ? uint8_t{ndNone} : event.reason;
+      if (onResult) onResult(record);
     } else if (event.kind == AdminEvent::Deleted) {
       End();
       return event.cancelled ? AdminOutcome::Cancelled : AdminOutcome::Done;

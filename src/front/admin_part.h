@@ -50,8 +50,10 @@ class AdminPart {
                             const std::function<void(const std::string&)>& onFolder = nullptr);
   // Has the helper delete the ticked Admin records of `list` and sets their Deleted and
   // NotDeleted from its results; a record it did not report stays with ndHelperEnded. Ends
-  // the helper's session. Only after FinishSearch returned Done.
-  AdminOutcome Delete(TQKFileList& list);
+  // the helper's session. Only after FinishSearch returned Done. `onResult` sees each record
+  // the helper reported.
+  AdminOutcome Delete(TQKFileList& list,
+                      const std::function<void(const TQKRecordFile&)>& onResult = nullptr);
   // Ends the helper's session without deleting anything.
   void End();
   // Asks the helper to stop its search or deletion at its next entry: FinishSearch or Delete,

@@ -147,6 +147,11 @@ void TQKRunController::AdminSearchDone() {
   Review();
 }
 
+void TQKRunController::ShowAdminHandled(int64_t bytes) {
+  progress_.AdminHandled(bytes, TQKRunProgress::Clock::now());
+  if (!cancelled_) view_.ShowProgress(DeleteProgressText(progress_), progress_.Permille());
+}
+
 void TQKRunController::AdminDeleteDone() {
   ShowAdminOutcome();
   Report();
@@ -209,7 +214,13 @@ void TQKRunController::DeleteDone() {
 #if SWEEPLINE_ADMIN_HELPER
   if (admin_ && !cancelled_) {
     view_.SetStatusValue(TranslateText("Waiting for the administrator's part…"));
-    RunAdminWork([this] { return admin_->Delete(*list_); }, &TQKRunController::AdminDeleteDone);
+    RunAdminWork(
+        [this] {
+          return admin_->Delete(*list_, [this](const TQKRecordFile& record) {
+            owner_.Post([this, bytes = record.Size] { ShowAdminHandled(bytes); });
+          });
+        },
+        &TQKRunController::AdminDeleteDone);
     return;
   }
 #endif

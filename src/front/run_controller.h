@@ -91,6 +91,8 @@ class TQKRunController {
   void AdminWorkDone();
   void AdminSearchDone();
   void AdminDeleteDone();
+  // The helper has handled a ticked record of `bytes`: the deletion's progress shows it.
+  void ShowAdminHandled(int64_t bytes);
   // Tells the user how the administrator's part went when it did not go as asked.
   void ShowAdminOutcome();
 #endif
