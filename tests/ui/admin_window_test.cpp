@@ -242,4 +242,38 @@ TEST_F(AdminWindow, ARefusedAuthenticationIsSaidAndTheUsersPartGoesOn) {
   }
 }
 
+// Cancel while the window waits for the helper's search reaches the helper, which stops; the
+// run ends without a review and deletes nothing.
+TEST_F(AdminWindow, CancelWhileTheHelperSearchesStopsItAndEndsTheRun) {
+  StandIn helper("read search\n" + EchoLine(AdminReadyLine()) +
+                 "read command\n[ \"$command\" = '" +
+                 AdminCancelLine().substr(0, AdminCancelLine().size() - 1) + "' ] && " +
+                 EchoLine(AdminSearchedLine(true, {})));
+  TestWindows windows(*config_);
+  windows.main->SetAdminCommand(helper.Command());
+  windows.main->show();
+  bool reviewed = false;
+  {
+    AsOrdinaryUser user;
+    ASSERT_TRUE(user.ok());
+    ReviewAndClose(windows.main);
+    WhenShown(FrmSelect, [&reviewed] {
+      reviewed = true;
+      FrmSelect->close();
+    });
+    QTest::mouseClick(Child<QPushButton>(windows.main, "btnAdministrator"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+      return Child<QLabel>(windows.main, "pnlStatusValue")
+          ->text()
+          .contains(QStringLiteral("Waiting for the administrator's part"));
+    }));
+    QTest::mouseClick(Child<QPushButton>(windows.main, "bbtnCancel"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Child<QPushButton>(windows.main, "btnRun")->isVisible(); }));
+  }
+  EXPECT_EQ(QStringLiteral(" Canceled"), StatusLabel(windows.main));
+  EXPECT_FALSE(reviewed);
+  EXPECT_TRUE(Exists(Path("mine/own.tmp")));
+  EXPECT_TRUE(ButtonShown(windows.main));  // nothing was cleaned: the user may try again
+}
+
 }  // namespace
