@@ -17,15 +17,16 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {
      {{"storage/default", {"http+++", "https+++"}}}},
     // An absolute profile keeps its cache inside; a relative one in its own cache folder.
     {{}, {}, {"Cache", "OfflineCache", "cache2", "startupCache"}, {}},
-    // The bookmarks live in places.sqlite too, their icons in favicons.sqlite, and the
-    // extensions' origins in the storage's list of origins: those are cleaned inside. The
-    // sites known to use https and the bounce trackers met are visits too.
+    // The bookmarks live in places.sqlite too, their icons in favicons.sqlite, the extensions'
+    // origins in the storage's list of origins, and the permissions the user decided beside
+    // those the browser gave by itself: those are cleaned inside. The sites known to use https
+    // and the bounce trackers met are visits too.
     {{"history.dat", "sessionstore.jsonlz4", "sessionstore.js", "SiteSecurityServiceState.txt",
       "SiteSecurityServiceState.bin"},
      {"formhistory.sqlite", "bounce-tracking-protection.sqlite"},
      {"sessionstore-backups"},
      {},
-     {"places.sqlite", "favicons.sqlite", "storage.sqlite"}}};
+     {"places.sqlite", "favicons.sqlite", "storage.sqlite", "permissions.sqlite"}}};
 
 // Opera up to version 12, which keeps everything in ~/.opera.
 const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaLayout = {

@@ -259,6 +259,7 @@ TEST_F(BrowserSweep, EveryStoreThatNamesAVisitedSiteIsTakenUnderItsOption) {
       {ff + "bounce-tracking-protection.sqlite-wal", 6, false},
       {ff + "favicons.sqlite", 6, true},
       {ff + "storage.sqlite", 6, true},
+      {ff + "permissions.sqlite", 6, true},
       {g + "Default/File System/", 13, false},
       {g + "Default/WebStorage/QuotaManager", 13, false},
       {g + "Default/WebStorage/QuotaManager-journal", 13, false},
