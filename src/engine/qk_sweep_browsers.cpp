@@ -49,11 +49,12 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
      {{"IndexedDB", {"http_", "https_"}}}},
     // The disk cache lies in the profile where no cache folder of its own is kept (Windows).
     {{}, {}, {"Cache", "GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
-    // What the network learnt of the servers visited, the bounce trackers met, what the
-    // sites were seen doing in the background and the downloads' records (which a restart
-    // would put back into History) are visits too.
+    // What the network learnt of the servers visited (with the hosts known to use https, kept
+    // by hashed name), the bounce trackers met, what the sites were seen doing in the
+    // background and the downloads' records (which a restart would put back into History) are
+    // visits too.
     {{"Current Session", "Current Tabs", "Last Session", "Last Tabs", "Network Persistent State",
-      "Network/Network Persistent State"},
+      "Network/Network Persistent State", "TransportSecurity", "Network/TransportSecurity"},
      {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor", "DIPS"},
      // Newer versions keep the session restore data encrypted in a folder of its own.
      {"Sessions", "Sessions_Encrypted", "shared_proto_db", "Site Characteristics Database"},

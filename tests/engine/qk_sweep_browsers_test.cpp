@@ -265,6 +265,8 @@ TEST_F(BrowserSweep, EveryStoreThatNamesAVisitedSiteIsTakenUnderItsOption) {
       {g + "Default/WebStorage/QuotaManager-journal", 13, false},
       {g + "Default/Network Persistent State", 15, false},
       {g + "Default/Network/Network Persistent State", 15, false},
+      {g + "Default/TransportSecurity", 15, false},
+      {g + "Default/Network/TransportSecurity", 15, false},
       {g + "Default/DIPS", 15, false},
       {g + "Default/DIPS-wal", 15, false},
       {g + "Default/shared_proto_db/", 15, false},
