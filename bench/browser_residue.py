@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lists what still names the given words (the visited sites' host names) below the given
 folders: every file name, every file's bytes (as ASCII and as UTF-16, the way LevelDB and
-IndexedDB keep strings), Firefox's mozlz4 files decompressed, and every row of every SQLite
+IndexedDB keep strings, and a host name also hashed as Chromium keeps the hosts known to use
+https), Firefox's mozlz4 files decompressed, and every row of every SQLite
 database (read from a copy with its -wal and -journal, so the profile stays as it is).
 
   browser_residue.py ROOT [--skip FOLDER]... [--keep TEXT]... [--keep-host HOST]...
@@ -14,6 +15,8 @@ a moz_origins row of a --keep-host (the bookmarked site); and what a file whose 
 them: "residue: N files, M rows". Exits 0.
 """
 import argparse
+import base64
+import hashlib
 import os
 import re
 import shutil
@@ -59,8 +62,17 @@ def lz4_block(data):
     return bytes(out)
 
 
+def hashed_host(word):
+    """A host name as Chromium's list of hosts known to use https keeps it: the SHA-256 of its
+    DNS form (each label after its length, then a zero), in base64."""
+    labels = [label.encode() for label in word.split(".") if label]
+    wire = b"".join(bytes([len(label)]) + label for label in labels) + b"\0"
+    return base64.b64encode(hashlib.sha256(wire).digest())
+
+
 def patterns(word):
-    return (word.encode(), word.encode("utf-16-le"))
+    both = (word.encode(), word.encode("utf-16-le"))
+    return both + (hashed_host(word),) if " " not in word else both
 
 
 def named(data, words):

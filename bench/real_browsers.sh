@@ -17,9 +17,10 @@
 # storage, IndexedDB, an origin-private file, a service worker and its cache, shows an icon
 # and a search form that is typed into and sent; one download comes from alpha.test. beta.test
 # is bookmarked (the page and its icon are what the user keeps), a password of another site is
-# saved and an extension keeps data. Then `sweepline-cli preview` and `clean` run with
-# cookies, cache and history ticked for Firefox and the Chromium family, once while both
-# browsers run and once after both were killed (stale locks, hot -wal files).
+# saved, a permission is granted to that site (Firefox) and an extension keeps data. Then
+# `sweepline-cli preview` and `clean` run with cookies, cache and history ticked for Firefox
+# and the Chromium family, once while both browsers run and once after both were killed
+# (stale locks, hot -wal files).
 #
 # After the clean, browser_residue.py searches the whole home folder but Downloads: every file
 # name, every file's bytes (LevelDB as raw bytes, mozlz4 decompressed) and every SQLite row,
@@ -295,6 +296,10 @@ cat > "$ff/logins.json" <<JSON
 "timeLastUsed":1700000000000,"timePasswordChanged":1700000000000,"timesUsed":1}],
 "potentiallyVulnerablePasswords":[],"dismissedBreachAlertsByLoginGUID":{},"version":3}
 JSON
+sqlite3 "$ff/permissions.sqlite" "INSERT INTO moz_perms (origin, type, permission, expireType,
+  expireTime, modificationTime) VALUES ('https://$saved_login', 'desktop-notification', 1, 0, 0,
+  1700000000000)" 2> "$work/permission.err" ||
+  sed 's/^/  firefox permission not granted: /' "$work/permission.err"
 chrome_extension="$chrome/Local Extension Settings/aaaabbbbccccddddeeeeffffgggghhhh"
 ff_extension="$ff/browser-extension-data/kept@extension.example"
 mkdir -p "$chrome_extension" "$ff_extension"
@@ -327,6 +332,7 @@ passwords_kept() {
   has_rows "$chrome/Login Data" "SELECT count(*) FROM logins WHERE signon_realm LIKE '%$saved_login%'" &&
     grep -q "$saved_login" "$ff/logins.json"
 }
+permission_kept() { has_rows "$ff/permissions.sqlite" "SELECT count(*) FROM moz_perms WHERE origin = 'https://$saved_login' AND type = 'desktop-notification' AND permission = 1"; }
 extension_data_kept() { grep -q kept "$chrome_extension/000003.log" && grep -q kept "$ff_extension/storage.js"; }
 reads_nothing() {  # reads_nothing FILE: every site read nothing back
   python3 - "$1" <<'PY'
@@ -346,6 +352,7 @@ check "setup: chromium has the bookmark" chromium_bookmarked
 check "setup: firefox has form history" has_rows "$ff/formhistory.sqlite" "SELECT count(*) FROM moz_formhistory"
 check "setup: chromium has form history" has_rows "$chrome/Web Data" "SELECT count(*) FROM autofill"
 check "setup: passwords saved" passwords_kept
+check "setup: firefox permission granted" permission_kept
 typed="residue form words"  # what the form was sent with (browser_drive.py)
 residue before alpha.test beta.test "$typed"
 echo "before cleaning, $(tail -1 "$work/before.txt")"
@@ -389,6 +396,7 @@ check "clean: no residue" grep -q '^residue: 0 files, 0 rows$' "$work/after.txt"
 check "clean: firefox bookmark kept" firefox_bookmarked
 check "clean: chromium bookmark kept" chromium_bookmarked
 check "clean: passwords kept" passwords_kept
+check "clean: firefox permission the user granted kept" permission_kept
 check "clean: extension data kept" extension_data_kept
 
 echo "--- the browsers start again"
@@ -403,6 +411,7 @@ check "restart: no download came back" grep -q '^residue: 0 files, 0 rows$' "$wo
 check "restart: firefox bookmark kept" firefox_bookmarked
 check "restart: chromium bookmark kept" chromium_bookmarked
 check "restart: passwords kept" passwords_kept
+check "restart: firefox permission the user granted kept" permission_kept
 check "restart: firefox places.sqlite intact" eval "[ \"\$(sqlite3 '$ff/places.sqlite' 'PRAGMA integrity_check')\" = ok ]"
 check "restart: firefox no corrupt-database backup" eval "! ls '$ff'/*.corrupt 2> /dev/null | grep -q ."
 check "restart: chromium History intact" eval "[ ! -f '$chrome/History' ] || [ \"\$(sqlite3 '$chrome/History' 'PRAGMA integrity_check')\" = ok ]"

@@ -17,15 +17,16 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kFirefoxLayout = {
      {{"storage/default", {"http+++", "https+++"}}}},
     // An absolute profile keeps its cache inside; a relative one in its own cache folder.
     {{}, {}, {"Cache", "OfflineCache", "cache2", "startupCache"}, {}},
-    // The bookmarks live in places.sqlite too, their icons in favicons.sqlite, and the
-    // extensions' origins in the storage's list of origins: those are cleaned inside. The
-    // sites known to use https and the bounce trackers met are visits too.
+    // The bookmarks live in places.sqlite too, their icons in favicons.sqlite, the extensions'
+    // origins in the storage's list of origins, and the permissions the user decided beside
+    // those the browser gave by itself: those are cleaned inside. The sites known to use https
+    // and the bounce trackers met are visits too.
     {{"history.dat", "sessionstore.jsonlz4", "sessionstore.js", "SiteSecurityServiceState.txt",
       "SiteSecurityServiceState.bin"},
      {"formhistory.sqlite", "bounce-tracking-protection.sqlite"},
      {"sessionstore-backups"},
      {},
-     {"places.sqlite", "favicons.sqlite", "storage.sqlite"}}};
+     {"places.sqlite", "favicons.sqlite", "storage.sqlite", "permissions.sqlite"}}};
 
 // Opera up to version 12, which keeps everything in ~/.opera.
 const TQKThreadFind::BrowserLayout TQKThreadFind::kOperaLayout = {
@@ -48,11 +49,12 @@ const TQKThreadFind::BrowserLayout TQKThreadFind::kChromiumLayout = {
      {{"IndexedDB", {"http_", "https_"}}}},
     // The disk cache lies in the profile where no cache folder of its own is kept (Windows).
     {{}, {}, {"Cache", "GPUCache", "Code Cache", "Service Worker/CacheStorage"}, {}},
-    // What the network learnt of the servers visited, the bounce trackers met, what the
-    // sites were seen doing in the background and the downloads' records (which a restart
-    // would put back into History) are visits too.
+    // What the network learnt of the servers visited (with the hosts known to use https, kept
+    // by hashed name), the bounce trackers met, what the sites were seen doing in the
+    // background and the downloads' records (which a restart would put back into History) are
+    // visits too.
     {{"Current Session", "Current Tabs", "Last Session", "Last Tabs", "Network Persistent State",
-      "Network/Network Persistent State"},
+      "Network/Network Persistent State", "TransportSecurity", "Network/TransportSecurity"},
      {"History", "Visited Links", "Top Sites", "Shortcuts", "Network Action Predictor", "DIPS"},
      // Newer versions keep the session restore data encrypted in a folder of its own.
      {"Sessions", "Sessions_Encrypted", "shared_proto_db", "Site Characteristics Database"},

@@ -26,7 +26,7 @@ AdminPart::~AdminPart() { End(); }
 
 void AdminPart::StartSearch(const TQKRecordConfig& settings) {
   child_ = ChildProcess::Start(command_, problem_);
-  if (child_) child_->Write(AdminSearchLine(settings));
+  if (child_) Send(AdminSearchLine(settings));
 }
 
 bool AdminPart::NextEvent(AdminEvent& event, AdminOutcome& ended) {
@@ -81,7 +81,8 @@ AdminOutcome AdminPart::FinishSearch(TQKFileList& list, std::vector<std::string>
   return ended;
 }
 
-AdminOutcome AdminPart::Delete(TQKFileList& list) {
+AdminOutcome AdminPart::Delete(TQKFileList& list,
+                              const std::function<void(const TQKRecordFile&)>& onResult) {
   std::vector<int> numbers;
   for (const auto& [number, index] : recordOf_) {
     TQKRecordFile& record = list.Items(index);
@@ -95,7 +96,7 @@ AdminOutcome AdminPart::Delete(TQKFileList& list) {
     return AdminOutcome::Done;
   }
   std::sort(numbers.begin(), numbers.end());
-  child_->Write(AdminDeleteLine(numbers));
+  Send(AdminDeleteLine(numbers));
   AdminEvent event;
   AdminOutcome ended;
   while (NextEvent(event, ended)) {
@@ -105,6 +106,7 @@ AdminOutcome AdminPart::Delete(TQKFileList& list) {
       TQKRecordFile& record = list.Items(found->second);
       record.Deleted = event.deleted;
       record.NotDeleted = event.deleted ? uint8_t{ndNone} : event.reason;
+      if (onResult) onResult(record);
     } else if (event.kind == AdminEvent::Deleted) {
       End();
       return event.cancelled ? AdminOutcome::Cancelled : AdminOutcome::Done;
@@ -115,8 +117,21 @@ AdminOutcome AdminPart::Delete(TQKFileList& list) {
 
 void AdminPart::End() {
   if (!child_) return;
-  child_->CloseInput();
+  Send(std::string());
   child_->Wait();
+}
+
+void AdminPart::Cancel() {
+  if (child_) Send(AdminCancelLine());
+}
+
+void AdminPart::Send(const std::string& line) {
+  std::lock_guard<std::mutex> lock(write_mutex_);
+  if (line.empty()) {
+    child_->CloseInput();
+  } else {
+    child_->Write(line);
+  }
 }
 
 const char* AdminOutcomeKey(AdminOutcome outcome) {

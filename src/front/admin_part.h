@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +50,15 @@ class AdminPart {
                             const std::function<void(const std::string&)>& onFolder = nullptr);
   // Has the helper delete the ticked Admin records of `list` and sets their Deleted and
   // NotDeleted from its results; a record it did not report stays with ndHelperEnded. Ends
-  // the helper's session. Only after FinishSearch returned Done.
-  AdminOutcome Delete(TQKFileList& list);
+  // the helper's session. Only after FinishSearch returned Done. `onResult` sees each record
+  // the helper reported.
+  AdminOutcome Delete(TQKFileList& list,
+                      const std::function<void(const TQKRecordFile&)>& onResult = nullptr);
   // Ends the helper's session without deleting anything.
   void End();
+  // Asks the helper to stop its search or deletion at its next entry: FinishSearch or Delete,
+  // blocked in another thread, then returns Cancelled (or how the helper ended). Any thread.
+  void Cancel();
 
   // What went wrong, for Ended and NotStarted; "" otherwise.
   const std::string& Problem() const { return problem_; }
@@ -64,7 +70,12 @@ class AdminPart {
   AdminOutcome EndedOutcome();
 
   std::vector<std::string> command_;
+  // Sends `line` to the helper, or closes its input for an empty `line`; under write_mutex_,
+  // as Cancel may come from another thread.
+  void Send(const std::string& line);
+
   std::unique_ptr<ChildProcess> child_;
+  std::mutex write_mutex_;
   bool ready_ = false;                      // the helper runs: polkit allowed it
   std::unordered_map<int, int> recordOf_;  // the helper's record number -> index in the list
   std::string problem_;

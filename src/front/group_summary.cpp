@@ -2,21 +2,30 @@
 
 #include "engine/qk_files.h"
 
+int TQKGroupSummary::Key() const {
+  return Group + (Admin ? kGroupCount : 0);
+}
+
+int GroupKeyOf(const TQKRecordFile& record) {
+  return record.Group % kGroupCount + (record.Admin ? kGroupCount : 0);
+}
+
 std::vector<TQKGroupSummary> SummarizeGroups(const TQKFileList& list) {
-  std::vector<TQKGroupSummary> byGroup(kGroupCount);
+  std::vector<TQKGroupSummary> byKey(2 * kGroupCount);
   for (int i = 0; i < list.Count(); ++i) {
     const TQKRecordFile& record = list.Items(i);
-    TQKGroupSummary& line = byGroup[record.Group];
+    TQKGroupSummary& line = byKey[GroupKeyOf(record)];
     ++line.Count;
     line.Ticked += record.Ticked ? 1 : 0;
     line.Bytes += record.Size;
     line.TickedBytes += record.Ticked ? record.Size : 0;
   }
   std::vector<TQKGroupSummary> lines;
-  for (int group = 0; group < kGroupCount; ++group) {
-    if (byGroup[group].Count == 0) continue;
-    byGroup[group].Group = static_cast<uint8_t>(group);
-    lines.push_back(byGroup[group]);
+  for (int key = 0; key < 2 * kGroupCount; ++key) {
+    if (byKey[key].Count == 0) continue;
+    byKey[key].Group = static_cast<uint8_t>(key % kGroupCount);
+    byKey[key].Admin = key >= kGroupCount;
+    lines.push_back(byKey[key]);
   }
   return lines;
 }
@@ -27,11 +36,11 @@ int64_t TickedBytesOf(const std::vector<TQKGroupSummary>& lines) {
   return bytes;
 }
 
-int64_t TickGroup(TQKFileList& list, uint8_t group, bool ticked) {
+int64_t TickGroup(TQKFileList& list, int key, bool ticked) {
   int64_t delta = 0;
   for (int i = 0; i < list.Count(); ++i) {
     TQKRecordFile& record = list.Items(i);
-    if (record.Group != group || record.Ticked == ticked) continue;
+    if (GroupKeyOf(record) != key || record.Ticked == ticked) continue;
     record.Ticked = ticked;
     delta += ticked ? record.Size : -record.Size;
   }

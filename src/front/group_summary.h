@@ -6,22 +6,32 @@
 #include <vector>
 
 class TQKFileList;
+struct TQKRecordFile;
 
+// The administrator's entries of a group are a group of their own in the summary, told apart
+// by their key: the group's number, plus kGroupCount for the administrator's.
 struct TQKGroupSummary {
   uint8_t Group = 0;
+  bool Admin = false;  // the entries the administrator helper found
+  int Key() const;
   int Count = 0;
   int Ticked = 0;
   int64_t Bytes = 0;
   int64_t TickedBytes = 0;
 };
 
-// One line per group that has entries in `list`, in the order of the group numbers.
+// The summary key of `record`'s group.
+int GroupKeyOf(const TQKRecordFile& record);
+
+// One line per group that has entries in `list`, in the order of the keys (the user's groups
+// first, then the administrator's).
 std::vector<TQKGroupSummary> SummarizeGroups(const TQKFileList& list);
 // The size of the ticked entries of all `lines`, in bytes.
 int64_t TickedBytesOf(const std::vector<TQKGroupSummary>& lines);
 
-// Ticks (or unticks) every entry of `group`; returns the ticked size's change in bytes.
-int64_t TickGroup(TQKFileList& list, uint8_t group, bool ticked);
+// Ticks (or unticks) every entry of the group with the key `key`; returns the ticked size's
+// change in bytes.
+int64_t TickGroup(TQKFileList& list, int key, bool ticked);
 
 // A group's tick in the summary: none, all or some of its entries ticked.
 enum class TQKGroupTick { None, All, Some };

@@ -7,8 +7,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "front/group_summary.h"
 #include "front/path_sort.h"
 #include "front/qk_helper.h"
+#include "i18n/fill_format.h"
+#include "i18n/gnugettext.h"
 
 namespace {
 
@@ -66,11 +69,16 @@ void SortByPath(std::vector<int>& order, const TQKFileList& list, bool descendin
 
 }  // namespace
 
+std::string GroupCellText(uint8_t group, bool admin) {
+  const std::string name = Helper->GroupText(group);
+  return admin ? FillFormat(TranslateText("%s (administrator)"), {name}) : name;
+}
+
 std::string CellText(const TQKRecordFile& record, TQKColumn column) {
   switch (column) {
     case TQKColumn::Kind: return Helper->RecordKindText(record);
     case TQKColumn::Path: return record.Path();
-    case TQKColumn::Group: return Helper->GroupText(record.Group);
+    case TQKColumn::Group: return GroupCellText(record.Group, record.Admin);
     case TQKColumn::Size: return Helper->SizeInKB(record.Size);
     case TQKColumn::Tick: break;
   }
@@ -99,11 +107,12 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
     }
     case TQKColumn::Path: SortByPath(order, list, descending); break;
     case TQKColumn::Group: {
-      std::array<std::string, kGroupCount> texts;
-      for (int g = 0; g < kGroupCount; ++g) texts[g] = Helper->GroupText(static_cast<uint8_t>(g));
+      std::array<std::string, 2 * kGroupCount> texts;
+      for (int key = 0; key < 2 * kGroupCount; ++key)
+        texts[key] = GroupCellText(static_cast<uint8_t>(key % kGroupCount), key >= kGroupCount);
       const auto rank = RanksOf(texts);
       SortByKey<int>(order, list, descending,
-                     [&](const TQKRecordFile& r) { return rank[r.Group % kGroupCount]; });
+                     [&](const TQKRecordFile& r) { return rank[GroupKeyOf(r)]; });
       break;
     }
     case TQKColumn::Size:
@@ -113,7 +122,7 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
 }
 
 bool TQKRecordFilter::Accepts(const TQKRecordFile& record) const {
-  if (Group >= 0 && record.Group != Group) return false;
+  if (Group >= 0 && GroupKeyOf(record) != Group) return false;
   const auto sameLetter = [](char a, char b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return lower(a) == lower(b);

@@ -10,6 +10,10 @@
 
 enum class TQKColumn { Tick, Kind, Path, Group, Size };
 
+// The name of `group` in the current language, marked "(administrator)" for the entries the
+// administrator helper found.
+std::string GroupCellText(uint8_t group, bool admin);
+
 // The cell text of `record` in `column` ("" for the tick column), in the current language.
 std::string CellText(const TQKRecordFile& record, TQKColumn column);
 
@@ -22,7 +26,7 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
 
 // The review's filters: one group (or every group), and a text the path must contain.
 struct TQKRecordFilter {
-  int Group = -1;    // -1: every group
+  int Group = -1;    // -1: every group; else the group's summary key (group_summary.h)
   std::string Text;  // "": every path; else contained, ASCII letters without regard to case
 
   bool Accepts(const TQKRecordFile& record) const;

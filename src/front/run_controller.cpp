@@ -11,6 +11,12 @@ TQKRunController::TQKRunController(TQKConfig& config, TQKThreadOwner& owner, TQK
     : config_(config), owner_(owner), view_(view) {}
 
 TQKRunController::~TQKRunController() {
+#if SWEEPLINE_ADMIN_HELPER
+  if (admin_work_.joinable()) {
+    admin_->Cancel();
+    admin_work_.join();
+  }
+#endif
   delete_.reset();
   find_.reset();
 }
@@ -96,7 +102,84 @@ void TQKRunController::ShowPath(const std::string& path) {
   view_.SetStatusValue(path);
 }
 
+#if SWEEPLINE_ADMIN_HELPER
+void TQKRunController::RunWithAdministrator() {
+  admin_ = std::make_unique<AdminPart>(admin_command_);
+  view_.SetIdleControls(false);
+  StartSearch();
+  // polkit asks, and the helper searches, while the user's own search runs.
+  if (find_) {
+    admin_->StartSearch(config_.Settings);
+  } else {
+    admin_.reset();  // the run did not start
+  }
+}
+
+void TQKRunController::RunAdminWork(std::function<AdminOutcome()> work,
+                                    void (TQKRunController::*done)()) {
+  admin_done_ = done;
+  admin_work_ = std::thread([this, work = std::move(work)] {
+    const AdminOutcome outcome = work();
+    owner_.Post([this, outcome] {
+      admin_outcome_ = outcome;
+      AdminWorkDone();
+    });
+  });
+}
+
+void TQKRunController::AdminWorkDone() {
+  admin_work_.join();
+  (this->*admin_done_)();
+}
+
+void TQKRunController::ShowAdminOutcome() {
+  const std::string text = AdminOutcomeText(admin_outcome_, admin_->Problem());
+  if (text.empty() || admin_outcome_ == AdminOutcome::Cancelled) return;
+  view_.SetStatusValue(text);
+  view_.ShowMessage(text);
+}
+
+void TQKRunController::AdminSearchDone() {
+  if (admin_outcome_ != AdminOutcome::Done) {
+    ShowAdminOutcome();
+    admin_.reset();  // the user's part goes on alone
+  }
+  Review();
+}
+
+void TQKRunController::ShowAdminHandled(int64_t bytes) {
+  progress_.AdminHandled(bytes, TQKRunProgress::Clock::now());
+  if (!cancelled_) view_.ShowProgress(DeleteProgressText(progress_), progress_.Permille());
+}
+
+void TQKRunController::AdminDeleteDone() {
+  ShowAdminOutcome();
+  Report();
+}
+#endif
+
+// With the administrator's part, its search is waited for (in admin_work_) before the review.
 void TQKRunController::SearchDone() {
+#if SWEEPLINE_ADMIN_HELPER
+  if (admin_) {
+    if (!cancelled_) view_.SetStatusValue(TranslateText("Waiting for the administrator's part…"));
+    RunAdminWork(
+        [this] {
+          std::vector<std::string> notSearched;
+          return admin_->FinishSearch(*list_, notSearched, [this](const std::string& folder) {
+            owner_.Post([this, folder] {
+              if (!cancelled_) view_.SetStatusValue(folder);
+            });
+          });
+        },
+        &TQKRunController::AdminSearchDone);
+    return;
+  }
+#endif
+  Review();
+}
+
+void TQKRunController::Review() {
   bool proceed = !cancelled_;
   if (!cancelled_) {
     progress_.CountFound(*list_);
@@ -126,7 +209,25 @@ void TQKRunController::StartDelete() {
   delete_->Resume();
 }
 
+// The administrator's part is deleted in the helper after the user's own part.
 void TQKRunController::DeleteDone() {
+#if SWEEPLINE_ADMIN_HELPER
+  if (admin_ && !cancelled_) {
+    view_.SetStatusValue(TranslateText("Waiting for the administrator's part…"));
+    RunAdminWork(
+        [this] {
+          return admin_->Delete(*list_, [this](const TQKRecordFile& record) {
+            owner_.Post([this, bytes = record.Size] { ShowAdminHandled(bytes); });
+          });
+        },
+        &TQKRunController::AdminDeleteDone);
+    return;
+  }
+#endif
+  Report();
+}
+
+void TQKRunController::Report() {
   cleaned_bytes_ = TotalsOf(*list_, RecordSelection::Deleted).size;
   complete_ = !cancelled_ && TotalsOf(*list_, RecordSelection::NotDeleted).count == 0;
   if (!autorun_) view_.ShowReport(*list_, cancelled_);
@@ -139,6 +240,9 @@ void TQKRunController::DeleteDone() {
 void TQKRunController::Cancel() {
   if (find_) find_->Terminate();
   if (delete_) delete_->Terminate();
+#if SWEEPLINE_ADMIN_HELPER
+  if (admin_) admin_->Cancel();
+#endif
   cancelled_ = true;
   ShowStage(GG_TEXT_NOOP("Canceled"));
   view_.SetStatusValue(std::string());
@@ -148,12 +252,27 @@ void TQKRunController::EndRun() {
   view_.WatchWorkers(false);
   view_.ShowProgress(std::string(), -1);
   const bool deleted = delete_ != nullptr;
+  ShowNeedsAdministrator();
+#if SWEEPLINE_ADMIN_HELPER
+  admin_.reset();
+#endif
   find_.reset();
   delete_.reset();
   list_.reset();
   if (!autorun_) return;
   complete_ = complete_ && deleted && !cancelled_;
   EndUnattended();
+}
+
+// What this run left to the administrator; nothing after a run whose administrator's part
+// the helper cleaned.
+void TQKRunController::ShowNeedsAdministrator() {
+  TQKRecordTotals left;
+  if (list_) left = list_->NeedsAdmin();
+#if SWEEPLINE_ADMIN_HELPER
+  if (admin_ && delete_ && !cancelled_) left = TQKRecordTotals();
+#endif
+  view_.ShowNeedsAdministrator(left);
 }
 
 // Nobody watched the run: the settings are saved now, and the status and the desktop are told

@@ -6,8 +6,11 @@
 // the run through `view`. Window thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "config/qk_config.h"
 #include "engine/qk_files.h"
@@ -15,6 +18,10 @@
 #include "engine/qk_thread_find.h"
 #include "front/run_progress.h"
 #include "front/run_view.h"
+
+#if SWEEPLINE_ADMIN_HELPER
+#include "front/admin_part.h"
+#endif
 
 class TQKRunController {
  public:
@@ -35,7 +42,16 @@ class TQKRunController {
   // Cancel: the running worker stops at its next check; the run ends with its done message.
   void Cancel();
   // Whether a run is in progress (the window must not close then).
-  bool Running() const { return find_ || delete_; }
+  bool Running() const { return find_ || delete_ || admin_work_.joinable(); }
+
+#if SWEEPLINE_ADMIN_HELPER
+  // Clean as administrator: a run whose search and deletion each have the administrator's
+  // part beside the user's own, in the helper that `command` starts (pkexec and the installed
+  // helper unless set). The helper's records join the review marked Admin; a helper that
+  // polkit did not allow, or that ended early, is reported and the user's part goes on.
+  void RunWithAdministrator();
+  void SetAdminCommand(std::vector<std::string> command) { admin_command_ = std::move(command); }
+#endif
 
   // One message of a worker, passed on by the owner.
   void HandleMessage(int message, const std::string& path);
@@ -64,8 +80,23 @@ class TQKRunController {
   void StartSearch();
   bool CreateSearch();
   void SearchDone();
+  void Review();
   void StartDelete();
   void DeleteDone();
+  void Report();
+#if SWEEPLINE_ADMIN_HELPER
+  // The helper's blocking reads run in admin_work_, never on the window thread; while they
+  // do, the window thread leaves the list alone. `done` runs on the window thread after.
+  void RunAdminWork(std::function<AdminOutcome()> work, void (TQKRunController::*done)());
+  void AdminWorkDone();
+  void AdminSearchDone();
+  void AdminDeleteDone();
+  // The helper has handled a ticked record of `bytes`: the deletion's progress shows it.
+  void ShowAdminHandled(int64_t bytes);
+  // Tells the user how the administrator's part went when it did not go as asked.
+  void ShowAdminOutcome();
+#endif
+  void ShowNeedsAdministrator();
   void ShowPath(const std::string& path);
   void EndRun();
   void EndUnattended();
@@ -89,4 +120,11 @@ class TQKRunController {
   bool ended_unattended_ = false;  // the unattended run has ended and saved the settings
   int64_t cleaned_bytes_ = 0;
   bool complete_ = true;
+  std::thread admin_work_;  // the helper's blocking reads (admin_part.h)
+#if SWEEPLINE_ADMIN_HELPER
+  std::vector<std::string> admin_command_{"/usr/bin/pkexec", AdminHelperPath()};
+  std::unique_ptr<AdminPart> admin_;
+  AdminOutcome admin_outcome_ = AdminOutcome::Done;
+  void (TQKRunController::*admin_done_)() = nullptr;
+#endif
 };

@@ -37,11 +37,17 @@ void TQKRunProgress::ReachedPath(const TQKFileList& list, const std::string& pat
   // Handled now: the record of the previous path and every ticked one between it and this.
   for (int i = std::min(cursor_, list.Count() - 1); i > at; --i) {
     const TQKRecordFile& record = list.Items(i);
-    if (!record.Ticked) continue;
+    if (!record.Ticked || record.Admin) continue;
     ++done_;
     done_bytes_ += record.Size;
   }
   cursor_ = at;
+  last_ = now;
+}
+
+void TQKRunProgress::AdminHandled(int64_t bytes, Clock::time_point now) {
+  ++done_;
+  done_bytes_ += bytes;
   last_ = now;
 }
 

@@ -24,8 +24,11 @@ class TQKRunProgress {
   // Deletion: the ticked total, counted once before the delete thread starts.
   void StartDelete(const TQKFileList& list, Clock::time_point now);
   // The delete thread is about to handle the record whose path is `path`: every ticked
-  // record after it (the thread works from the last to the first) has been handled.
+  // record after it (the thread works from the last to the first) has been handled, but for
+  // the administrator helper's (Admin), which the helper handles and AdminHandled counts.
   void ReachedPath(const TQKFileList& list, const std::string& path, Clock::time_point now);
+  // The administrator helper has handled a ticked record of `bytes`.
+  void AdminHandled(int64_t bytes, Clock::time_point now);
   int Done() const { return done_; }
   int Total() const { return total_; }
   int64_t DoneBytes() const { return done_bytes_; }

@@ -114,6 +114,12 @@ std::string UnattendedSummary(TQKDeleteMode mode, int64_t bytes, TQKRunOutcome o
   return bytes > 0 ? cancelled + " " + done : cancelled;
 }
 
+std::string NeedsAdministratorText(int count, int64_t bytes) {
+  return TranslateText("Needs administrator") + ": " +
+         FillFormat(TranslatePlural("%d entry", "%d entries", count), {std::to_string(count)}) +
+         ", " + MB(bytes) + " " + TranslateText("MB");
+}
+
 std::string RunningBrowsersText(const TQKFileList& list) {
   std::string text;
   for (const std::string& browser : list.RunningBrowsers())

@@ -32,6 +32,8 @@ std::string ReportSizeCaption(TQKDeleteMode mode);
 // "Firefox is running: close it to clean its data" for each browser the search of `list` left
 // alone, the sentences joined by two blanks; "" when none was running.
 std::string RunningBrowsersText(const TQKFileList& list);
+// "Needs administrator: 3 entries, 1.5 MB": what a run left to the administrator.
+std::string NeedsAdministratorText(int count, int64_t bytes);
 // How an unattended run ended.
 enum class TQKRunOutcome {
   Complete,    // every ticked entry was cleaned

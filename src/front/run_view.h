@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct TQKRecordTotals;
+
 class TQKFileList;
 
 class TQKRunView {
@@ -27,6 +29,10 @@ class TQKRunView {
   virtual bool ShowReview(TQKFileList& list) = 0;
   // The report of what was deleted; `cancelled` when the user stopped the deletion.
   virtual void ShowReport(TQKFileList& list, bool cancelled) = 0;
+  // What the last run left to the administrator (nothing: count 0), shown under the drives
+  // with the button that cleans it as administrator. A window program without the
+  // administrator helper shows nothing.
+  virtual void ShowNeedsAdministrator(const TQKRecordTotals& /*totals*/) {}
   // An error the user has to read before going on.
   virtual void ShowMessage(const std::string& text) = 0;
   // The end of an unattended run: tells the desktop `text` (what was done, and that the

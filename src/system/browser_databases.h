@@ -25,3 +25,8 @@ InPlaceResult RemoveChromiumFormHistory(const std::string& path);
 // is marked for the browser to build again from the storage folders; the extensions' rows and
 // the storage's version stay.
 InPlaceResult RemoveFirefoxStorageOrigins(const std::string& path);
+
+// Firefox's "permissions.sqlite": the permissions the browser gave sites by itself (the sites
+// the user interacted with, the storage one site may use inside another) and the times of the
+// user's interactions go; the permissions the user granted or refused stay.
+InPlaceResult RemoveFirefoxBrowserPermissions(const std::string& path);

@@ -14,6 +14,7 @@ const struct {
     {"places.sqlite", RemoveFirefoxHistory},
     {"favicons.sqlite", RemoveFirefoxFavicons},
     {"storage.sqlite", RemoveFirefoxStorageOrigins},
+    {"permissions.sqlite", RemoveFirefoxBrowserPermissions},
     {"Favicons", RemoveChromiumFavicons},
     {"Web Data", RemoveChromiumFormHistory},
     {"Preferences", RemoveChromiumSiteTraces},

@@ -1,7 +1,8 @@
 // The browser stores that are cleaned inside rather than deleted, because they also hold what
 // the user keeps: the history databases beside the bookmarks, the favicons of bookmarked
-// pages, the form history beside saved addresses and payment data, and the site traces in a
-// Chromium profile's preferences.
+// pages, the form history beside saved addresses and payment data, the permissions Firefox gave
+// sites by itself beside those the user decided, and the site traces in a Chromium profile's
+// preferences.
 #pragma once
 
 #include <string>

@@ -86,6 +86,7 @@ void TFrmMain::FormCreate() {
   ShowHelpLinks();
 
   TP_Ignore(this, QStringLiteral("N1.text"));
+  TP_Ignore(this, QStringLiteral("lblNeedsAdministrator.text"));
   // The language items show each language in its own name, in every language.
   for (const TQKLanguageItem& language : kLanguageItems)
     TP_Ignore(this, QString::fromLatin1(language.Name));
@@ -124,6 +125,19 @@ void TFrmMain::BuildControls() {
   lblAdministrator->setObjectName(QStringLiteral("lblAdministrator"));
   lblAdministrator->setWordWrap(true);
   lblAdministrator->setVisible(SystemInfo::Default().UserId() == 0);
+  // What a normal user's run left to the administrator, and the button that cleans it
+  // through the administrator helper; shown after such a run only.
+  lblNeedsAdministrator = new QLabel(gbRunCleaner);
+  lblNeedsAdministrator->setObjectName(QStringLiteral("lblNeedsAdministrator"));
+  lblNeedsAdministrator->setWordWrap(true);
+  lblNeedsAdministrator->setTextFormat(Qt::PlainText);
+  lblNeedsAdministrator->hide();
+  btnAdministrator = new QPushButton(
+      QStringLiteral(GG_TEXT_NOOP("Clean as &administrator…")), gbRunCleaner);
+  btnAdministrator->setObjectName(QStringLiteral("btnAdministrator"));
+  btnAdministrator->setAccessibleName(
+      QStringLiteral(GG_TEXT_NOOP("Clean as administrator")));
+  btnAdministrator->hide();
   ImageRight = new TQKPictureBox(gbRunCleaner);
   ImageRight->setObjectName(QStringLiteral("ImageRight"));
   btnRun = MakeButton(gbRunCleaner, "btnRun", GG_TEXT_NOOP("&Run"), TButtonPicture::Run);
@@ -156,7 +170,11 @@ void TFrmMain::BuildControls() {
   group->addWidget(lvDrives, 0, 0);
   group->addWidget(ImageRight, 0, 1, Qt::AlignTop | Qt::AlignRight);
   group->addWidget(lblAdministrator, 1, 0, 1, 2);
-  group->addLayout(runButtons, 2, 0, 1, 2);
+  auto* needsAdministrator = new QHBoxLayout;
+  needsAdministrator->addWidget(lblNeedsAdministrator, 1);
+  needsAdministrator->addWidget(btnAdministrator);
+  group->addLayout(needsAdministrator, 2, 0, 1, 2);
+  group->addLayout(runButtons, 3, 0, 1, 2);
   group->setColumnStretch(0, 1);
   group->setRowStretch(0, 1);
   auto* bottomButtons = new QHBoxLayout;
@@ -180,13 +198,15 @@ void TFrmMain::BuildControls() {
   layout->addLayout(status);
 
   // Tab goes from the drives to what runs them, then to the window's own buttons.
-  setTabOrder(lvDrives, btnRun);
+  setTabOrder(lvDrives, btnAdministrator);
+  setTabOrder(btnAdministrator, btnRun);
   setTabOrder(btnRun, bbtnCancel);
   setTabOrder(bbtnCancel, btnOptions);
   setTabOrder(btnOptions, bbtnClose);
 
   connect(btnRun, &QPushButton::clicked, this, &TFrmMain::btnRunClick);
   connect(bbtnCancel, &QPushButton::clicked, this, &TFrmMain::bbtnCancelClick);
+  connect(btnAdministrator, &QPushButton::clicked, this, &TFrmMain::btnAdministratorClick);
   connect(btnOptions, &QPushButton::clicked, this, &TFrmMain::btnOptionsClick);
   connect(bbtnClose, &QPushButton::clicked, this, &TFrmMain::bbtnCloseClick);
   connect(lvDrives, &QListWidget::itemChanged, this, &TFrmMain::lvDrivesChange);
@@ -239,6 +259,7 @@ void TFrmMain::UpdateRunEnabled(bool allow) {
   const bool enabled = allow && AnyTicked(config_.Settings.Drives);
   miRun->setEnabled(enabled);
   btnRun->setEnabled(enabled);
+  btnAdministrator->setEnabled(enabled);
 }
 
 // The window's own Close is refused while a run is in progress (closeEvent), in place of a

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/qk_config.h"
+#include "engine/qk_files.h"
 #include "front/language_switch.h"
 #include "front/run_controller.h"
 #include "front/run_view.h"
@@ -36,6 +37,14 @@ class TFrmMain : public QMainWindow,
   explicit TFrmMain(TQKConfig& config);
   // Ends a run still in progress (its worker stops and is waited for); saves nothing.
   ~TFrmMain() override;
+
+#if SWEEPLINE_ADMIN_HELPER
+  // The program and arguments that start the administrator helper (pkexec and the installed
+  // helper unless set).
+  void SetAdminCommand(std::vector<std::string> command) {
+    run_.SetAdminCommand(std::move(command));
+  }
+#endif
 
   // Marks the program as started with "/autorun": showing the window then runs one
   // unattended cleaning and closes the window when it ends.
@@ -85,6 +94,7 @@ class TFrmMain : public QMainWindow,
   void WatchWorkers(bool on) override;
   bool ShowReview(TQKFileList& list) override;
   void ShowReport(TQKFileList& list, bool cancelled) override;
+  void ShowNeedsAdministrator(const TQKRecordTotals& totals) override;
   void ShowMessage(const std::string& text) override;
   void EndUnattended(const std::string& text, int exitStatus) override;
 
@@ -97,6 +107,7 @@ class TFrmMain : public QMainWindow,
   void FormShow();
   void btnRunClick();
   void bbtnCancelClick();
+  void btnAdministratorClick();
   void btnOptionsClick();
   void bbtnCloseClick();
   void miAboutClick();
@@ -107,10 +118,13 @@ class TFrmMain : public QMainWindow,
   TQKRunController run_;
   bool shown_once_ = false;
   int launcher_permille_ = -1;  // what the launcher entry shows
+  TQKRecordTotals needs_administrator_;  // what the last run left to the administrator
 
   QGroupBox* gbRunCleaner;
   QListWidget* lvDrives;
   QLabel* lblAdministrator;
+  QLabel* lblNeedsAdministrator;
+  QPushButton* btnAdministrator;
   TQKPictureBox* ImageRight;
   QPushButton* btnRun;
   QPushButton* bbtnCancel;

@@ -108,6 +108,7 @@ void TFrmMain::RetranslateMainWindow() { Localize(true); }
 
 void TFrmMain::RetranslateTheRest() {
   RetranslateDrives();
+  ShowNeedsAdministrator(needs_administrator_);
   if (FrmAbout != nullptr) FrmAbout->Localize(true);
   if (FrmOptions != nullptr) FrmOptions->Localize(true);
   if (FrmSelect != nullptr) FrmSelect->Localize(true);

@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 
+#include "front/run_texts.h"
+#include "platform/system_info.h"
 #include "ui/desktop_bus.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
@@ -15,6 +18,12 @@ void TFrmMain::HandleMessage(int message, const std::string& path) {
 
 void TFrmMain::btnRunClick() {
   run_.Run();
+}
+
+void TFrmMain::btnAdministratorClick() {
+#if SWEEPLINE_ADMIN_HELPER
+  run_.RunWithAdministrator();
+#endif
 }
 
 void TFrmMain::bbtnCancelClick() {
@@ -54,6 +63,22 @@ bool TFrmMain::ShowReview(TQKFileList& list) {
 void TFrmMain::ShowReport(TQKFileList& list, bool cancelled) {
   FrmDeleted->ShowDeletedFiles(list, cancelled, config_.Settings.DeleteFiles.Mode);
   repaint();
+}
+
+// Root's own run cleans the system folders itself: the button is for ordinary users, in a
+// program that has the helper.
+void TFrmMain::ShowNeedsAdministrator(const TQKRecordTotals& totals) {
+  needs_administrator_ = totals;
+#if SWEEPLINE_ADMIN_HELPER
+  const bool shown = totals.count > 0 && SystemInfo::Default().UserId() != 0;
+#else
+  const bool shown = false;
+#endif
+  if (shown)
+    lblNeedsAdministrator->setText(
+        QString::fromStdString(NeedsAdministratorText(totals.count, totals.size)));
+  lblNeedsAdministrator->setVisible(shown);
+  btnAdministrator->setVisible(shown);
 }
 
 void TFrmMain::ShowMessage(const std::string& text) {

@@ -16,6 +16,7 @@
 
 #include "front/group_summary.h"
 #include "front/qk_helper.h"
+#include "front/record_columns.h"
 #include "front/run_texts.h"
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
@@ -173,16 +174,16 @@ void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
   showing_groups_ = true;
   bool same = lvGroups->topLevelItemCount() == static_cast<int>(lines.size());
   for (int i = 0; same && i < lvGroups->topLevelItemCount(); ++i)
-    same = lvGroups->topLevelItem(i)->data(0, Qt::UserRole).toInt() == lines[i].Group;
+    same = lvGroups->topLevelItem(i)->data(0, Qt::UserRole).toInt() == lines[i].Key();
   if (!same) lvGroups->clear();
   for (size_t i = 0; i < lines.size(); ++i) {
     const TQKGroupSummary& line = lines[i];
     QTreeWidgetItem* item = same ? lvGroups->topLevelItem(static_cast<int>(i))
                                  : new QTreeWidgetItem(lvGroups);
-    item->setText(0, QString::fromStdString(Helper->GroupText(line.Group)));
+    item->setText(0, QString::fromStdString(GroupCellText(line.Group, line.Admin)));
     item->setText(1, QString::number(line.Count));
     item->setText(2, QString::fromStdString(Helper->SizeInMB(line.Bytes)));
-    item->setData(0, Qt::UserRole, line.Group);
+    item->setData(0, Qt::UserRole, line.Key());
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -193,8 +194,8 @@ void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
 
 void TFrmSelect::lvGroupsChange(QTreeWidgetItem* item) {
   if (showing_groups_ || list_ == nullptr) return;
-  const auto group = static_cast<uint8_t>(item->data(0, Qt::UserRole).toInt());
-  const int64_t delta = TickGroup(*list_, group, item->checkState(0) == Qt::Checked);
+  const int key = item->data(0, Qt::UserRole).toInt();
+  const int64_t delta = TickGroup(*list_, key, item->checkState(0) == Qt::Checked);
   Rows()->RefreshTicks();
   ShowTickedSize(ticked_size_ + delta);
   // Not now: the summary's item is still handling its click.
@@ -229,7 +230,8 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   cbGroupFilter->clear();
   cbGroupFilter->addItem(TranslateQString("All groups"), -1);
   for (const TQKGroupSummary& line : groups)
-    cbGroupFilter->addItem(QString::fromStdString(Helper->GroupText(line.Group)), line.Group);
+    cbGroupFilter->addItem(QString::fromStdString(GroupCellText(line.Group, line.Admin)),
+                           line.Key());
   // The first row is current and selected, so Space ticks it at once.
   if (Rows()->rowCount() > 0) {
     List()->selectionModel()->setCurrentIndex(

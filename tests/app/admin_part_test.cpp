@@ -11,37 +11,11 @@
 #include "engine/qk_files.h"
 #include "front/admin_part.h"
 #include "front/admin_protocol.h"
-#include "support/config_cli_run.h"
-#include "support/sandbox.h"
+#include "support/admin_stand_in.h"
 
 namespace {
 
 using namespace sweepline::test;
-
-// A stand-in helper: the shell script `body`, which finds the folder for its own files in
-// $FOLDER.
-class StandIn {
- public:
-  explicit StandIn(const std::string& body) : folder_(MakeFixtureDir("stand-in")) {
-    WriteFile(folder_ + "/helper", "FOLDER=" + folder_ + "\n" + body);
-  }
-  std::vector<std::string> Command() const { return {"/bin/sh", folder_ + "/helper"}; }
-  std::string Received() const { return ReadWholeText(folder_ + "/received"); }
-
- private:
-  std::string folder_;
-};
-
-// The script lines that print the helper's answers to a search: `paths` as records 0, 1, ...
-std::string SearchAnswers(const std::vector<std::string>& paths) {
-  std::string script = "read search\necho '" + AdminReadyLine().substr(0, AdminReadyLine().size() - 1) + "'\n";
-  for (size_t i = 0; i < paths.size(); ++i) {
-    std::string line = AdminRecordLine(static_cast<int>(i), paths[i], 4, kKindFile, grSearchMasks);
-    line.pop_back();
-    script += "echo '" + line + "'\n";
-  }
-  return script + "echo '{\"event\":\"searched\",\"cancelled\":false,\"notSearched\":[]}'\n";
-}
 
 struct UserRun {
   TQKConfig config{""};

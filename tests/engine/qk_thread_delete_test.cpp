@@ -260,6 +260,9 @@ TEST_F(DeleteThreadTest, EachStoreIsCleanedInPlaceByItsNameOrSaysWhyNot) {
       {"Preferences", "{\"profile\": ", ndDamaged},
       {"Web Data", "not a database, but text long enough to fill its first page", ndDamaged},
       {"Favicons", "not a database, but text long enough to fill its first page", ndDamaged},
+      {"storage.sqlite", "not a database, but text long enough to fill its first page", ndDamaged},
+      {"permissions.sqlite", "not a database, but text long enough to fill its first page",
+       ndDamaged},
       {"Unknown", "{}", ndOther},
   };
   for (const auto& c : cases) {

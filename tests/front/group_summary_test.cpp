@@ -1,9 +1,13 @@
 // The review's summary by group over real records, and each group's three-state tick: what it
 // shows for none, some and all of its entries ticked, and what ticking it by hand does.
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/qk_files.h"
 #include "front/group_summary.h"
+#include "front/record_columns.h"
 
 namespace {
 
@@ -80,6 +84,31 @@ TEST_F(GroupTicks, ClickTicksAPartlyTickedGroupThenUnticksIt) {
   EXPECT_EQ(TQKGroupTick::Some, GroupTickOf(Line(kCache)));
   EXPECT_EQ(TQKGroupTick::None, GroupTickOf(Line(kLogs)));
   EXPECT_EQ(310, TickedBytesOf(SummarizeGroups(list_)));
+}
+
+// The entries the administrator helper found are groups of their own beside the user's
+// entries of the same sweep: counted, ticked and filtered apart from them.
+TEST_F(GroupTicks, TheAdministratorsEntriesOfAGroupAreAGroupOfTheirOwn) {
+  list_.Items(2).Admin = true;  // /tmp/c.tmp
+  std::vector<std::pair<int, int>> keysAndCounts;
+  for (const TQKGroupSummary& line : SummarizeGroups(list_))
+    keysAndCounts.emplace_back(line.Key(), line.Count);
+  const std::vector<std::pair<int, int>> expected = {
+      {kCache, 2}, {kTemporary, 2}, {kLogs, 1}, {kTemporary + kGroupCount, 1}};
+  EXPECT_EQ(expected, keysAndCounts);
+
+  const TQKRecordFilter adminTemporary{kTemporary + kGroupCount, ""};
+  const TQKRecordFilter userTemporary{kTemporary, ""};
+  EXPECT_TRUE(adminTemporary.Accepts(list_.Items(2)));
+  EXPECT_FALSE(adminTemporary.Accepts(list_.Items(0)));
+  EXPECT_FALSE(userTemporary.Accepts(list_.Items(2)));
+
+  EXPECT_EQ(100, TickGroup(list_, kTemporary + kGroupCount, true));
+  EXPECT_TRUE(list_.Items(2).Ticked);
+  EXPECT_FALSE(list_.Items(0).Ticked || list_.Items(1).Ticked);
+  EXPECT_EQ(200, TickGroup(list_, kTemporary, true));
+  EXPECT_EQ(-100, TickGroup(list_, kTemporary + kGroupCount, false));
+  EXPECT_TRUE(list_.Items(0).Ticked && list_.Items(1).Ticked);
 }
 
 }  // namespace

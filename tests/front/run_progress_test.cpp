@@ -96,4 +96,26 @@ TEST_F(RunProgressTest, TimeLeftFollowsThePaceOnceThereIsOne) {
   EXPECT_EQ(2, progress_.SecondsLeft());  // 3/4 done in 6 s: 2 s for the last quarter
 }
 
+// The administrator helper's records (after the user's, as they join the list last) are the
+// helper's to handle: the user's delete thread passing them counts none of them; each result
+// of the helper counts its own.
+TEST_F(RunProgressTest, TheHelpersRecordsCountOnlyAsTheHelperHandlesThem) {
+  Add("/d/a", 100, true);
+  Add("/d/b", 200, true);
+  Add("/root/c", 300, true);
+  Add("/root/d", 400, true);
+  list_.Items(2).Admin = list_.Items(3).Admin = true;
+  const Clock::time_point start = Clock::now();
+  progress_.StartDelete(list_, start);
+  progress_.ReachedPath(list_, "/d/b", start);
+  EXPECT_EQ(0, progress_.Done());
+  progress_.ReachedPath(list_, "/d/a", start);
+  EXPECT_EQ(1, progress_.Done());
+  EXPECT_EQ(200, progress_.DoneBytes());
+  progress_.AdminHandled(400, start);
+  EXPECT_EQ(2, progress_.Done());
+  EXPECT_EQ(600, progress_.DoneBytes());
+  EXPECT_EQ(600, progress_.Permille());
+}
+
 }  // namespace

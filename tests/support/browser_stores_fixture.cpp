@@ -130,4 +130,26 @@ INSERT INTO origin VALUES
 )");
 }
 
+void MakeFirefoxPermissions(const std::string& path) {
+  MakeDatabase(path, R"(
+CREATE TABLE moz_perms (id INTEGER PRIMARY KEY, origin TEXT, type TEXT, permission INTEGER,
+  expireType INTEGER, expireTime INTEGER, modificationTime INTEGER);
+CREATE TABLE moz_hosts (id INTEGER PRIMARY KEY, host TEXT, type TEXT, permission INTEGER,
+  expireType INTEGER, expireTime INTEGER, modificationTime INTEGER, isInBrowserElement INTEGER);
+CREATE TABLE moz_origin_interactions (origin TEXT PRIMARY KEY, lastInteractionTime INTEGER);
+INSERT INTO moz_perms VALUES
+  (1, 'https://granted.example', 'desktop-notification', 1, 0, 0, 1),
+  (2, 'https://visited.example', 'storageAccessAPI', 1, 2, 9, 2),
+  (3, 'https://refused.example', 'geo', 2, 0, 0, 3),
+  (4, 'https://granted.example', '3rdPartyStorage^https://visited.example', 1, 2, 9, 4),
+  (5, 'https://granted.example', '3rdPartyFrameStorage^https://visited.example', 1, 2, 9, 5),
+  (6, 'https://granted.example', 'cookie', 1, 0, 0, 6);
+INSERT INTO moz_hosts VALUES
+  (1, 'visited.example', 'storageAccessAPI', 1, 2, 9, 1, 0),
+  (2, 'granted.example', 'popup', 1, 0, 0, 2, 0);
+INSERT INTO moz_origin_interactions VALUES
+  ('https://visited.example', 7), ('https://granted.example', 8);
+)");
+}
+
 }  // namespace sweepline::test

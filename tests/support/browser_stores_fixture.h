@@ -29,4 +29,10 @@ void MakeFirefoxFavicons(const std::string& path);
 // https://visited.example and an extension's origin.
 void MakeFirefoxStorage(const std::string& path);
 
+// Firefox's "permissions.sqlite" at `path`: permissions the user granted (granted.example) and
+// refused (refused.example); those Firefox gave by itself, for visited.example and for its
+// storage inside granted.example, also in the old table of hosts; and the times of the user's
+// interactions with both sites.
+void MakeFirefoxPermissions(const std::string& path);
+
 }  // namespace sweepline::test

@@ -47,6 +47,11 @@ const Store kStores[] = {
     {"storage.sqlite",
      [](const std::string& profile) { MakeFirefoxStorage(profile + "/storage.sqlite"); },
      RemoveFirefoxStorageOrigins, "SELECT group_, origin FROM origin ORDER BY origin"},
+    {"permissions.sqlite",
+     [](const std::string& profile) { MakeFirefoxPermissions(profile + "/permissions.sqlite"); },
+     RemoveFirefoxBrowserPermissions,
+     "SELECT origin, type FROM moz_perms UNION ALL SELECT host, type FROM moz_hosts "
+     "UNION ALL SELECT origin, '' FROM moz_origin_interactions ORDER BY 1, 2"},
 };
 
 void PrintTo(const Store& store, std::ostream* out) { *out << store.name; }
@@ -231,6 +236,24 @@ TEST(FirefoxStorageOrigins, TheExtensionsStayAndFirefoxBuildsTheListAgain) {
       {"SELECT valid FROM cache", "0"},
       {"SELECT name FROM repository ORDER BY id", "persistent\ndefault"},
       {"PRAGMA user_version", "131072"},
+  };
+  for (const auto& e : expected) EXPECT_EQ(e.rows, QueryRows(path, e.sql)) << e.sql;
+}
+
+TEST(FirefoxBrowserPermissions, ThePermissionsTheUserDecidedStay) {
+  const std::string path = MakeFixtureDir("profile") + "/permissions.sqlite";
+  MakeFirefoxPermissions(path);
+  ASSERT_EQ(InPlaceResult::Cleaned, RemoveFirefoxBrowserPermissions(path));
+  const struct {
+    const char* sql;
+    const char* rows;
+  } expected[] = {
+      {"SELECT id, origin, type, permission FROM moz_perms ORDER BY id",
+       "1|https://granted.example|desktop-notification|1\n"
+       "3|https://refused.example|geo|2\n"
+       "6|https://granted.example|cookie|1"},
+      {"SELECT host, type FROM moz_hosts", "granted.example|popup"},
+      {"SELECT count(*) FROM moz_origin_interactions", "0"},
   };
   for (const auto& e : expected) EXPECT_EQ(e.rows, QueryRows(path, e.sql)) << e.sql;
 }

@@ -110,6 +110,7 @@ const std::vector<std::string>& CatalogTexts() {
       "More Free Tools...", "Check for Updates...", "Contact Technical Support...", "About...",
       "Find Files:", "Delete Files:", "Finished", "Canceled",
       "Running as administrator: system folders of all users are cleaned",
+      "Clean as &administrator…", "Clean as administrator",
       // found-files dialog
       "Found files",
       "Ticked files will be deleted. Ticked directories will be only deleted, if there are "
