@@ -81,6 +81,25 @@ def wineserver(*args):
                     stderr=subprocess.DEVNULL)
 
 
+def tick_one_browser(browser):
+    """Ticks `browser` alone (Firefox or Chrome) with cookies, cache and history, and turns
+    every additional option off, in the configuration the program reads."""
+    with open(CONFIG_HOST, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index("<Browsers ")
+    text = text[:start] + text[text.index("</Browsers>"):]
+    start = text.index("<AdditionalOptions ")
+    text = text[:start] + text[text.index("/>", start) + 2:]
+    firefox, chrome = ("1", "0") if browser == "Firefox" else ("0", "1")
+    text = text.replace("</Browsers>", f'<Browsers InternetExplorer="0" Firefox="{firefox}" '
+                        f'Opera="0" Safari="0" Chrome="{chrome}"><Options Cookies="1" Cache="1" '
+                        'History="1"/></Browsers><AdditionalOptions FileSearchMasks="0" '
+                        'TemporaryDirectory="0" RecentDocuments="0" RecycleBin="0" '
+                        'OldUpdateFiles="0" SystemLog="0"/>')
+    with open(CONFIG_HOST, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def set_delete_mode(attribute):
     """Writes a configuration with the factory defaults, D: ticked, and the delete method."""
     if os.path.exists(CONFIG_HOST):
@@ -359,19 +378,7 @@ class FirefoxProfile(unittest.TestCase):
                 f.write("x")
         wine_reg("add", self.KEY, "/ve", "/d", "Mozilla Firefox", "/f")
         set_delete_mode(None)
-        with open(CONFIG_HOST, encoding="utf-8") as f:
-            text = f.read()
-        start = text.index("<Browsers ")
-        text = text[:start] + text[text.index("</Browsers>"):]
-        start = text.index("<AdditionalOptions ")
-        text = text[:start] + text[text.index("/>", start) + 2:]
-        text = text.replace("</Browsers>", '<Browsers InternetExplorer="0" Firefox="1" Opera="0" '
-                            'Safari="0" Chrome="0"><Options Cookies="1" Cache="1" History="1"/>'
-                            '</Browsers><AdditionalOptions FileSearchMasks="0" '
-                            'TemporaryDirectory="0" RecentDocuments="0" RecycleBin="0" '
-                            'OldUpdateFiles="0" SystemLog="0"/>')
-        with open(CONFIG_HOST, "w", encoding="utf-8") as f:
-            f.write(text)
+        tick_one_browser("Firefox")
 
     def tearDown(self):
         wine_reg("delete", self.KEY, "/f", check=False)
@@ -459,19 +466,7 @@ class ChromeProfile(unittest.TestCase):
             json.dump(self.PREFERENCES, f)
         wine_reg("add", self.KEY, "/ve", "/d", "Google Chrome", "/f")
         set_delete_mode(None)
-        with open(CONFIG_HOST, encoding="utf-8") as f:
-            text = f.read()
-        start = text.index("<Browsers ")
-        text = text[:start] + text[text.index("</Browsers>"):]
-        start = text.index("<AdditionalOptions ")
-        text = text[:start] + text[text.index("/>", start) + 2:]
-        text = text.replace("</Browsers>", '<Browsers InternetExplorer="0" Firefox="0" Opera="0" '
-                            'Safari="0" Chrome="1"><Options Cookies="1" Cache="1" History="1"/>'
-                            '</Browsers><AdditionalOptions FileSearchMasks="0" '
-                            'TemporaryDirectory="0" RecentDocuments="0" RecycleBin="0" '
-                            'OldUpdateFiles="0" SystemLog="0"/>')
-        with open(CONFIG_HOST, "w", encoding="utf-8") as f:
-            f.write(text)
+        tick_one_browser("Chrome")
 
     def tearDown(self):
         wine_reg("delete", self.KEY, "/f", check=False)
