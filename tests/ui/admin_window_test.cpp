@@ -73,14 +73,7 @@ class AdminWindow : public testing::Test {
     WriteUserFile(Path("locked/a.tmp"), 1024);
     SetOwner(drive_ + "/mine", kOrdinaryUid);
     config_ = MakeUiConfig(drive_);
-    TQKRecordConfig& settings = config_->Settings;
-    settings.FileSearchMasks = {"*.tmp"};
-    settings.Exceptions = {};
-    settings.DeleteFiles.Mode = dmRemove;
-    settings.Browsers = {};
-    settings.Browsers.Options = {};
-    settings.AdditionalOptions = {};
-    settings.AdditionalOptions.FileSearchMasks = 1;
+    SearchTmpFilesOnly(config_->Settings);
   }
 
   std::string Path(const char* name) const { return drive_ + "/" + name; }

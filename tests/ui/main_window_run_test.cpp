@@ -99,13 +99,7 @@ class MainWindowRun : public testing::Test {
       WriteUserFile(drive_ + "/" + name, 1024);
     config_ = MakeUiConfig(drive_);
     TQKRecordConfig& settings = config_->Settings;
-    settings.FileSearchMasks = {"*.tmp"};
-    settings.Exceptions = {};
-    settings.DeleteFiles.Mode = dmRemove;
-    settings.Browsers = {};
-    settings.Browsers.Options = {};
-    settings.AdditionalOptions = {};
-    settings.AdditionalOptions.FileSearchMasks = 1;
+    SearchTmpFilesOnly(settings);
     settings.AdditionalOptions.TemporaryDirectory = 0;
     settings.AdditionalOptions.RecentDocuments = 0;
     settings.AdditionalOptions.RecycleBin = 0;

@@ -182,6 +182,16 @@ std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked) {
   return config;
 }
 
+void SearchTmpFilesOnly(TQKRecordConfig& settings) {
+  settings.FileSearchMasks = {"*.tmp"};
+  settings.Exceptions = {};
+  settings.DeleteFiles.Mode = dmRemove;
+  settings.Browsers = {};
+  settings.Browsers.Options = {};
+  settings.AdditionalOptions = {};
+  settings.AdditionalOptions.FileSearchMasks = 1;
+}
+
 void WriteUserFile(const std::string& path, size_t size) {
   WriteFile(path, std::string(size, 'x'));
   ASSERT_EQ(0, lchown(path.c_str(), 1000, 1000)) << path;

@@ -66,6 +66,10 @@ std::string InstallRealCatalog(const std::string& language);
 // when `ticked`.
 std::unique_ptr<TQKConfig> MakeUiConfig(const std::string& root, bool ticked = true);
 
+// Settings that search the drives for "*.tmp" files alone, with no exceptions and no browser,
+// and remove what they find.
+void SearchTmpFilesOnly(TQKRecordConfig& settings);
+
 // Writes a file of `size` bytes at `path` owned by an ordinary user (uid and gid 1000), as
 // the file-mask sweep only collects files of ordinary users.
 void WriteUserFile(const std::string& path, size_t size);
