@@ -361,7 +361,8 @@ config=$work/browsers.dat
 python3 "$here/search_commands.py" config "$here/search_masks.txt" "$home" |
   sed -e 's/FileSearchMasks="1"/FileSearchMasks="0"/' \
     -e 's/Firefox="0" Opera="0" Safari="0" Chrome="0"/Firefox="1" Opera="0" Safari="0" Chrome="1"/' \
-    -e 's/Cookies="0" Cache="0" History="0"/Cookies="1" Cache="1" History="1"/' > "$config"
+    -e 's/Cookies="0" Cache="0" History="0"/Cookies="1" Cache="1" History="1"/' \
+    -e 's/CrashReports="0"/CrashReports="1"/' > "$config"
 run_cli() { "${as_user[@]}" "$cli" --config "$config" --drive "$home" "$@"; }
 
 echo "--- while both browsers run"

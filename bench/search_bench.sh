@@ -5,7 +5,8 @@
 # exceptions), the raw walk of bench/raw_walk.c and, cold only, the raw parallel walk of
 # bench/raw_walk_parallel.c with 8 and 32 threads (the device's limit), on the tree of bench/search_setup.sh, C
 # locale. Warm cache first (hyperfine: medians, files per second and the ratios), then warm
-# again while two processes keep both processors busy, then cold cache: interleaved rounds
+# again while two processes keep both processors busy (each also in interleaved rounds with CPU
+# times), then cold cache: interleaved rounds
 # with the page cache dropped before every run (medians, spread and ratios). The image is attached to a loop device with direct I/O, so
 # that a cold run reads from the image file's disk as a drive would be read, not from the
 # page cache of the image file. Installs fd-find when it is missing.
@@ -55,12 +56,19 @@ for name in cli cli_off find_cmd fd_cmd fd8_cmd baseline; do
   [ "$found" -eq "$expected" ] || { echo "mismatch" >&2; exit 1; }
 done
 
+# The sweep against the raw walk, warm, in interleaved rounds, in wall and in CPU time.
+warm_rounds() {
+  python3 "$here/cold_rounds.py" --warm --rounds "$runs" --against raw \
+    "sweepline=$cli" "no-read-ahead=$cli_off" "raw=$raw" "baseline=$baseline" "fd-j8=$fd8_cmd"
+}
+
 # The warm series: alone, then with both processors busy.
 warm_series() {
   hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench.json" \
     -n sweepline "$cli" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
     -n find "$find_cmd" -n "fdfind -j1" "$fd_cmd" -n "fdfind -j8" "$fd8_cmd" -n baseline "$baseline"
   python3 "$here/search_commands.py" report "$dir/search-bench.json" "$dir/search-tree.counts"
+  warm_rounds
 
   # Warm again, with both processors kept busy by two spinning processes of this script.
   spinners=()
@@ -72,6 +80,7 @@ warm_series() {
   hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench-busy.json" \
     -n sweepline "$cli" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
     -n baseline "$baseline"
+  warm_rounds
   kill "${spinners[@]}"
   wait "${spinners[@]}" 2> /dev/null || true
   trap 'umount "$mnt"; losetup -d "$loop"' EXIT

@@ -39,7 +39,8 @@ def config(masks, drive):
               '    <Options Cookies="0" Cache="0" History="0"/>',
               "  </Browsers>",
               '  <AdditionalOptions FileSearchMasks="1" TemporaryDirectory="0" '
-              'RecentDocuments="0" RecycleBin="0" OldUpdateFiles="0" SystemLog="0"/>',
+              'RecentDocuments="0" RecycleBin="0" OldUpdateFiles="0" SystemLog="0" '
+              'JournalArchives="0" Thumbnails="0" CrashReports="0" ApplicationCaches="0"/>',
               "  <Drives>", "    <Drive>%s</Drive>" % escape(drive), "  </Drives>", "</ORX>"]
     return "\r\n".join(lines) + "\r\n"
 
