@@ -9,6 +9,10 @@ starting with another way; prints medians, spreads and ratios (docs/performance.
 
     read_ahead_wine_bench.py [WINDOWS_BUILD] [ROUNDS] [FOLDERS] [FILES]
 
+With SWEEPLINE_BENCH_BEFORE naming an earlier build's sweepline-cli.exe, that program runs in
+the same rounds too (as sweepline-cli-before.exe in the build's bin folder), with 8 threads at
+once and as it starts by itself.
+
 Makes a wine prefix of its own in the build folder and removes it at the end, with the tree.
 """
 import os
@@ -33,13 +37,18 @@ WAYS = {
     "as it starts by itself": {},
     "empty drive (wine's start)": {},
 }
+BEFORE = os.environ.get("SWEEPLINE_BENCH_BEFORE")
+BEFORE_PROGRAM = "sweepline-cli-before.exe"
+if BEFORE:
+    WAYS["before: 8 threads at once"] = dict(WAYS["8 threads at once"])
+    WAYS["before: as it starts by itself"] = {}
 
 
-def cli(env, *args):
-    """Seconds sweepline-cli.exe took; output goes to a file (see wine-notes)."""
+def cli(env, *args, program="sweepline-cli.exe"):
+    """Seconds `program` took; output goes to a file (see wine-notes)."""
     with tempfile.TemporaryFile() as out:
         start = time.perf_counter()
-        code = subprocess.call([os.path.join(WINDOWS_TESTS, "wine-run"), BUILD, "sweepline-cli.exe"]
+        code = subprocess.call([os.path.join(WINDOWS_TESTS, "wine-run"), BUILD, program]
                                + list(args), stdout=out, stderr=subprocess.STDOUT,
                                env=dict(os.environ, **env))
         took = time.perf_counter() - start
@@ -52,6 +61,8 @@ def cli(env, *args):
 def main():
     subprocess.check_call(["cmake", "--build", BUILD, "--target", "sweepline-cli"],
                           stdout=subprocess.DEVNULL)
+    if BEFORE:
+        shutil.copy(BEFORE, os.path.join(BUILD, "bin", BEFORE_PROGRAM))
     root = tempfile.mkdtemp(prefix="bench-wine.", dir=BUILD)
     os.environ["SWEEPLINE_WINE_ROOT"] = root
     prefix = os.path.join(WINDOWS_TESTS, "wine-prefix")
@@ -68,7 +79,8 @@ def main():
             # Each round starts with another way, so that none always comes first.
             for way, env in ways[round_ % len(ways):] + ways[:round_ % len(ways)]:
                 drive = "E:\\" if way.startswith("empty") else "D:\\"
-                took = cli(env, "--config", CONFIG, "--drive", drive, "preview")
+                program = BEFORE_PROGRAM if way.startswith("before") else "sweepline-cli.exe"
+                took = cli(env, "--config", CONFIG, "--drive", drive, "preview", program=program)
                 if round_ > 0:
                     times[way].append(took)
         medians = {way: statistics.median(t) for way, t in times.items()}
@@ -86,6 +98,8 @@ def main():
     finally:
         subprocess.call([prefix, BUILD, "stop"])
         shutil.rmtree(root, ignore_errors=True)
+        if BEFORE:
+            os.remove(os.path.join(BUILD, "bin", BEFORE_PROGRAM))
 
 
 if __name__ == "__main__":
