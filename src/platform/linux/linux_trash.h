@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -40,6 +41,13 @@ class Trash {
   OsError MoveToTrash(int parent, const std::string& name, const std::string& path,
                       bool isDirectory);
 
+  // Puts an entry into files/ of that trash by `move(files, trashName)` (0, or -1 with errno;
+  // EEXIST when `trashName` is taken, so the next one is tried), after its record is written;
+  // the record goes again when the move fails.
+  using Move = std::function<int(int files, const std::string& trashName)>;
+  OsError MoveToTrashBy(int parent, const std::string& name, const std::string& path,
+                        const Move& move);
+
  private:
   struct Folder {
     UniqueFd files;
@@ -58,9 +66,8 @@ class Trash {
   static void TakeIntoUse(Folder& folder);
   // Moves the entry under `trashName`: writes its record, then renames it. Sets `taken` when
   // that name is in use in the trash, so the next one is to be tried.
-  OsError TryName(int parent, const std::string& name, const std::string& path,
-                  bool isDirectory, const Folder& folder, const std::string& trashName,
-                  const std::string& infoText, bool& taken);
+  OsError TryName(const std::string& path, const Move& move, const Folder& folder,
+                  const std::string& trashName, const std::string& infoText, bool& taken);
 
   std::string homeDataDir_;
   std::map<uint64_t, Folder> folders_;

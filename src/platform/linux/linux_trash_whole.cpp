@@ -1,0 +1,262 @@
+#include "platform/linux/linux_trash_whole.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/linux/linux_seen_check.h"
+
+namespace {
+
+constexpr int kReadFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr unsigned kWalkMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO;
+
+OsError Fail(int code, const char* operation, const std::string& path) {
+  errno = code;
+  return OsError::FromErrno(operation, path);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// The folder that holds `relative` ("" for one at the top).
+std::string FolderAbove(const std::string& relative) {
+  const size_t slash = relative.find_last_of('/');
+  return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+// The last component of `relative`.
+std::string NameOf(const std::string& relative) {
+  return relative.substr(relative.find_last_of('/') + 1);
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsMountRoot(const struct statx& sx) {
+  return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+         (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+}  // namespace
+
+WholeFolderMove::WholeFolderMove(int parent, const std::string& name, const std::string& path,
+                                 int folder, const struct stat& folderStat,
+                                 const std::vector<SeenBelow>& below,
+                                 unsigned uidMin, OpenFiles& held)
+    : parent_(parent),
+      name_(name),
+      path_(path),
+      folder_(folder),
+      folderStat_(folderStat),
+      below_(below),
+      uidMin_(uidMin),
+      held_(held) {}
+
+int WholeFolderMove::operator()(int files, const std::string& trashName) {
+  if (mkdirat(files, trashName.c_str(), 0700) != 0) return -1;
+  standIn_ = UniqueFd(openat(files, trashName.c_str(), kReadFolderFlags));
+  const bool made =
+      standIn_.Valid() && fstat(standIn_.Get(), &standInStat_) == 0 &&
+      (geteuid() != 0 || fchown(standIn_.Get(), folderStat_.st_uid, folderStat_.st_gid) == 0) &&
+      fchmod(standIn_.Get(), folderStat_.st_mode & 07777) == 0;
+  if (!made || renameat2(parent_, name_.c_str(), files, trashName.c_str(), RENAME_EXCHANGE) != 0) {
+    const int error = errno == EEXIST ? EIO : errno;
+    unlinkat(files, trashName.c_str(), AT_REMOVEDIR);
+    errno = error;
+    return -1;
+  }
+  struct stat moved;
+  if (fstatat(files, trashName.c_str(), &moved, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameEntry(moved, folderStat_))
+    return Undo(files, trashName);  // F's name was swapped before the exchange
+  held_.TakeNow();
+  if (held_.Contains(folderStat_.st_dev, folderStat_.st_ino)) return Undo(files, trashName);
+  results_.clear();
+  for (size_t i = 0; i < below_.size(); ++i) {
+    judged_[below_[i].relativePath] = i;
+    results_.push_back(Fail(ENOENT, "fstatat", path_ + "/" + below_[i].relativePath));
+  }
+  const Folder top{folderStat_.st_uid, folderStat_.st_gid, folderStat_.st_mode & 07777};
+  folders_[""] = top;
+  if (!Plan(dup(folder_), "", folderStat_.st_ino, top)) return Undo(files, trashName);
+  MoveBack();
+  if (backs_.empty()) RemoveStandIn();
+  return 0;
+}
+
+bool WholeFolderMove::Plan(int fd, const std::string& relative, uint64_t inode,
+                           const Folder& attributes) {
+  DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+  if (!dir) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  bool ok = true;
+  while (ok) {
+    const dirent* entry = readdir(dir);
+    if (!entry) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct statx sx;
+    if (statx(dirfd(dir), name.c_str(), AT_SYMLINK_NOFOLLOW, kWalkMask, &sx) != 0) {
+      ok = errno == ENOENT;  // gone meanwhile: nothing to take back
+      continue;
+    }
+    ok = PlanEntry(dirfd(dir), relative, name, sx, inode, attributes);
+  }
+  closedir(dir);
+  return ok;
+}
+
+bool WholeFolderMove::PlanEntry(int dir, const std::string& relative, const std::string& name,
+                                const struct statx& sx, uint64_t folderInode,
+                                const Folder& attributes) {
+  const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  if (device != folderStat_.st_dev || IsMountRoot(sx)) return false;
+  const std::string relativePath = Join(relative, name);
+  const bool isFolder = S_ISDIR(sx.stx_mode);
+  const auto found = judged_.find(relativePath);
+  if (found == judged_.end()) {
+    if (isFolder && HasJudgedBelow(relativePath)) return false;
+    return GoesBack(relative, name, attributes, sx);
+  }
+  const SeenBelow& judged = below_[found->second];
+  const SeenRule rule{judged.seen, uidMin_};
+  struct stat st {};
+  st.st_dev = device;
+  st.st_ino = sx.stx_ino;
+  st.st_uid = sx.stx_uid;
+  const std::string path = path_ + "/" + relativePath;
+  OsError check = rule.IsSeenFolder(folderStat_.st_dev, folderInode) ? rule.Check(st, path)
+                                                                      : ChangedError(path);
+  if (!check.Failed() && held_.Contains(device, sx.stx_ino)) {
+    if (isFolder) return false;
+    check = Fail(EBUSY, "in use", path);
+  }
+  results_[found->second] = check;
+  if (check.Failed()) {
+    if (isFolder && HasJudgedBelow(relativePath)) return false;
+    return GoesBack(relative, name, attributes, sx);
+  }
+  if (!isFolder) return true;
+  const Folder own{sx.stx_uid, sx.stx_gid, static_cast<mode_t>(sx.stx_mode & 07777)};
+  folders_[relativePath] = own;
+  return Plan(openat(dir, name.c_str(), kReadFolderFlags), relativePath, sx.stx_ino, own);
+}
+
+bool WholeFolderMove::GoesBack(const std::string& folder, const std::string& name,
+                               const Folder& from, const struct statx& sx) {
+  if (!MayMoveBack(from, sx)) return false;
+  backs_.push_back({folder, name});
+  return true;
+}
+
+bool WholeFolderMove::MayMoveBack(const Folder& from, const struct statx& sx) const {
+  const uid_t user = geteuid();
+  if (user == 0) return true;
+  // Out of a folder takes writing to it; a folder that moves to another one is written too.
+  if (from.uid != user || !(from.mode & S_IWUSR)) return false;
+  return !S_ISDIR(sx.stx_mode) || (sx.stx_uid == user && (sx.stx_mode & S_IWUSR));
+}
+
+bool WholeFolderMove::HasJudgedBelow(const std::string& folder) const {
+  const std::string prefix = folder + "/";
+  const auto next = judged_.lower_bound(prefix);
+  return next != judged_.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+void WholeFolderMove::MoveBack() {
+  for (const Back& back : backs_) {
+    const std::string relativePath = Join(back.folder, back.name);
+    const int to = MirrorOf(back.folder);
+    const int from = SourceOf(back.folder);
+    if (to < 0 || from < 0 ||
+        renameat2(from, back.name.c_str(), to, back.name.c_str(), RENAME_NOREPLACE) != 0) {
+      // It stays in the trash with F, where it can still be found.
+      folderResult_ = OsError::FromErrno("move back", path_ + "/" + relativePath);
+      continue;
+    }
+    for (std::string folder = back.folder; !folder.empty(); folder = FolderAbove(folder)) {
+      OsError& result = results_[judged_.at(folder)];
+      if (!result.Failed()) result = Fail(ENOTEMPTY, "rmdir", path_ + "/" + folder);
+    }
+    if (!folderResult_.Failed()) folderResult_ = Fail(ENOTEMPTY, "rmdir", path_);
+  }
+  for (const auto& [folder, mirror] : mirrors_) {
+    const Folder& like = folders_.at(folder);
+    if (geteuid() == 0) (void)!fchown(mirror.Get(), like.uid, like.gid);
+    (void)!fchmod(mirror.Get(), like.mode);
+  }
+}
+
+int WholeFolderMove::MirrorOf(const std::string& folder) {
+  if (folder.empty()) return standIn_.Get();
+  const auto made = mirrors_.find(folder);
+  if (made != mirrors_.end()) return made->second.Get();
+  const int above = MirrorOf(FolderAbove(folder));
+  const std::string name = NameOf(folder);
+  // A folder that someone made there meanwhile is not used: what goes back stays in the trash.
+  if (above < 0 || mkdirat(above, name.c_str(), 0700) != 0) return -1;
+  UniqueFd mirror(openat(above, name.c_str(), kReadFolderFlags));
+  const int fd = mirror.Get();
+  if (mirror.Valid()) mirrors_.emplace(folder, std::move(mirror));
+  return fd;
+}
+
+int WholeFolderMove::SourceOf(const std::string& folder) {
+  if (folder.empty()) return folder_;
+  if (source_.Valid() && sourceFolder_ == folder) return source_.Get();
+  const int above = SourceOf(FolderAbove(folder));
+  const std::string name = NameOf(folder);
+  UniqueFd source(above < 0 ? -1 : openat(above, name.c_str(), kReadFolderFlags));
+  source_ = std::move(source);
+  sourceFolder_ = folder;
+  return source_.Get();
+}
+
+int WholeFolderMove::Undo(int files, const std::string& trashName) {
+  undone_ = true;
+  if (renameat2(parent_, name_.c_str(), files, trashName.c_str(), RENAME_EXCHANGE) != 0) {
+    // F stays in the trash with its record, as it was: nothing of it counts as moved.
+    undone_ = false;
+    folderResult_ = OsError::FromErrno("exchange back", path_);
+    results_.assign(below_.size(), folderResult_);
+    return 0;
+  }
+  struct stat parked;
+  if (fstatat(files, trashName.c_str(), &parked, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameEntry(parked, standInStat_))
+    return 0;
+  if (unlinkat(files, trashName.c_str(), AT_REMOVEDIR) != 0) {
+    ReturnStrays();
+    if (unlinkat(files, trashName.c_str(), AT_REMOVEDIR) != 0) return 0;
+  }
+  errno = ECANCELED;
+  return -1;
+}
+
+void WholeFolderMove::ReturnStrays() {
+  DIR* dir = fdopendir(dup(standIn_.Get()));
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      renameat2(standIn_.Get(), name.c_str(), folder_, name.c_str(), RENAME_NOREPLACE);
+  }
+  closedir(dir);
+}
+
+void WholeFolderMove::RemoveStandIn() {
+  struct stat st;
+  if (fstatat(parent_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameEntry(st, standInStat_))
+    return;
+  if (unlinkat(parent_, name_.c_str(), AT_REMOVEDIR) != 0)
+    folderResult_ = OsError::FromErrno("rmdir", path_);
+}
