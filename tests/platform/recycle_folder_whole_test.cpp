@@ -120,6 +120,13 @@ TEST_F(RecycleFolderWholeTest, OnlyWhatWasJudgedGoesAndTheRestStaysAtItsPlace) {
        },
        {{"b.tmp", "b"}},
        {{"", RemovalFailure::NotEmpty}}},
+      {"a file of a system account, found where such files stay",
+       [](const std::string&, std::vector<SeenBelow>& judged) {
+         for (SeenBelow& entry : judged)
+           if (entry.relativePath == "b.tmp") entry.seen.systemOwnedAllowed = false;
+       },
+       {{"b.tmp", "b"}},
+       {{"", RemovalFailure::NotEmpty}, {"b.tmp", RemovalFailure::RefusedByRule}}},
       {"a subfolder with a file made after the search",
        [](const std::string& folder, std::vector<SeenBelow>&) {
          WriteFile(folder + "/sub/late.txt", "late");

@@ -51,7 +51,7 @@ class LinuxRemover : public Remover {
                           std::vector<OsError>& results) override {
     EntryPath entry;
     int parent = -1;
-    if (ReachSeen(path, seen, entry, parent).Failed()) return false;
+    if (ReachSeen(path, seen, entry, parent).Failed() || HasMountBelow(path)) return false;
     UniqueFd folder(openat(parent, entry.name.c_str(),
                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;

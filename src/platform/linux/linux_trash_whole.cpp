@@ -5,14 +5,16 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/linux/linux_mount_info.h"
+#include "platform/linux/linux_mount_point.h"
 #include "platform/linux/linux_seen_check.h"
 
 namespace {
 
 constexpr int kReadFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-constexpr unsigned kWalkMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_GID | STATX_INO;
 
 OsError Fail(int code, const char* operation, const std::string& path) {
   errno = code;
@@ -36,11 +38,6 @@ std::string NameOf(const std::string& relative) {
 
 bool SameEntry(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool IsMountRoot(const struct statx& sx) {
-  return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-         (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
 }  // namespace
@@ -79,9 +76,11 @@ int WholeFolderMove::operator()(int files, const std::string& trashName) {
   if (held_.Contains(folderStat_.st_dev, folderStat_.st_ino)) return Undo(files, trashName);
   results_.clear();
   for (size_t i = 0; i < below_.size(); ++i) {
-    judged_[below_[i].relativePath] = i;
+    judged_.emplace(below_[i].relativePath, i);
+    sortedJudged_.push_back(below_[i].relativePath);
     results_.push_back(Fail(ENOENT, "fstatat", path_ + "/" + below_[i].relativePath));
   }
+  std::sort(sortedJudged_.begin(), sortedJudged_.end());
   const Folder top{folderStat_.st_uid, folderStat_.st_gid, folderStat_.st_mode & 07777};
   folders_[""] = top;
   if (!Plan(dup(folder_), "", folderStat_.st_ino, top)) return Undo(files, trashName);
@@ -103,72 +102,87 @@ bool WholeFolderMove::Plan(int fd, const std::string& relative, uint64_t inode,
     if (!entry) break;
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct statx sx;
-    if (statx(dirfd(dir), name.c_str(), AT_SYMLINK_NOFOLLOW, kWalkMask, &sx) != 0) {
-      ok = errno == ENOENT;  // gone meanwhile: nothing to take back
-      continue;
+    bool isFolder = entry->d_type == DT_DIR;
+    uint64_t number = entry->d_ino;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        ok = errno == ENOENT;  // gone meanwhile: nothing to take back
+        continue;
+      }
+      isFolder = S_ISDIR(st.st_mode);
+      number = st.st_ino;
     }
-    ok = PlanEntry(dirfd(dir), relative, name, sx, inode, attributes);
+    ok = PlanEntry(dirfd(dir), relative, name, isFolder, number, inode, attributes);
   }
   closedir(dir);
   return ok;
 }
 
 bool WholeFolderMove::PlanEntry(int dir, const std::string& relative, const std::string& name,
-                                const struct statx& sx, uint64_t folderInode,
+                                bool isFolder, uint64_t number, uint64_t folderInode,
                                 const Folder& attributes) {
-  const dev_t device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-  if (device != folderStat_.st_dev || IsMountRoot(sx)) return false;
   const std::string relativePath = Join(relative, name);
-  const bool isFolder = S_ISDIR(sx.stx_mode);
   const auto found = judged_.find(relativePath);
   if (found == judged_.end()) {
     if (isFolder && HasJudgedBelow(relativePath)) return false;
-    return GoesBack(relative, name, attributes, sx);
+    return GoesBack(relative, name, attributes, dir, isFolder);
   }
   const SeenBelow& judged = below_[found->second];
   const SeenRule rule{judged.seen, uidMin_};
-  struct stat st {};
-  st.st_dev = device;
-  st.st_ino = sx.stx_ino;
-  st.st_uid = sx.stx_uid;
   const std::string path = path_ + "/" + relativePath;
+  // The listing gives the entry's number (its file system is F's: mounts inside were ruled
+  // out); its owner is looked up only where the rule asks for it.
+  struct stat st {};
+  st.st_dev = folderStat_.st_dev;
+  st.st_ino = number;
+  st.st_uid = uidMin_;
+  if (!judged.seen.systemOwnedAllowed && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT;
   OsError check = rule.IsSeenFolder(folderStat_.st_dev, folderInode) ? rule.Check(st, path)
                                                                       : ChangedError(path);
-  if (!check.Failed() && held_.Contains(device, sx.stx_ino)) {
+  if (!check.Failed() && held_.Contains(st.st_dev, st.st_ino)) {
     if (isFolder) return false;
     check = Fail(EBUSY, "in use", path);
   }
   results_[found->second] = check;
   if (check.Failed()) {
     if (isFolder && HasJudgedBelow(relativePath)) return false;
-    return GoesBack(relative, name, attributes, sx);
+    return GoesBack(relative, name, attributes, dir, isFolder);
   }
   if (!isFolder) return true;
-  const Folder own{sx.stx_uid, sx.stx_gid, static_cast<mode_t>(sx.stx_mode & 07777)};
+  UniqueFd folder(openat(dir, name.c_str(), kReadFolderFlags));
+  struct stat opened;
+  if (!folder.Valid() || fstat(folder.Get(), &opened) != 0 || !SameEntry(opened, st) ||
+      IsMountRoot(folder.Get()))
+    return false;
+  const Folder own{opened.st_uid, opened.st_gid, opened.st_mode & 07777};
   folders_[relativePath] = own;
-  return Plan(openat(dir, name.c_str(), kReadFolderFlags), relativePath, sx.stx_ino, own);
+  return Plan(dup(folder.Get()), relativePath, number, own);
 }
 
 bool WholeFolderMove::GoesBack(const std::string& folder, const std::string& name,
-                               const Folder& from, const struct statx& sx) {
-  if (!MayMoveBack(from, sx)) return false;
+                               const Folder& from, int dir, bool isFolder) {
+  if (!MayMoveBack(from, dir, name, isFolder)) return false;
   backs_.push_back({folder, name});
   return true;
 }
 
-bool WholeFolderMove::MayMoveBack(const Folder& from, const struct statx& sx) const {
+bool WholeFolderMove::MayMoveBack(const Folder& from, int dir, const std::string& name,
+                                  bool isFolder) const {
   const uid_t user = geteuid();
   if (user == 0) return true;
   // Out of a folder takes writing to it; a folder that moves to another one is written too.
   if (from.uid != user || !(from.mode & S_IWUSR)) return false;
-  return !S_ISDIR(sx.stx_mode) || (sx.stx_uid == user && (sx.stx_mode & S_IWUSR));
+  struct stat st;
+  return !isFolder || (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       st.st_uid == user && (st.st_mode & S_IWUSR));
 }
 
 bool WholeFolderMove::HasJudgedBelow(const std::string& folder) const {
   const std::string prefix = folder + "/";
-  const auto next = judged_.lower_bound(prefix);
-  return next != judged_.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+  const auto next = std::lower_bound(sortedJudged_.begin(), sortedJudged_.end(), prefix);
+  return next != sortedJudged_.end() && next->compare(0, prefix.size(), prefix) == 0;
 }
 
 void WholeFolderMove::MoveBack() {
@@ -259,4 +273,11 @@ void WholeFolderMove::RemoveStandIn() {
     return;
   if (unlinkat(parent_, name_.c_str(), AT_REMOVEDIR) != 0)
     folderResult_ = OsError::FromErrno("rmdir", path_);
+}
+
+bool HasMountBelow(const std::string& path) {
+  const std::string below = path + "/";
+  for (const MountRecord& mount : ReadMountTable())
+    if (mount.mountPoint.compare(0, below.size(), below) == 0) return true;
+  return false;
 }

@@ -18,12 +18,17 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/linux/linux_open_files.h"
 #include "platform/linux/linux_unique_fd.h"
 #include "platform/os_error.h"
 #include "platform/remover.h"
+
+// Whether a mount of this process's table lies below the folder `path`.
+bool HasMountBelow(const std::string& path);
 
 class WholeFolderMove {
  public:
@@ -60,15 +65,16 @@ class WholeFolderMove {
   // Walks the folder `fd` (taken over) of the moved F, at `relative` ("" or "a/b/"), whose
   // identity is `inode`; false when the exchange must be undone.
   bool Plan(int fd, const std::string& relative, uint64_t inode, const Folder& attributes);
-  // Plans the entry `name` (attributes `sx`) of the walked folder `dir`; false to undo.
-  bool PlanEntry(int dir, const std::string& relative, const std::string& name,
-                 const struct statx& sx, uint64_t folderInode, const Folder& attributes);
-  // Plans the entry `name` (attributes `sx`) of `folder` (attributes `from`) to go back;
-  // false to undo when it could not.
-  bool GoesBack(const std::string& folder, const std::string& name, const Folder& from,
-                const struct statx& sx);
-  // Whether an ordinary user may rename `sx` out of the folder `from`.
-  bool MayMoveBack(const Folder& from, const struct statx& sx) const;
+  // Plans the entry `name` (a folder or not, its number `number`) of the walked folder `dir`
+  // (number `folderInode`, attributes `attributes`); false to undo.
+  bool PlanEntry(int dir, const std::string& relative, const std::string& name, bool isFolder,
+                 uint64_t number, uint64_t folderInode, const Folder& attributes);
+  // Plans the entry `name` of `folder` (handle `dir`, attributes `from`) to go back; false to
+  // undo when it could not.
+  bool GoesBack(const std::string& folder, const std::string& name, const Folder& from, int dir,
+                bool isFolder);
+  // Whether an ordinary user may rename the entry `name` out of the folder `dir` (`from`).
+  bool MayMoveBack(const Folder& from, int dir, const std::string& name, bool isFolder) const;
   bool HasJudgedBelow(const std::string& folder) const;
   // Takes the entries of backs_ back into E; the failures fail F's result.
   void MoveBack();
@@ -93,7 +99,8 @@ class WholeFolderMove {
   const unsigned uidMin_;
   OpenFiles& held_;
 
-  std::map<std::string, size_t> judged_;  // relative path -> index in below_
+  std::unordered_map<std::string_view, size_t> judged_;  // relative path -> index in below_
+  std::vector<std::string_view> sortedJudged_;           // the relative paths, sorted
   std::vector<Back> backs_;
   std::map<std::string, Folder> folders_;  // judged folders of F by relative path ("" is F)
   std::map<std::string, UniqueFd> mirrors_;  // the copies in E made so far
