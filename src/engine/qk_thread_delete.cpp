@@ -122,8 +122,9 @@ bool TQKThreadDelete::RecycleWhole(TQKFileList& list, int first, int end) {
   below.reserve(end - first - 1);
   for (int i = first + 1; i < end; ++i) {
     const TQKRecordFile& record = list.Items(i);
-    below.push_back({record.Path().substr(path.size() + 1), record.Kind == kKindDirectory,
-                     SeenOf(record)});
+    std::string relativePath(record.Folder().substr(path.size() + 1));
+    relativePath += record.Name();
+    below.push_back({std::move(relativePath), record.Kind == kKindDirectory, SeenOf(record)});
   }
   OsError folderResult;
   std::vector<OsError> results;

@@ -175,6 +175,18 @@ TEST_F(RecycleFolderWholeTest, AFileHeldOpenByAnotherProcessStays) {
   EXPECT_EQ("b", ReadWholeText(trash_ + "/files/junk/b.tmp"));
 }
 
+// A name taken in the trash gets the next one, also where files/ holds it without a record
+// (another program's move, halfway); what was there stays.
+TEST_F(RecycleFolderWholeTest, ANameTakenInTheTrashGetsTheNextOne) {
+  MakeDirs(trash_ + "/files/junk");
+  const std::vector<SeenBelow> judged = JudgeNow(folder_);
+  ASSERT_TRUE(RecycleWhole(folder_, SeenNow(folder_), judged).acted);
+  EXPECT_TRUE(Exists(trash_ + "/files/junk"));
+  EXPECT_TRUE(Names(trash_ + "/files/junk").empty());
+  EXPECT_EQ("a", ReadWholeText(trash_ + "/files/junk.2/a.tmp"));
+  EXPECT_EQ(std::vector<std::string>{"junk.2.trashinfo"}, Names(trash_ + "/info"));
+}
+
 // Where the whole move cannot keep every unjudged entry out of the trash, it does nothing at
 // all and the caller goes entry by entry.
 TEST_F(RecycleFolderWholeTest, LeavesEverythingWhenItCannotTellWhatIsInside) {

@@ -64,7 +64,7 @@ class LinuxRemover : public Remover {
         [&move](int files, const std::string& trashName) { return move(files, trashName); });
     if (error.Failed() || move.Undone()) return false;
     folderResult = move.FolderResult();
-    results = move.Results();
+    results = move.TakeResults();
     return true;
   }
 

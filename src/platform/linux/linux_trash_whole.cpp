@@ -5,7 +5,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/linux/linux_mount_info.h"
@@ -53,16 +52,14 @@ WholeFolderMove::WholeFolderMove(int parent, const std::string& name, const std:
       folderStat_(folderStat),
       below_(below),
       uidMin_(uidMin),
-      held_(held) {}
+      held_(held) {
+  IndexJudged();
+}
 
 int WholeFolderMove::operator()(int files, const std::string& trashName) {
-  if (mkdirat(files, trashName.c_str(), 0700) != 0) return -1;
-  standIn_ = UniqueFd(openat(files, trashName.c_str(), kReadFolderFlags));
-  const bool made =
-      standIn_.Valid() && fstat(standIn_.Get(), &standInStat_) == 0 &&
-      (geteuid() != 0 || fchown(standIn_.Get(), folderStat_.st_uid, folderStat_.st_gid) == 0) &&
-      fchmod(standIn_.Get(), folderStat_.st_mode & 07777) == 0;
-  if (!made || renameat2(parent_, name_.c_str(), files, trashName.c_str(), RENAME_EXCHANGE) != 0) {
+  if (mkdirat(files, trashName.c_str(), 0700) != 0) return -1;  // EEXIST: the next name
+  if (!MakeStandIn(files, trashName) ||
+      renameat2(parent_, name_.c_str(), files, trashName.c_str(), RENAME_EXCHANGE) != 0) {
     const int error = errno == EEXIST ? EIO : errno;
     unlinkat(files, trashName.c_str(), AT_REMOVEDIR);
     errno = error;
@@ -73,20 +70,36 @@ int WholeFolderMove::operator()(int files, const std::string& trashName) {
       !SameEntry(moved, folderStat_))
     return Undo(files, trashName);  // F's name was swapped before the exchange
   held_.TakeNow();
-  if (held_.Contains(folderStat_.st_dev, folderStat_.st_ino)) return Undo(files, trashName);
-  results_.clear();
-  for (size_t i = 0; i < below_.size(); ++i) {
-    judged_.emplace(below_[i].relativePath, i);
-    sortedJudged_.push_back(below_[i].relativePath);
-    results_.push_back(Fail(ENOENT, "fstatat", path_ + "/" + below_[i].relativePath));
-  }
-  std::sort(sortedJudged_.begin(), sortedJudged_.end());
   const Folder top{folderStat_.st_uid, folderStat_.st_gid, folderStat_.st_mode & 07777};
   folders_[""] = top;
-  if (!Plan(dup(folder_), "", folderStat_.st_ino, top)) return Undo(files, trashName);
+  if (held_.Contains(folderStat_.st_dev, folderStat_.st_ino) ||
+      !Plan(dup(folder_), "", folderStat_.st_ino, top))
+    return Undo(files, trashName);
+  for (size_t i = 0; i < below_.size(); ++i)
+    if (!found_[i]) results_[i] = Fail(ENOENT, "fstatat", path_ + "/" + below_[i].relativePath);
   MoveBack();
   if (backs_.empty()) RemoveStandIn();
   return 0;
+}
+
+void WholeFolderMove::IndexJudged() {
+  judged_.reserve(below_.size());
+  for (size_t i = 0; i < below_.size(); ++i) {
+    const std::string& relativePath = below_[i].relativePath;
+    judged_.emplace(relativePath, i);
+    std::string folder = FolderAbove(relativePath);
+    while (!folder.empty() && holdsJudged_.insert(folder).second) folder = FolderAbove(folder);
+  }
+  results_.assign(below_.size(), OsError::Ok());
+  found_.assign(below_.size(), false);
+}
+
+bool WholeFolderMove::MakeStandIn(int files, const std::string& trashName) {
+  standIn_ = UniqueFd(openat(files, trashName.c_str(), kReadFolderFlags));
+  return standIn_.Valid() && fstat(standIn_.Get(), &standInStat_) == 0 &&
+         (geteuid() != 0 ||
+          fchown(standIn_.Get(), folderStat_.st_uid, folderStat_.st_gid) == 0) &&
+         fchmod(standIn_.Get(), folderStat_.st_mode & 07777) == 0;
 }
 
 bool WholeFolderMove::Plan(int fd, const std::string& relative, uint64_t inode,
@@ -129,8 +142,8 @@ bool WholeFolderMove::PlanEntry(int dir, const std::string& relative, const std:
     return GoesBack(relative, name, attributes, dir, isFolder);
   }
   const SeenBelow& judged = below_[found->second];
+  found_[found->second] = true;
   const SeenRule rule{judged.seen, uidMin_};
-  const std::string path = path_ + "/" + relativePath;
   // The listing gives the entry's number (its file system is F's: mounts inside were ruled
   // out); its owner is looked up only where the rule asks for it.
   struct stat st {};
@@ -139,14 +152,15 @@ bool WholeFolderMove::PlanEntry(int dir, const std::string& relative, const std:
   st.st_uid = uidMin_;
   if (!judged.seen.systemOwnedAllowed && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT;
-  OsError check = rule.IsSeenFolder(folderStat_.st_dev, folderInode) ? rule.Check(st, path)
-                                                                      : ChangedError(path);
+  OsError check = rule.IsSeenFolder(folderStat_.st_dev, folderInode) ? rule.Check(st, "")
+                                                                      : ChangedError("");
   if (!check.Failed() && held_.Contains(st.st_dev, st.st_ino)) {
     if (isFolder) return false;
-    check = Fail(EBUSY, "in use", path);
+    check = Fail(EBUSY, "in use", "");
   }
-  results_[found->second] = check;
   if (check.Failed()) {
+    check.path = path_ + "/" + relativePath;
+    results_[found->second] = std::move(check);
     if (isFolder && HasJudgedBelow(relativePath)) return false;
     return GoesBack(relative, name, attributes, dir, isFolder);
   }
@@ -180,9 +194,7 @@ bool WholeFolderMove::MayMoveBack(const Folder& from, int dir, const std::string
 }
 
 bool WholeFolderMove::HasJudgedBelow(const std::string& folder) const {
-  const std::string prefix = folder + "/";
-  const auto next = std::lower_bound(sortedJudged_.begin(), sortedJudged_.end(), prefix);
-  return next != sortedJudged_.end() && next->compare(0, prefix.size(), prefix) == 0;
+  return holdsJudged_.count(folder) != 0;
 }
 
 void WholeFolderMove::MoveBack() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/linux_open_files.h"
@@ -47,7 +48,7 @@ class WholeFolderMove {
   // entries one by one. Its trash record stays only when E could not be taken out of the trash.
   bool Undone() const { return undone_; }
   const OsError& FolderResult() const { return folderResult_; }
-  const std::vector<OsError>& Results() const { return results_; }
+  std::vector<OsError> TakeResults() { return std::move(results_); }
 
  private:
   // An entry of the moved F that goes back into E.
@@ -62,6 +63,11 @@ class WholeFolderMove {
     mode_t mode;
   };
 
+  // Fills judged_, holdsJudged_, results_ and found_ from below_.
+  void IndexJudged();
+  // Makes the folder just made as files/`trashName` E, like F; false with errno when it
+  // cannot.
+  bool MakeStandIn(int files, const std::string& trashName);
   // Walks the folder `fd` (taken over) of the moved F, at `relative` ("" or "a/b/"), whose
   // identity is `inode`; false when the exchange must be undone.
   bool Plan(int fd, const std::string& relative, uint64_t inode, const Folder& attributes);
@@ -100,7 +106,8 @@ class WholeFolderMove {
   OpenFiles& held_;
 
   std::unordered_map<std::string_view, size_t> judged_;  // relative path -> index in below_
-  std::vector<std::string_view> sortedJudged_;           // the relative paths, sorted
+  std::unordered_set<std::string> holdsJudged_;  // the folders with judged entries below
+  std::vector<bool> found_;                      // which of below_ the walk met
   std::vector<Back> backs_;
   std::map<std::string, Folder> folders_;  // judged folders of F by relative path ("" is F)
   std::map<std::string, UniqueFd> mirrors_;  // the copies in E made so far
