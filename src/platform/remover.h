@@ -83,7 +83,8 @@ class Remover {
   // A directory goes only when it is empty at that moment, never with contents: the delete
   // thread moves the recorded entries below it first, one by one, each under the same checks,
   // and whatever was not taken (an entry in use, one made after the search, one the search
-  // left) keeps its folder in place (NotEmpty). Never copies: an entry that cannot be renamed
+  // left) keeps its folder in place (NotEmpty); or it moves the folder with them at once
+  // (RecycleFolderWhole). Never copies: an entry that cannot be renamed
   // into a trash stays where it is, and no trash-info record is left behind. The trash folder
   // must be safe: opened without following links, owned by the running user; for root a
   // drive's shared trash is used only when root owns it, and its own trash must be writable

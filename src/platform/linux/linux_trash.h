@@ -12,7 +12,8 @@
 // .trashinfo record is made first, exclusively (a name that is taken gets the next free one; a
 // name too long for its record is shortened), then the entry is renamed from its folder handle
 // into files/; a folder goes only while it is empty (an empty one like it is made in files/
-// and the original removed, which the system does only while it holds nothing). An entry
+// and the original removed, which the system does only while it holds nothing), unless the
+// caller moves it by a way of its own (MoveToTrashBy, linux_trash_whole.h). An entry
 // that cannot be moved stays where it is and its record is removed: nothing is ever copied
 // across file systems. A run that ended between the two steps left a record without its
 // entry: when a trash is first used, such records of this program's own (never another

@@ -3,11 +3,12 @@
 //
 // An empty folder E like the folder F (owner, group, mode) is made in files/ of the trash and
 // swapped with F by renameat2(RENAME_EXCHANGE): F is in the trash, E at F's place, and that
-// name is never vacant. Then the moved F is walked from its handles and compared with the
-// judged entries. A mount inside it, a folder in it that another process holds (open, or as
-// its working folder), an entry that would not go back (an ordinary user's rename rules), or
-// judged entries below a folder that is not judged itself undo the exchange: the caller moves
-// the entries one by one instead. Else every entry that is not judged, no longer what the
+// name is never vacant. Then the moved F is walked from its handles (names and numbers from
+// the listing) and compared with the judged entries. F itself or a folder in it that another
+// process holds (open, or as its working or root folder, in a picture taken after the
+// exchange), a mount met inside it, an entry that would not go back (an ordinary user's rename
+// rules), or judged entries below a folder that is not judged itself undo the exchange: the
+// caller moves the entries one by one instead. Else every entry that is not judged, no longer what the
 // search saw, or held by another process goes back into E (in copies of the folders above it
 // made there, with their owners and modes) before the move counts, and E is removed again
 // when nothing went back. An entry that fails to go back stays in the trash with F, never
