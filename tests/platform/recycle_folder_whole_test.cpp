@@ -2,10 +2,15 @@
 // while everything else in it stays at the folder's place.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -228,6 +233,36 @@ TEST_F(RecycleFolderWholeTest, LeavesEverythingWhenItCannotTellWhatIsInside) {
     EXPECT_TRUE(Names(trash_ + "/files").empty());
     EXPECT_TRUE(Names(trash_ + "/info").empty());
   }
+}
+
+// Makes every renameat2 with RENAME_EXCHANGE of this process fail with EINVAL, as on a file
+// system without the exchange (vfat, for one).
+bool RefuseTheExchange() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[4])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_EXCHANGE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST_F(RecycleFolderWholeTest, WithoutTheExchangeNothingMovesAndNoRecordStays) {
+  const std::vector<SeenBelow> judged = JudgeNow(folder_);
+  const SeenEntry seen = SeenNow(folder_);
+  const std::vector<std::string> before = Names(folder_);
+  EXPECT_EQ("left", RunAsUser(geteuid(), [&] {
+              if (!RefuseTheExchange()) return std::string("no filter");
+              return std::string(RecycleWhole(folder_, seen, judged).acted ? "acted" : "left");
+            }));
+  EXPECT_EQ(before, Names(folder_));
+  EXPECT_EQ("c", ReadWholeText(folder_ + "/sub/c.tmp"));
+  EXPECT_TRUE(Names(trash_ + "/files").empty());
+  EXPECT_TRUE(Names(trash_ + "/info").empty());
 }
 
 // The folder put in the place of the moved one is like it: in a shared sticky folder no other
