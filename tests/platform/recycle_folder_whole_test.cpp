@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -289,8 +288,7 @@ TEST_F(RecycleFolderWholeTest, TheFolderLeftInPlaceHasTheOwnerAndModeOfTheMovedO
 TEST_F(RecycleFolderWholeTest, AnOrdinaryUserMovesOnlyWhatItCanTakeBack) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to make the users' entries";
   ASSERT_EQ(0, chown(drive_.c_str(), 1000, 1000));
-  const std::string chownTree = "chown -R 1000:1000 '" + folder_ + "'";
-  ASSERT_EQ(0, std::system(chownTree.c_str()));
+  SetOwnerOfTree(folder_, 1000);
   const std::vector<SeenBelow> judged = JudgeNow(folder_);
   const SeenEntry seen = SeenNow(folder_);
   const std::string userTrash = drive_ + "/.Trash-1000";
@@ -306,8 +304,7 @@ TEST_F(RecycleFolderWholeTest, AnOrdinaryUserMovesOnlyWhatItCanTakeBack) {
 
   SetUp();
   ASSERT_EQ(0, chown(drive_.c_str(), 1000, 1000));
-  const std::string chownAgain = "chown -R 1000:1000 '" + folder_ + "'";
-  ASSERT_EQ(0, std::system(chownAgain.c_str()));
+  SetOwnerOfTree(folder_, 1000);
   const std::vector<SeenBelow> again = JudgeNow(folder_);
   const SeenEntry seenAgain = SeenNow(folder_);
   WriteFile(folder_ + "/other/x.txt", "other user's");
