@@ -5,7 +5,7 @@ each tool once per round in a rotating order, on files made fresh before its run
 and CPU time taken; afterwards the entries must have left their place and the trash must hold
 them; then the trash is emptied. Prints medians with the spread and the ratios to the peers.
 
-    trash_bench.py SWEEPLINE_CLI CONFIG DRIVE ROUNDS FILES
+    trash_bench.py SWEEPLINE_CLI CONFIG DRIVE ROUNDS FILES [EARLIER_SWEEPLINE_CLI]
 """
 import os
 import resource
@@ -45,23 +45,24 @@ def empty_trash(trash):
         shutil.rmtree(os.path.join(trash, part), ignore_errors=True)
 
 
-def commands(cli, config, drive, case, each):
+def commands(cli, config, drive, case, each, earlier=None):
     """The tools, each as (command, TMPDIR) for the case `case` below `drive`: for "files"
     every file of the folder is named, for "folder" the folder itself."""
     names = "*" if case == "files" else "many"
     peer = lambda tool: (["sh", "-c", 'cd "$1" && exec %s -- %s' % (tool, names), "sh", each],
                          None)
-    return {
-        "sweepline": ([cli, "--config", config, "--drive", drive, "clean"], each),
-        "gio trash": peer("gio trash"),
-        "trash-put": peer("trash-put"),
-    }
+    clean = lambda tool: ([tool, "--config", config, "--drive", drive, "clean"], each)
+    tools = {"sweepline": clean(cli)}
+    if earlier:
+        tools["earlier"] = clean(earlier)
+    tools.update({"gio trash": peer("gio trash"), "trash-put": peer("trash-put")})
+    return tools
 
 
-def run_case(cli, config, drive, rounds, count, case):
+def run_case(cli, config, drive, rounds, count, case, earlier):
     trash = os.path.join(os.environ["XDG_DATA_HOME"], "Trash")
     each = os.path.join(drive, "case")
-    tools = commands(cli, config, drive, case, each)
+    tools = commands(cli, config, drive, case, each, earlier)
     names = list(tools)
     walls = {name: [] for name in names}
     cpus = {name: [] for name in names}
@@ -95,12 +96,13 @@ def run_case(cli, config, drive, rounds, count, case):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
-    cli, config, drive, rounds, count = sys.argv[1:]
+    cli, config, drive, rounds, count = sys.argv[1:6]
+    earlier = sys.argv[6] if len(sys.argv) == 7 else None
     os.makedirs(os.path.join(os.environ["XDG_DATA_HOME"]), exist_ok=True)
     for case in ("files", "folder"):
-        run_case(cli, config, drive, int(rounds), int(count), case)
+        run_case(cli, config, drive, int(rounds), int(count), case, earlier)
 
 
 if __name__ == "__main__":

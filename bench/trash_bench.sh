@@ -7,7 +7,9 @@
 # rename. Each tool runs as an ordinary user (uid 1000) on a freshly made set of files, in
 # interleaved rounds (bench/trash_bench.py); the trash is emptied after each run.
 #
-#   bench/trash_bench.sh [BUILD_DIR] [ROUNDS] [FILES]
+#   bench/trash_bench.sh [BUILD_DIR] [ROUNDS] [FILES] [EARLIER_BUILD_DIR]
+#
+# With EARLIER_BUILD_DIR, that build's `sweepline-cli clean` runs in the same rounds too.
 #
 # Needs root, gio (libglib2.0-bin) and trash-put (trash-cli).
 set -euo pipefail
@@ -16,9 +18,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 rounds=${2:-5}
 files=${3:-10000}
+earlier=${4:+$(cd "$4" && pwd)}
 if [ "${SWEEPLINE_BENCH_INSIDE:-}" != 1 ]; then
   exec env SWEEPLINE_BENCH_INSIDE=1 unshare -m --propagation private "$0" "$build" "$rounds" \
-    "$files"
+    "$files" ${earlier:+"$earlier"}
 fi
 command -v gio trash-put > /dev/null || { echo "needs gio and trash-put" >&2; exit 2; }
 
@@ -51,4 +54,4 @@ chmod 644 "$work/trash.dat"
 setpriv --reuid=1000 --regid=1000 --clear-groups env HOME="$work/mnt/home" \
   XDG_DATA_HOME="$work/mnt/home/.local/share" GIO_USE_VFS=local \
   python3 "$here/trash_bench.py" "$build/bin/sweepline-cli" "$work/trash.dat" "$work/mnt" \
-  "$rounds" "$files"
+  "$rounds" "$files" ${earlier:+"$earlier/bin/sweepline-cli"}

@@ -1,5 +1,6 @@
 #include "engine/qk_thread_delete.h"
 
+#include "engine/whole_folder_runs.h"
 #include "platform/file_system.h"
 #include "system/in_place_cleaning.h"
 
@@ -33,9 +34,22 @@ TQKThreadDelete::Method TQKThreadDelete::MethodFor(uint8_t mode) {
 }
 
 void TQKThreadDelete::DeleteTicked(TQKFileList& list) {
-  const Method method = MethodFor(config_.Settings.DeleteFiles.Mode);
+  const uint8_t mode = config_.Settings.DeleteFiles.Mode;
+  const Method method = MethodFor(mode);
+  std::vector<FolderRun> wholes;
+  if (mode == dmMoveToRecycleBin) wholes = WholeFolderRuns(list, kWholeFolderMinRecords);
   for (int i = list.Count() - 1; i >= 0; --i) {
     if (Terminated()) return;
+    if (!wholes.empty() && wholes.back().end - 1 == i) {
+      const FolderRun run = wholes.back();
+      wholes.pop_back();
+      OfferCurrentPath(list.Items(run.first).Path());
+      if (Terminated()) return;
+      if (RecycleWhole(list, run.first, run.end)) {
+        i = run.first;
+        continue;
+      }
+    }
     TQKRecordFile& record = list.Items(i);
     if (!record.Ticked || record.Admin) continue;
     OfferCurrentPath(record.Path());
@@ -98,8 +112,32 @@ void TQKThreadDelete::DeleteRecord(TQKFileList& list, int index, Method method) 
     record.NotDeleted = ndInUse;
     return;
   }
-  const OsError error =
-      (this->*method)(record.Path(), record.Kind == kKindDirectory, SeenOf(record));
+  NoteResult(list, index,
+             (this->*method)(record.Path(), record.Kind == kKindDirectory, SeenOf(record)));
+}
+
+bool TQKThreadDelete::RecycleWhole(TQKFileList& list, int first, int end) {
+  const std::string path = list.Items(first).Path();
+  std::vector<SeenBelow> below;
+  below.reserve(end - first - 1);
+  for (int i = first + 1; i < end; ++i) {
+    const TQKRecordFile& record = list.Items(i);
+    std::string relativePath(record.Folder().substr(path.size() + 1));
+    relativePath += record.Name();
+    below.push_back({std::move(relativePath), record.Kind == kKindDirectory, SeenOf(record)});
+  }
+  OsError folderResult;
+  std::vector<OsError> results;
+  if (!remover_->RecycleFolderWhole(path, SeenOf(list.Items(first)), below, folderResult,
+                                    results))
+    return false;
+  NoteResult(list, first, folderResult);
+  for (int i = first + 1; i < end; ++i) NoteResult(list, i, results[i - first - 1]);
+  return true;
+}
+
+void TQKThreadDelete::NoteResult(TQKFileList& list, int index, const OsError& error) {
+  TQKRecordFile& record = list.Items(index);
   record.Deleted = !error.Failed();
   record.NotDeleted = error.Failed() ? ReasonFor(Remover::KindOf(error)) : ndNone;
   if (record.NotDeleted == ndNoSafeTrash)

@@ -32,6 +32,11 @@ class TQKThreadDelete : public TQKThread {
   // cleaned inside instead, whatever the method (CleanInPlace). Called by the thread body.
   void DeleteTicked(TQKFileList& list);
 
+  // The fewest records below a folder for it to go into the trash whole: a whole move takes a
+  // fresh look at every process's open files, which costs as much as moving a few hundred
+  // entries one by one.
+  static constexpr int kWholeFolderMinRecords = 256;
+
   // The three methods, on an entry that must still be what the search saw (`seen`).
   OsError RemoveEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
   OsError RecycleEntry(const std::string& path, bool isDirectory, const SeenEntry& seen);
@@ -55,6 +60,13 @@ class TQKThreadDelete : public TQKThread {
   // Removes the ticked record `index` of `list` with `method`, setting Deleted and NotDeleted
   // (and the list's detail of a refused trash).
   void DeleteRecord(TQKFileList& list, int index, Method method);
+  // Moves the folder record `first` of `list` with the records up to `end` (not included)
+  // below it into the trash in one move, noting each one's outcome; false when the remover
+  // cannot (nothing changed then).
+  bool RecycleWhole(TQKFileList& list, int first, int end);
+  // Sets Deleted and NotDeleted of record `index` of `list` from the removal's `error` (and
+  // the list's detail of a refused trash).
+  static void NoteResult(TQKFileList& list, int index, const OsError& error);
   static Method MethodFor(uint8_t mode);
 
   const TQKConfig& config_;

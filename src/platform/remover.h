@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os_error.h"
 
@@ -29,6 +30,14 @@ struct SeenEntry {
   uint64_t folderId = 0;  // the folder that holds it
   uint64_t fileId = 0;    // the entry itself; 0 (unknown) is never acted on
   bool systemOwnedAllowed = false;  // found in a system location on purpose
+};
+
+// An entry below a folder that moves into the trash with it: its path below that folder
+// ("name", "sub/name"), its kind, and what the search saw of it.
+struct SeenBelow {
+  std::string relativePath;
+  bool isDirectory = false;
+  SeenEntry seen;
 };
 
 // Why a removal failed, in the terms the user is told.
@@ -74,7 +83,8 @@ class Remover {
   // A directory goes only when it is empty at that moment, never with contents: the delete
   // thread moves the recorded entries below it first, one by one, each under the same checks,
   // and whatever was not taken (an entry in use, one made after the search, one the search
-  // left) keeps its folder in place (NotEmpty). Never copies: an entry that cannot be renamed
+  // left) keeps its folder in place (NotEmpty); or it moves the folder with them at once
+  // (RecycleFolderWhole). Never copies: an entry that cannot be renamed
   // into a trash stays where it is, and no trash-info record is left behind. The trash folder
   // must be safe: opened without following links, owned by the running user; for root a
   // drive's shared trash is used only when root owns it, and its own trash must be writable
@@ -82,6 +92,23 @@ class Remover {
   // removed instead. After the move the entry must have left its place (else LeftInPlace).
   virtual OsError RecycleEntry(const std::string& path, bool isDirectory,
                               const SeenEntry& seen) = 0;
+
+  // RecycleEntry for the folder at `path` and the entries `below` it (each folder of them
+  // before its contents) in one move, with one trash-info record: the folder is swapped with
+  // an empty folder like it (owner, group, mode) in one atomic exchange, so its place is never
+  // vacant. Then everything in the moved folder that is not one of `below`, as the search saw
+  // it and as RecycleEntry would take it, goes back into that folder at its place: an entry
+  // made or swapped in since the search, one that another process holds open, one that the
+  // caller left out. The folder put in its place is removed again when nothing went back.
+  // Returns false, having changed nothing, when this cannot be done (the system has no such
+  // exchange, the folder or one below it is in use or is a mount point, or is no longer what
+  // the search saw): the caller then moves the entries one by one. Else `results` holds what
+  // RecycleEntry would have answered for each of `below` (same order) and `folderResult` for
+  // the folder: NotEmpty when something went back; an entry that could not go back stays in
+  // the trash with the folder, never removed, and fails the folder's result.
+  virtual bool RecycleFolderWhole(const std::string& path, const SeenEntry& seen,
+                                  const std::vector<SeenBelow>& below, OsError& folderResult,
+                                  std::vector<OsError>& results) = 0;
 
   // Overwrites a file five times with random bytes, flushing after each pass, then removes
   // it. Only a regular file with a single link that no other process holds open is

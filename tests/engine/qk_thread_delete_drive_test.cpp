@@ -32,7 +32,7 @@ class DeleteOnDriveTest : public testing::Test {
     config_.Settings.Exceptions.FileMasks.clear();
     list_ = std::make_unique<TQKFileList>(config_);
     drive_ = MakeFixtureDir("drive");
-    MountTmpfs(drive_);  // shredding flushes after every pass: no disk to wait for here
+    MountTmpfs(drive_, "16m");  // shredding flushes after every pass: no disk to wait for here
   }
 
   // Adds `path` to the list as the search finds it now.
@@ -92,8 +92,8 @@ class ListeningSocket {
 };
 
 // What the search never judged stays where it is, with every method: a folder goes only once
-// empty, its entries one by one under the same checks. With the trash a folder used to go
-// whole, with all of these in it.
+// empty, its entries one by one under the same checks. Into the trash a folder with many
+// records goes whole, and then all of these go back to its place.
 TEST_F(DeleteOnDriveTest, AFolderGoesOnlyWhenEmptyWithEveryMethod) {
   enum When { kBeforeTheSearch, kAfterTheSearch };
   struct Case {
@@ -124,38 +124,44 @@ TEST_F(DeleteOnDriveTest, AFolderGoesOnlyWhenEmptyWithEveryMethod) {
          WriteFile(left + "/on the mount", "theirs");
        }},
   };
-  for (uint8_t mode : {dmRemove, dmMoveToRecycleBin, dmShred}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
-      const std::string d = drive_ + "/d" + std::to_string(mode) + c.name;
-      const std::string left = d + "/left";
-      WriteFile(d + "/junk", "junk");
-      std::unique_ptr<ListeningSocket> socket;
-      if (!c.make) {
-        socket = std::make_unique<ListeningSocket>(left);
-        ASSERT_TRUE(socket->listening());
-      }
-      if (c.make && c.when == kBeforeTheSearch) c.make(left);
-      list_ = std::make_unique<TQKFileList>(config_);
-      Record(d, kKindDirectory);
-      Record(d + "/junk", kKindFile);
-      std::unique_ptr<OpenElsewhere> holder;
-      if (c.recordedAndHeldOpen) {
-        Record(left, kKindFile);
-        holder = std::make_unique<OpenElsewhere>(left);
-        ASSERT_TRUE(holder->opened());
-      }
-      if (c.make && c.when == kAfterTheSearch) c.make(left);
-      Run(mode);
-      EXPECT_FALSE(Exists(d + "/junk"));
-      EXPECT_TRUE(list_->Items(1).Deleted);
-      EXPECT_TRUE(Exists(left));
-      EXPECT_FALSE(list_->Items(0).Deleted);
-      EXPECT_EQ(ndNotEmpty, list_->Items(0).NotDeleted);
-      if (c.recordedAndHeldOpen) EXPECT_EQ(ndInUse, list_->Items(2).NotDeleted);
-      if (std::string(c.name) == "a mount point") {
-        EXPECT_EQ("theirs", ReadWholeText(left + "/on the mount"));
-        Unmount(left);
+  for (const int junk : {1, TQKThreadDelete::kWholeFolderMinRecords}) {
+    for (uint8_t mode : {dmRemove, dmMoveToRecycleBin, dmShred}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode) + ", " +
+                     std::to_string(junk) + " junk files");
+        const std::string d =
+            drive_ + "/d" + std::to_string(mode) + "-" + std::to_string(junk) + c.name;
+        const std::string left = d + "/left";
+        for (int i = 0; i < junk; ++i) WriteFile(d + "/junk" + std::to_string(i), "junk");
+        std::unique_ptr<ListeningSocket> socket;
+        if (!c.make) {
+          socket = std::make_unique<ListeningSocket>(left);
+          ASSERT_TRUE(socket->listening());
+        }
+        if (c.make && c.when == kBeforeTheSearch) c.make(left);
+        list_ = std::make_unique<TQKFileList>(config_);
+        Record(d, kKindDirectory);
+        for (int i = 0; i < junk; ++i) Record(d + "/junk" + std::to_string(i), kKindFile);
+        std::unique_ptr<OpenElsewhere> holder;
+        if (c.recordedAndHeldOpen) {
+          Record(left, kKindFile);
+          holder = std::make_unique<OpenElsewhere>(left);
+          ASSERT_TRUE(holder->opened());
+        }
+        if (c.make && c.when == kAfterTheSearch) c.make(left);
+        Run(mode);
+        for (int i = 0; i < junk; ++i) {
+          EXPECT_FALSE(Exists(d + "/junk" + std::to_string(i))) << i;
+          EXPECT_TRUE(list_->Items(1 + i).Deleted) << i;
+        }
+        EXPECT_TRUE(Exists(left));
+        EXPECT_FALSE(list_->Items(0).Deleted);
+        EXPECT_EQ(ndNotEmpty, list_->Items(0).NotDeleted);
+        if (c.recordedAndHeldOpen) EXPECT_EQ(ndInUse, list_->Items(1 + junk).NotDeleted);
+        if (std::string(c.name) == "a mount point") {
+          EXPECT_EQ("theirs", ReadWholeText(left + "/on the mount"));
+          Unmount(left);
+        }
       }
     }
   }

@@ -3,6 +3,7 @@
 #include "engine/qk_thread_delete.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,17 @@ class DeleteThreadTest : public testing::Test {
 
   // Adds the entries to the list (in order) and to the fake's tree.
   void Add(std::initializer_list<Entry> entries) {
-    for (const Entry& e : entries) {
-      list_->Add(e.path, 0, e.kind, grTemporaryDirectory);
-      list_->Items(list_->Count() - 1).Ticked = e.ticked;
-      fake_->Create(e.path, e.kind == kKindDirectory);
-    }
+    for (const Entry& e : entries) AddOne(e.path, e.kind, e.ticked);
   }
+
+ public:
+  void AddOne(const std::string& path, uint8_t kind, bool ticked) {
+    list_->Add(path, 0, kind, grTemporaryDirectory);
+    list_->Items(list_->Count() - 1).Ticked = ticked;
+    fake_->Create(path, kind == kKindDirectory);
+  }
+
+ protected:
 
   // Runs a delete thread over the list to its done message.
   void Run() {
@@ -117,6 +123,65 @@ TEST_F(DeleteThreadTest, ContentLeftKeepsItsFolderWithEveryMethod) {
     EXPECT_EQ(ndNotEmpty, list_->Items(0).NotDeleted);
     EXPECT_EQ(ndNotEmpty, list_->Items(3).NotDeleted);
     EXPECT_EQ(ndInUse, list_->Items(4).NotDeleted);
+  }
+}
+
+// Adds the folder `folder` and `count` files below it, all ticked but `unticked` (an index).
+void AddFolderOfFiles(DeleteThreadTest& test, const std::string& folder, int count,
+                      int unticked = -1);
+
+// Into the trash, a folder whose records below it are all ticked goes in one move where the
+// remover can, each record with its own outcome; a folder with an unticked record below it,
+// one with few records, or a remover that cannot (Windows) go entry by entry.
+TEST_F(DeleteThreadTest, AFolderTickedWithAllBelowGoesIntoTheTrashWhole) {
+  struct Row {
+    const char* name;
+    TQKDeleteMode mode;
+    bool wholeFolders;
+    std::vector<std::string> wholeCalls;
+  } rows[] = {
+      {"trash", dmMoveToRecycleBin, true, {"/whole"}},
+      {"a remover that cannot", dmMoveToRecycleBin, false, {}},
+      {"removal", dmRemove, true, {}},
+  };
+  const int many = TQKThreadDelete::kWholeFolderMinRecords;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    config_.Settings.DeleteFiles.Mode = row.mode;
+    list_ = std::make_unique<TQKFileList>(config_);
+    remover_ = std::make_unique<FakeRemover>();
+    fake_ = remover_.get();
+    fake_->wholeFolders = row.wholeFolders;
+    owner_.messages.clear();
+    AddFolderOfFiles(*this, "/whole", many);
+    AddFolderOfFiles(*this, "/one-unticked", many, 7);
+    AddFolderOfFiles(*this, "/few", many - 1);
+    fake_->MarkInUse("/whole/f0003");
+    Run();
+    std::vector<std::string> wholeCalls;
+    for (const auto& call : fake_->calls)
+      if (call.operation == "recycle whole") wholeCalls.push_back(call.path);
+    EXPECT_EQ(row.wholeCalls, wholeCalls);
+    for (int i = 0; i < list_->Count(); ++i) {
+      const TQKRecordFile& record = list_->Items(i);
+      const std::string path = record.Path();
+      const bool stays = path == "/whole/f0003" || path == "/one-unticked/f0007";
+      const bool holdsWhatStays = path == "/whole" || path == "/one-unticked";
+      EXPECT_EQ(!stays && !holdsWhatStays, record.Deleted) << path;
+      EXPECT_EQ(!stays && !holdsWhatStays, !fake_->Exists(path)) << path;
+    }
+    EXPECT_EQ(ndNotEmpty, list_->Items(0).NotDeleted);
+    EXPECT_EQ(ndInUse, list_->Items(4).NotDeleted);
+  }
+}
+
+void AddFolderOfFiles(DeleteThreadTest& test, const std::string& folder, int count,
+                      int unticked) {
+  test.AddOne(folder, kKindDirectory, true);
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/f%04d", i);
+    test.AddOne(folder + name, kKindFile, i != unticked);
   }
 }
 

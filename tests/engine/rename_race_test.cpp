@@ -1,7 +1,8 @@
 // The deletion against a normal user who swaps what the search found while root deletes it:
-// another process, under an ordinary user id, waits (inotify) for the first deletion in one
-// of its junk folders, then puts a victim's folder, a victim's file or a link where junk
-// was. Nothing of the victim may be touched, with every delete method.
+// another process, under an ordinary user id, waits (inotify) until its first junk folder has
+// gone, then puts a victim's folder, a victim's file or a link where junk was. Nothing of the
+// victim may be touched, with every delete method. The junk folders are large enough to go
+// into the trash whole.
 //
 // SWEEPLINE_RACE_TRIALS sets the number of trials per method (bench/rename_race.sh runs
 // thousands); the default keeps the test short.
@@ -31,7 +32,7 @@ namespace {
 using namespace sweepline::test;
 
 constexpr uid_t kVictimUid = kOrdinaryUid + 1;
-constexpr int kFilesPerFolder = 40;
+constexpr int kFilesPerFolder = TQKThreadDelete::kWholeFolderMinRecords;
 const char kVictimText[] = "victim";
 
 // What the attacker puts in place of the junk folder `j1` (or of a file in it).
@@ -113,7 +114,7 @@ class RenameRaceTest : public testing::Test {
   // so j2 goes first).
   std::string MakeTrial() {
     drive_ = MakeFixtureDir("race-drive");
-    MountTmpfs(drive_);
+    MountTmpfs(drive_, "8m");
     chmod(drive_.c_str(), 0755);
     const std::string home = drive_ + "/home";
     MakeDirs(home + "/vault");
@@ -202,7 +203,8 @@ TEST_F(RenameRaceTest, NothingOfTheVictimIsTouchedWhateverIsSwappedIn) {
       const std::string home = MakeTrial();
       const std::map<ino_t, ino_t> victims = VictimFiles(home);
       ASSERT_EQ(static_cast<size_t>(kFilesPerFolder + 1), victims.size());
-      const pid_t attacker = StartAttacker(home, home + "/j2", swap);
+      // j2 leaves home first, removed once empty or moved into the trash whole.
+      const pid_t attacker = StartAttacker(home, home, swap);
       ASSERT_GT(attacker, 0);
       const int status = Delete(mode, home, attacker);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "attacker " << status;

@@ -29,6 +29,34 @@ OsError FakeRemover::RecycleEntry(const std::string& path, bool isDirectory,
   return OsError::Ok();
 }
 
+bool FakeRemover::RecycleFolderWhole(const std::string& path, const SeenEntry& seen,
+                                     const std::vector<SeenBelow>& below,
+                                     OsError& folderResult, std::vector<OsError>& results) {
+  if (!wholeFolders || Begin("recycle whole", path, true, seen) != 0) return false;
+  results.clear();
+  for (const SeenBelow& entry : below) {
+    const std::string at = path + "/" + entry.relativePath;
+    const auto failure = failures_.find(at);
+    const int code = IsInUse(at) ? EBUSY
+                     : failure != failures_.end() ? failure->second
+                     : Exists(at) ? 0
+                                  : ENOENT;
+    results.push_back(code ? Error(code, "recycle whole", at) : OsError::Ok());
+    if (!code && !entry.isDirectory) entries_.erase(at);
+  }
+  for (size_t i = below.size(); i-- > 0;) {
+    const std::string at = path + "/" + below[i].relativePath;
+    if (!below[i].isDirectory || results[i].Failed()) continue;
+    if (HasChildren(at))
+      results[i] = Error(ENOTEMPTY, "recycle whole", at);
+    else
+      entries_.erase(at);
+  }
+  folderResult = HasChildren(path) ? Error(ENOTEMPTY, "recycle whole", path) : OsError::Ok();
+  if (!folderResult.Failed()) entries_.erase(path);
+  return true;
+}
+
 OsError FakeRemover::ShredEntry(const std::string& path, bool isDirectory,
                                  const SeenEntry& seen) {
   if (isDirectory) return RemoveEntry(path, true, seen);

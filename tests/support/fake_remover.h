@@ -15,7 +15,7 @@ namespace sweepline::test {
 class FakeRemover : public Remover {
  public:
   struct Call {
-    std::string operation;  // "remove", "recycle", "shred"
+    std::string operation;  // "remove", "recycle", "recycle whole", "shred"
     std::string path;
     bool isDirectory;
     SeenEntry seen;
@@ -33,10 +33,17 @@ class FakeRemover : public Remover {
                   const SeenEntry& seen) override;
   OsError RecycleEntry(const std::string& path, bool isDirectory,
                   const SeenEntry& seen) override;
+  // With `wholeFolders` off (as on Windows) it answers that it cannot. Else a planned
+  // failure or a missing entry at the folder answers so too; otherwise each of `below` goes
+  // unless it is in use or fails, and a folder stays (NotEmpty) while it holds entries.
+  bool RecycleFolderWhole(const std::string& path, const SeenEntry& seen,
+                          const std::vector<SeenBelow>& below, OsError& folderResult,
+                          std::vector<OsError>& results) override;
   OsError ShredEntry(const std::string& path, bool isDirectory,
                   const SeenEntry& seen) override;
   bool IsInUse(const std::string& path) override { return inUse_.count(path) != 0; }
 
+  bool wholeFolders = false;
   // Runs at the start of every removal call, before it takes effect.
   std::function<void(const Call&)> onCall;
   std::vector<Call> calls;  // every removal call, in order

@@ -77,8 +77,8 @@ void LoopMountAgedTree(const std::string& source, const std::vector<EntryAge>& a
   ASSERT_EQ(0, std::system(mount.c_str())) << mount;
 }
 
-void MountTmpfs(const std::string& dir) {
-  ASSERT_EQ(0, mount("sweepline-test", dir.c_str(), "tmpfs", 0, "size=1m"))
+void MountTmpfs(const std::string& dir, const std::string& size) {
+  ASSERT_EQ(0, mount("sweepline-test", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()))
       << "tmpfs on " << dir << ": " << std::strerror(errno);
 }
 

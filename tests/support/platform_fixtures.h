@@ -52,8 +52,9 @@ struct EntryAge {
 void LoopMountAgedTree(const std::string& source, const std::vector<EntryAge>& ages,
                        const std::string& dir);
 
-// Mounts a fresh tmpfs on `dir` (an existing folder). Fails the test when it cannot.
-void MountTmpfs(const std::string& dir);
+// Mounts a fresh tmpfs of `size` ("1m", "8m") on `dir` (an existing folder). Fails the test
+// when it cannot.
+void MountTmpfs(const std::string& dir, const std::string& size = "1m");
 
 // Bind-mounts `from` (a folder or file) on `onto`. Fails the test when it cannot.
 void BindMount(const std::string& from, const std::string& onto);

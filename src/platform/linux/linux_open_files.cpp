@@ -52,6 +52,10 @@ bool OpenFiles::AnyOn(dev_t dev) {
 
 void OpenFiles::Refresh() {
   if (taken_ && std::chrono::steady_clock::now() - takenAt_ <= maxAge_) return;
+  TakeNow();
+}
+
+void OpenFiles::TakeNow() {
   Take();
   takenAt_ = std::chrono::steady_clock::now();
   taken_ = true;
@@ -65,13 +69,21 @@ void OpenFiles::Take() {
   const std::string self = std::to_string(getpid());
   while (dirent* entry = readdir(proc)) {
     if (!IsNumber(entry->d_name) || self == entry->d_name) continue;
-    const std::string fdPath = std::string(entry->d_name) + "/fd";
-    const int fdDir = openat(dirfd(proc), fdPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDir < 0) continue;
-    ForEachDescriptor(fdDir, [&](uint64_t dev, uint64_t ino) {
+    const auto note = [&](uint64_t dev, uint64_t ino) {
       devices_.insert(dev);
       files_.insert(Key{dev, ino});
-    });
+    };
+    const std::string process(entry->d_name);
+    const int fdDir =
+        openat(dirfd(proc), (process + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir < 0) continue;
+    ForEachDescriptor(fdDir, note);
+    if (workingFolders_)
+      for (const char* folder : {"/cwd", "/root"}) {
+        struct stat st;
+        if (fstatat(dirfd(proc), (process + folder).c_str(), &st, 0) == 0)
+          note(st.st_dev, st.st_ino);
+      }
   }
   closedir(proc);
 }

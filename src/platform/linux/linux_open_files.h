@@ -10,8 +10,10 @@
 
 class OpenFiles {
  public:
-  explicit OpenFiles(std::chrono::milliseconds maxAge = std::chrono::seconds(1))
-      : maxAge_(maxAge) {}
+  // With `workingFolders`, a process's current and root folders count as held open too.
+  explicit OpenFiles(std::chrono::milliseconds maxAge = std::chrono::seconds(1),
+                     bool workingFolders = false)
+      : maxAge_(maxAge), workingFolders_(workingFolders) {}
 
   // Whether a descriptor of another process refers to the file (`dev`, `ino`). The set is
   // taken on the first question and taken again when it is older than `maxAge`, so a long
@@ -20,6 +22,8 @@ class OpenFiles {
   // Whether another process holds any file of the file system `dev` open (same picture).
   // When not, no entry there needs a closer look.
   bool AnyOn(dev_t dev);
+  // Takes the set again now, whatever its age.
+  void TakeNow();
 
  private:
   struct Key {
@@ -36,6 +40,7 @@ class OpenFiles {
   void Take();
 
   std::chrono::milliseconds maxAge_;
+  bool workingFolders_;
   std::chrono::steady_clock::time_point takenAt_{};
   bool taken_ = false;
   std::unordered_set<uint64_t> devices_;  // devices that hold at least one open file

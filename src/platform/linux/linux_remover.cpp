@@ -9,6 +9,7 @@
 
 #include "platform/linux/linux_shred.h"
 #include "platform/linux/linux_trash.h"
+#include "platform/linux/linux_trash_whole.h"
 #include "platform/linux/linux_no_follow_walk.h"
 #include "platform/linux/linux_open_files.h"
 #include "platform/linux/linux_seen_check.h"
@@ -43,6 +44,28 @@ class LinuxRemover : public Remover {
     if (!error.Failed()) error = trash_.MoveToTrash(parent, entry.name, path, isDirectory);
     if (!error.Failed() && StillThere(parent, entry.name, seen)) error = LeftInPlaceError(path);
     return error;
+  }
+
+  bool RecycleFolderWhole(const std::string& path, const SeenEntry& seen,
+                          const std::vector<SeenBelow>& below, OsError& folderResult,
+                          std::vector<OsError>& results) override {
+    EntryPath entry;
+    int parent = -1;
+    if (ReachSeen(path, seen, entry, parent).Failed() || HasMountBelow(path)) return false;
+    UniqueFd folder(openat(parent, entry.name.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!folder.Valid() || fstat(folder.Get(), &st) != 0 ||
+        SeenRule{seen, uidMin_}.Check(st, path).Failed())
+      return false;
+    WholeFolderMove move(parent, entry.name, path, folder.Get(), st, below, uidMin_, held_);
+    const OsError error = trash_.MoveToTrashBy(
+        parent, entry.name, path,
+        [&move](int files, const std::string& trashName) { return move(files, trashName); });
+    if (error.Failed() || move.Undone()) return false;
+    folderResult = move.FolderResult();
+    results = move.TakeResults();
+    return true;
   }
 
   OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
@@ -101,6 +124,8 @@ class LinuxRemover : public Remover {
 
   NoFollowWalk walk_;
   OpenFiles openFiles_;
+  // Taken anew for every folder moved whole, working folders included.
+  OpenFiles held_{std::chrono::hours(1), true};
   Trash trash_;
   ShredRandom random_;
   const unsigned uidMin_;

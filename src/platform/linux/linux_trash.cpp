@@ -188,6 +188,14 @@ Trash::Trash(std::string homeDataDir) : homeDataDir_(std::move(homeDataDir)) {}
 
 OsError Trash::MoveToTrash(int parent, const std::string& name, const std::string& path,
                            bool isDirectory) {
+  return MoveToTrashBy(parent, name, path, [&](int files, const std::string& trashName) {
+    return isDirectory ? MoveEmptyFolder(parent, name, files, trashName)
+                       : RenameNoReplace(parent, name, files, trashName);
+  });
+}
+
+OsError Trash::MoveToTrashBy(int parent, const std::string& name, const std::string& path,
+                             const Move& move) {
   uint64_t mountId = 0;
   if (!MountIdOf(parent, mountId)) return OsError::FromErrno("statx", path);
   OsError error;
@@ -197,16 +205,16 @@ OsError Trash::MoveToTrash(int parent, const std::string& name, const std::strin
       TrashInfoText(RecordedPath(path, folder->topDir), std::time(nullptr));
   for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
     bool taken = false;
-    error = TryName(parent, name, path, isDirectory, *folder,
-                    TrashName(name, attempt, folder->maxName), infoText, taken);
+    error = TryName(path, move, *folder, TrashName(name, attempt, folder->maxName), infoText,
+                    taken);
     if (!taken) return error;
   }
   return Fail(EEXIST, "trash", path);
 }
 
-OsError Trash::TryName(int parent, const std::string& name, const std::string& path,
-                       bool isDirectory, const Folder& folder, const std::string& trashName,
-                       const std::string& infoText, bool& taken) {
+OsError Trash::TryName(const std::string& path, const Move& move, const Folder& folder,
+                       const std::string& trashName, const std::string& infoText,
+                       bool& taken) {
   const std::string infoName = trashName + kInfoSuffix;
   UniqueFd info(openat(folder.info.Get(), infoName.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -216,10 +224,7 @@ OsError Trash::TryName(int parent, const std::string& name, const std::string& p
   }
   const bool written = WriteAll(info.Get(), infoText);
   info.Reset();
-  const int moved = !written      ? -1
-                    : isDirectory ? MoveEmptyFolder(parent, name, folder.files.Get(), trashName)
-                                  : RenameNoReplace(parent, name, folder.files.Get(), trashName);
-  if (moved == 0) return OsError::Ok();
+  if (written && move(folder.files.Get(), trashName) == 0) return OsError::Ok();
   OsError error = OsError::FromErrno(written ? "renameat" : "write", path);
   unlinkat(folder.info.Get(), infoName.c_str(), 0);
   taken = error.code == EEXIST;

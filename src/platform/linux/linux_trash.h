@@ -12,7 +12,8 @@
 // .trashinfo record is made first, exclusively (a name that is taken gets the next free one; a
 // name too long for its record is shortened), then the entry is renamed from its folder handle
 // into files/; a folder goes only while it is empty (an empty one like it is made in files/
-// and the original removed, which the system does only while it holds nothing). An entry
+// and the original removed, which the system does only while it holds nothing), unless the
+// caller moves it by a way of its own (MoveToTrashBy, linux_trash_whole.h). An entry
 // that cannot be moved stays where it is and its record is removed: nothing is ever copied
 // across file systems. A run that ended between the two steps left a record without its
 // entry: when a trash is first used, such records of this program's own (never another
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -40,6 +42,13 @@ class Trash {
   OsError MoveToTrash(int parent, const std::string& name, const std::string& path,
                       bool isDirectory);
 
+  // Puts an entry into files/ of that trash by `move(files, trashName)` (0, or -1 with errno;
+  // EEXIST when `trashName` is taken, so the next one is tried), after its record is written;
+  // the record goes again when the move fails.
+  using Move = std::function<int(int files, const std::string& trashName)>;
+  OsError MoveToTrashBy(int parent, const std::string& name, const std::string& path,
+                        const Move& move);
+
  private:
   struct Folder {
     UniqueFd files;
@@ -58,9 +67,8 @@ class Trash {
   static void TakeIntoUse(Folder& folder);
   // Moves the entry under `trashName`: writes its record, then renames it. Sets `taken` when
   // that name is in use in the trash, so the next one is to be tried.
-  OsError TryName(int parent, const std::string& name, const std::string& path,
-                  bool isDirectory, const Folder& folder, const std::string& trashName,
-                  const std::string& infoText, bool& taken);
+  OsError TryName(const std::string& path, const Move& move, const Folder& folder,
+                  const std::string& trashName, const std::string& infoText, bool& taken);
 
   std::string homeDataDir_;
   std::map<uint64_t, Folder> folders_;

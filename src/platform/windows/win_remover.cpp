@@ -267,6 +267,13 @@ class WindowsRemover : public Remover {
     return OsError::Ok();
   }
 
+  // The recycle bin takes a folder only with all it holds at that moment, unchecked: every
+  // entry goes on its own (RecycleEntry), the folder once it is empty.
+  bool RecycleFolderWhole(const std::string&, const SeenEntry&, const std::vector<SeenBelow>&,
+                          OsError&, std::vector<OsError>&) override {
+    return false;
+  }
+
   OsError ShredEntry(const std::string& path, bool isDirectory, const SeenEntry& seen) override {
     if (isDirectory) return RemoveEntry(path, true, seen);
     SeenHandle entry;
