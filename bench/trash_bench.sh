@@ -47,7 +47,8 @@ cat > "$work/trash.dat" << 'XML'
     <Options Cookies="0" Cache="0" History="0"/>
   </Browsers>
   <AdditionalOptions FileSearchMasks="0" TemporaryDirectory="1" RecentDocuments="0"
-                     RecycleBin="0" OldUpdateFiles="0" SystemLog="0" TemporaryMinimumAge="0"/>
+                     RecycleBin="0" OldUpdateFiles="0" SystemLog="0" TemporaryMinimumAge="0"
+                     JournalArchives="0" Thumbnails="0" CrashReports="0" ApplicationCaches="0"/>
 </ORX>
 XML
 chmod 644 "$work/trash.dat"
