@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     auto* header = view->header();
     for (const auto& [section, name] :
          {std::pair{2, "click Name (descending)"}, std::pair{4, "click Size (KB)"},
-          std::pair{3, "click Group"}}) {
+          std::pair{3, "click Group"}, std::pair{0, "click Delete (the ticks)"}}) {
       const int before = sorts.Count();
       heartbeat.Restart();
       clock.restart();

@@ -1,6 +1,8 @@
 #include "ui/file_list_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "front/record_ticks.h"
 
@@ -10,6 +12,7 @@ TQKFileListModel::TQKFileListModel(std::vector<TQKColumn> columns, const QString
 
 void TQKFileListModel::Fill(TQKFileList& list,
                             const std::function<bool(const TQKRecordFile&)>& accept) {
+  DropSort();
   beginResetModel();
   list_ = &list;
   order_.clear();
@@ -20,6 +23,7 @@ void TQKFileListModel::Fill(TQKFileList& list,
 }
 
 void TQKFileListModel::Clear() {
+  DropSort();
   beginResetModel();
   order_.clear();
   order_.shrink_to_fit();
@@ -28,29 +32,61 @@ void TQKFileListModel::Clear() {
 }
 
 void TQKFileListModel::Sort(int column, bool descending) {
+  if (list_ == nullptr) return;
+  DropSort();
+  TQKSortPlan plan = PlanSort(*list_, columns_[column], descending);
+  if (order_.size() < background_sort_rows_) {
+    static const std::atomic<bool> never(false);
+    std::vector<int> order = order_;
+    SortRecords(order, *list_, plan, never);
+    Reorder(std::move(order));
+    return;
+  }
+  const auto done = [this](uint64_t ticket, std::vector<int> order) {
+    auto shared = std::make_shared<std::vector<int>>(std::move(order));
+    QMetaObject::invokeMethod(
+        this, [this, ticket, shared] { ApplyOrder(ticket, std::move(*shared)); },
+        Qt::QueuedConnection);
+  };
+  ticket_ = sorter_.Start(*list_, order_, std::move(plan), done);
+}
+
+void TQKFileListModel::DropSort() {
+  sorter_.Stop();
+  ticket_ = 0;
+}
+
+void TQKFileListModel::ApplyOrder(uint64_t ticket, std::vector<int> order) {
+  if (ticket != ticket_) return;
+  ticket_ = 0;
+  Reorder(std::move(order));
+}
+
+void TQKFileListModel::Reorder(std::vector<int> order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList persistent = persistentIndexList();
-  const std::vector<int> before = persistent.isEmpty() ? std::vector<int>() : order_;
-  SortRecords(order_, *list_, columns_[column], descending);
   if (!persistent.isEmpty()) {
     std::vector<int> row_of(list_->Count(), -1);
-    for (size_t row = 0; row < order_.size(); ++row) row_of[order_[row]] = static_cast<int>(row);
+    for (size_t row = 0; row < order.size(); ++row) row_of[order[row]] = static_cast<int>(row);
     QModelIndexList moved;
     moved.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
-      moved.push_back(this->index(row_of[before[index.row()]], index.column()));
+      moved.push_back(this->index(row_of[order_[index.row()]], index.column()));
     changePersistentIndexList(persistent, moved);
   }
+  order_.swap(order);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  emit Sorted();
 }
 
-int TQKFileListModel::SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
-                               int64_t& delta) {
-  const std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
-  if (changed.empty()) return -1;
-  NotifyTicks(*std::min_element(changed.begin(), changed.end()),
-              *std::max_element(changed.begin(), changed.end()));
-  return changed.back();
+std::vector<int> TQKFileListModel::SetTicks(const std::vector<int>& rows,
+                                            const std::function<bool(bool)>& tick,
+                                            int64_t& delta) {
+  std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
+  if (!changed.empty())
+    NotifyTicks(*std::min_element(changed.begin(), changed.end()),
+                *std::max_element(changed.begin(), changed.end()));
+  return changed;
 }
 
 void TQKFileListModel::NotifyTicks(int first, int last) {
@@ -94,9 +130,8 @@ bool TQKFileListModel::setData(const QModelIndex& index, const QVariant& value, 
     return false;
   const bool ticked = value.toInt() == Qt::Checked;
   int64_t delta = 0;
-  SetTicks(
-      {index.row()}, [ticked](bool) { return ticked; }, delta);
-  emit TickChanged(index.row(), delta);
+  if (!SetTicks({index.row()}, [ticked](bool) { return ticked; }, delta).empty())
+    emit TickChanged(index.row(), delta);
   return true;
 }
 
