@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -59,16 +60,22 @@ class Heartbeat {
 // a worker thread is done).
 class SortCounter {
  public:
-  explicit SortCounter(QAbstractItemModel* rows) {
+  explicit SortCounter(QAbstractItemModel* rows) : rows_(rows) {
     QObject::connect(rows, &QAbstractItemModel::layoutChanged, [this] { ++count_; });
   }
   int Count() const { return count_; }
-  // Processes events until more than `count` orders were applied.
+  // Runs the event loop (idle while nothing comes) until more than `count` orders were
+  // applied.
   void WaitBeyond(int count) const {
-    while (count_ <= count) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QObject::connect(rows_, &QAbstractItemModel::layoutChanged, &loop, [&] {
+      if (count_ > count) loop.quit();
+    });
+    if (count_ <= count) loop.exec();
   }
 
  private:
+  QAbstractItemModel* rows_;
   int count_ = 0;
 };
 

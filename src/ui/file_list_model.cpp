@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <unordered_map>
 
 #include "front/record_ticks.h"
 
@@ -66,12 +67,20 @@ void TQKFileListModel::Reorder(std::vector<int> order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList persistent = persistentIndexList();
   if (!persistent.isEmpty()) {
-    std::vector<int> row_of(list_->Count(), -1);
-    for (size_t row = 0; row < order.size(); ++row) row_of[order[row]] = static_cast<int>(row);
+    // The new rows of the few records that persistent indexes name, found in one pass over
+    // the new order (a row for every record would cost a pause of its own with millions).
+    std::vector<bool> named(list_->Count(), false);
+    std::unordered_map<int, int> newRow;
+    for (const QModelIndex& index : persistent) {
+      named[order_[index.row()]] = true;
+      newRow.emplace(order_[index.row()], -1);
+    }
+    for (size_t row = 0; row < order.size(); ++row)
+      if (named[order[row]]) newRow[order[row]] = static_cast<int>(row);
     QModelIndexList moved;
     moved.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
-      moved.push_back(this->index(row_of[order_[index.row()]], index.column()));
+      moved.push_back(this->index(newRow[order_[index.row()]], index.column()));
     changePersistentIndexList(persistent, moved);
   }
   order_.swap(order);
