@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -502,6 +503,36 @@ TEST_F(FileListDialogs, ANewerSortSupersedesAnOlderOne) {
   });
   EXPECT_EQ(1, applied);
   EXPECT_EQ(QStringList({"/d/b", "/d/c", "/d/a"}), names);
+}
+
+// After a sort on the worker thread the selected current row, which moved with its record, is
+// shown as far below the top of the view as before.
+TEST_F(FileListDialogs, TheCurrentRowKeepsItsPlaceInTheViewAfterASort) {
+  for (int i = 0; i < 300; ++i) {
+    char path[16];
+    std::snprintf(path, sizeof path, "/d/f%03d", i);
+    list_->Add(path, 1, kKindFile, 0);
+  }
+  TFrmSelect dialog(nullptr);
+  TQKFileListModel* rows = SortInTheBackground(dialog, nullptr);
+  int placeBefore = -1, placeAfter = -1, currentAfter = -1;
+  QStringList selected;
+  Review(dialog, [&](QTreeView* view) {
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    view->scrollTo(rows->index(100, 0), QAbstractItemView::PositionAtTop);
+    ClickRow(view, 103);
+    placeBefore = view->currentIndex().row() - view->indexAt(QPoint(0, 0)).row();
+    ClickHeader(view->header(), 2);  // by name, descending
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    currentAfter = view->currentIndex().row();
+    placeAfter = currentAfter - view->indexAt(QPoint(0, 0)).row();
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(2))
+      selected << index.data().toString();
+  });
+  EXPECT_EQ(3, placeBefore);
+  EXPECT_EQ(196, currentAfter);  // /d/f103 from the end
+  EXPECT_EQ(placeBefore, placeAfter);
+  EXPECT_EQ(QStringList({"/d/f103"}), selected);
 }
 
 // Closing the dialog while a sort runs stops the sort before the list can go, and so does
