@@ -1,7 +1,8 @@
 // The found-files dialog with a very large run: the time from ShowFoundFiles to the painted
 // dialog and to the rows sorted by name, and the time of a header click's re-sort, with
 // 1,000,000 records (or the count given as the first argument). Prints each time and its
-// ratio to the 2-second budget. Then it ticks one row with Space, all rows with "Enable all"
+// ratio to the 2-second budget. Then it filters the rows by a text and clears the filter,
+// ticks one row with Space, all rows with "Enable all"
 // and none with "Disable all", and scrolls the list, 100 pages down with the keyboard and 21
 // jumps of the scroll bar across the whole list, each step up to its repaint (it prints the
 // longest step and the median). Beside every step it prints the longest pause of the main
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -158,6 +160,17 @@ int main(int argc, char** argv) {
       heartbeat.Restart();
       clock.restart();
       ClickHeader(header, section);
+      sorts.WaitBeyond(before);
+      PrintStepTime(name, clock.nsecsElapsed() / 1e9);
+      PrintPause(heartbeat);
+    }
+    auto* nameFilter = dialog.findChild<QLineEdit*>(QStringLiteral("edNameFilter"));
+    for (const auto& [text, name] :
+         {std::pair{"F12", "filter by name: type \"F12\""}, std::pair{"", "clear the filter"}}) {
+      const int before = sorts.Count();
+      heartbeat.Restart();
+      clock.restart();
+      nameFilter->setText(QString::fromLatin1(text));
       sorts.WaitBeyond(before);
       PrintStepTime(name, clock.nsecsElapsed() / 1e9);
       PrintPause(heartbeat);

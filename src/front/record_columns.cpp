@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <string_view>
 
 #include "front/group_summary.h"
 #include "front/qk_helper.h"
@@ -32,13 +33,36 @@ void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn col
   SortRecords(order, list, PlanSort(list, column, descending), never);
 }
 
+namespace {
+
+// A function object rather than a function, so that the searches below inline it.
+struct SameLetter {
+  bool operator()(char a, char b) const { return Lower(a) == Lower(b); }
+  static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+};
+
+// Whether `text` occurs in the path `folder` + `name` (ASCII letters without regard to case),
+// without joining the two: a filter tests every record, millions of them.
+bool PathContains(std::string_view folder, std::string_view name, std::string_view text) {
+  const auto in = [text](std::string_view piece) {
+    return std::search(piece.begin(), piece.end(), text.begin(), text.end(), SameLetter()) !=
+           piece.end();
+  };
+  if (in(folder) || in(name)) return true;
+  // Across the two: the folder ends with the text's first `split` bytes, the name begins with
+  // the rest.
+  for (size_t split = 1; split < text.size(); ++split) {
+    if (split > folder.size() || text.size() - split > name.size()) continue;
+    if (std::equal(text.begin(), text.begin() + split, folder.end() - split, SameLetter()) &&
+        std::equal(text.begin() + split, text.end(), name.begin(), SameLetter()))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TQKRecordFilter::Accepts(const TQKRecordFile& record) const {
   if (Group >= 0 && GroupKeyOf(record) != Group) return false;
-  const auto sameLetter = [](char a, char b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(a) == lower(b);
-  };
-  const std::string path = record.Path();
-  return Text.empty() ||
-         std::search(path.begin(), path.end(), Text.begin(), Text.end(), sameLetter) != path.end();
+  return Text.empty() || PathContains(record.Folder(), record.Name(), Text);
 }
