@@ -165,3 +165,13 @@ bool SortRecords(std::vector<int>& order, const TQKFileList& list, const TQKSort
   }
   return true;
 }
+
+bool FilterRecords(std::vector<int>& rows, const TQKFileList& list,
+                   const TQKRecordFilter& filter, const std::atomic<bool>& stop) {
+  rows.clear();
+  for (int i = 0; i < list.Count(); ++i) {
+    if (static_cast<size_t>(i) % kStopCheckEvery == 0 && Stopped(stop)) return false;
+    if (filter.Accepts(list.Items(i))) rows.push_back(i);
+  }
+  return true;
+}

@@ -30,3 +30,9 @@ TQKSortPlan PlanSort(const TQKFileList& list, TQKColumn column, bool descending)
 // defined order, when `stop` became true before it was done.
 bool SortRecords(std::vector<int>& order, const TQKFileList& list, const TQKSortPlan& plan,
                  const std::atomic<bool>& stop);
+
+// Sets `rows` to the indexes of the records of `list` that `filter` lets through, in index
+// order (any thread: a filter reads only paths and groups). Returns false when `stop` became
+// true before it was done.
+bool FilterRecords(std::vector<int>& rows, const TQKFileList& list,
+                   const TQKRecordFilter& filter, const std::atomic<bool>& stop);

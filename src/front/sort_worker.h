@@ -31,12 +31,20 @@ class TQKSortWorker {
 
   // Sorts `rows` (indexes of records of `list`) by `plan`; returns the sort's ticket (never 0).
   uint64_t Start(const TQKFileList& list, std::vector<int> rows, TQKSortPlan plan, Done done);
+  // The same for the records of `list` that `filter` lets through, tested on the worker
+  // thread too.
+  uint64_t StartFiltered(const TQKFileList& list, TQKRecordFilter filter, TQKSortPlan plan,
+                         Done done);
   // Stops the sort that runs, if any, and waits for its thread.
   void Stop();
 
   void SetGate(Gate gate) { gate_ = std::move(gate); }
 
  private:
+  // What the thread does: puts the rows in order, or returns false once stopped.
+  using Work = std::function<bool(std::vector<int>& order, const std::atomic<bool>& stop)>;
+  uint64_t Run(Work work, Done done);
+
   std::thread thread_;
   std::atomic<bool> stop_{false};
   uint64_t ticket_ = 0;

@@ -66,8 +66,10 @@ void TQKFileListDialog::NoteCurrentPlace() {
 // After it: the current row, which moved with its record, is shown as far below the top.
 void TQKFileListDialog::KeepCurrentPlace() {
   const QModelIndex current = list_->currentIndex();
-  if (current_place_ < 0 || !current.isValid()) return;
-  const QModelIndex top = rows_->index(std::max(0, current.row() - current_place_), 0);
+  const int place = current_place_;
+  current_place_ = -1;
+  if (place < 0 || !current.isValid()) return;
+  const QModelIndex top = rows_->index(std::max(0, current.row() - place), 0);
   list_->scrollTo(top, QAbstractItemView::PositionAtTop);
 }
 

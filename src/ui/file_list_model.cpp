@@ -34,6 +34,11 @@ void TQKFileListModel::Clear() {
 
 void TQKFileListModel::Sort(int column, bool descending) {
   if (list_ == nullptr) return;
+  if (refill_) {  // the rows of a filter are still to come: they are to be sorted this way
+    const TQKRecordFilter filter = *refill_;
+    FillSorted(*list_, filter, column, descending);
+    return;
+  }
   DropSort();
   TQKSortPlan plan = PlanSort(*list_, columns_[column], descending);
   if (order_.size() < background_sort_rows_) {
@@ -43,24 +48,49 @@ void TQKFileListModel::Sort(int column, bool descending) {
     Reorder(std::move(order));
     return;
   }
-  const auto done = [this](uint64_t ticket, std::vector<int> order) {
+  ticket_ = sorter_.Start(*list_, order_, std::move(plan), PostOrder());
+}
+
+void TQKFileListModel::FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column,
+                                  bool descending) {
+  if (static_cast<size_t>(list.Count()) < background_sort_rows_ || list_ != &list) {
+    Fill(list, [&filter](const TQKRecordFile& record) { return filter.Accepts(record); });
+    Sort(column, descending);
+    return;
+  }
+  DropSort();
+  ticket_ = sorter_.StartFiltered(list, filter, PlanSort(list, columns_[column], descending),
+                                  PostOrder());
+  refill_ = filter;
+}
+
+TQKSortWorker::Done TQKFileListModel::PostOrder() {
+  return [this](uint64_t ticket, std::vector<int> order) {
     auto shared = std::make_shared<std::vector<int>>(std::move(order));
     QMetaObject::invokeMethod(
         this, [this, ticket, shared] { ApplyOrder(ticket, std::move(*shared)); },
         Qt::QueuedConnection);
   };
-  ticket_ = sorter_.Start(*list_, order_, std::move(plan), done);
 }
 
 void TQKFileListModel::DropSort() {
   sorter_.Stop();
   ticket_ = 0;
+  refill_.reset();
 }
 
 void TQKFileListModel::ApplyOrder(uint64_t ticket, std::vector<int> order) {
   if (ticket != ticket_) return;
   ticket_ = 0;
-  Reorder(std::move(order));
+  if (!refill_) {
+    Reorder(std::move(order));
+    return;
+  }
+  refill_.reset();
+  beginResetModel();
+  order_.swap(order);
+  endResetModel();
+  emit Sorted();
 }
 
 void TQKFileListModel::Reorder(std::vector<int> order) {

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/qk_files.h"
@@ -37,6 +38,10 @@ class TQKFileListModel : public QAbstractTableModel {
   // change, then its order is applied in this thread. A newer Sort, Fill or Clear drops an
   // older sort's order.
   void Sort(int column, bool descending);
+  // Shows the records of `list` that `filter` lets through, sorted by `column`: Fill, then
+  // Sort, but from BackgroundSortRows() records of `list` on both run on the worker thread,
+  // and the rows shown stay until the new ones come (with no selection, as after Fill).
+  void FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column, bool descending);
   // Whether a sort runs whose order is still to come.
   bool Sorting() const { return ticket_ != 0; }
 
@@ -79,6 +84,8 @@ class TQKFileListModel : public QAbstractTableModel {
 
  private:
   void NotifyTicks(int first, int last);
+  // Hands the worker's order to this thread.
+  TQKSortWorker::Done PostOrder();
   // Applies `order`, the result of the sort with `ticket`, unless a newer one replaced it.
   void ApplyOrder(uint64_t ticket, std::vector<int> order);
   // Shows the rows in `order` (the same records in another order).
@@ -92,5 +99,6 @@ class TQKFileListModel : public QAbstractTableModel {
   std::vector<int> order_;  // display row -> record index
   TQKSortWorker sorter_;
   uint64_t ticket_ = 0;  // of the sort whose order is to come; 0: none
+  std::optional<TQKRecordFilter> refill_;  // that order brings the rows of this filter
   size_t background_sort_rows_ = kBackgroundSortRows;
 };

@@ -209,13 +209,12 @@ void TFrmSelect::lvGroupsChange(QTreeWidgetItem* item) {
 }
 
 // The list shows the rows of the chosen group whose paths contain the filter text, sorted as
-// before.
+// before (with many records, once the worker thread has them).
 void TFrmSelect::ApplyFilters() {
   if (list_ == nullptr) return;
   const TQKRecordFilter filter{cbGroupFilter->currentData().toInt(),
                                edNameFilter->text().toStdString()};
-  Rows()->Fill(*list_, [&](const TQKRecordFile& record) { return filter.Accepts(record); });
-  Rows()->Sort(SortColumn(), !SortDescending());
+  Rows()->FillSorted(*list_, filter, SortColumn(), !SortDescending());
 }
 
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {

@@ -505,6 +505,31 @@ TEST_F(FileListDialogs, ANewerSortSupersedesAnOlderOne) {
   EXPECT_EQ(QStringList({"/d/b", "/d/c", "/d/a"}), names);
 }
 
+// With many records the name filter runs on the worker thread too: the rows shown stay until
+// the filtered ones come, and a header click meanwhile sorts those, not the old rows.
+TEST_F(FileListDialogs, TheFilterRunsOnTheWorkerThreadAndAClickMeanwhileSortsItsRows) {
+  Add({{"/d/c", 1, kKindFile, 0}, {"/d/a", 1, kKindFile, 0}, {"/d/b", 1, kKindFile, 0},
+       {"/e/bb", 1, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  SortLatch latch;
+  TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
+  QStringList meanwhile, filtered;
+  Review(dialog, [&](QTreeView* view) {
+    latch.Release();  // the opening's sort by name
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1 && !rows->Sorting(); }));
+    Child<QLineEdit>(&dialog, "edNameFilter")->setText(QStringLiteral("B"));
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 2; }));
+    meanwhile = ColumnTexts(view, 2);
+    ClickHeader(view->header(), 2);  // by name, descending
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 3; }));
+    latch.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    filtered = ColumnTexts(view, 2);
+  });
+  EXPECT_EQ(QStringList({"/d/a", "/d/b", "/d/c", "/e/bb"}), meanwhile);
+  EXPECT_EQ(QStringList({"/e/bb", "/d/b"}), filtered);
+}
+
 // After a sort on the worker thread the selected current row, which moved with its record, is
 // shown as far below the top of the view as before.
 TEST_F(FileListDialogs, TheCurrentRowKeepsItsPlaceInTheViewAfterASort) {
