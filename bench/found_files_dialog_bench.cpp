@@ -8,7 +8,6 @@
 // longest step and the median). Beside every step it prints the longest pause of the main
 // thread: a timer on it fires every 5 ms, and the longest gap between two of its firings is
 // what a user would feel as a frozen window. Runs on Qt's offscreen platform.
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,6 +25,7 @@
 
 #include "found_files_bench_common.h"
 #include "front/qk_helper.h"
+#include "ui/file_list_model.h"
 #include "ui/qk_frm_select.h"
 
 namespace {
@@ -58,28 +58,33 @@ class Heartbeat {
   qint64 longest_ = 0;
 };
 
-// Counts the orders the rows were given (a sort applied emits layoutChanged, at once or once
-// a worker thread is done).
+// Counts the orders the rows were given (at once, or once the worker thread is done).
 class SortCounter {
  public:
-  explicit SortCounter(QAbstractItemModel* rows) : rows_(rows) {
-    QObject::connect(rows, &QAbstractItemModel::layoutChanged, [this] { ++count_; });
+  explicit SortCounter(TQKFileListModel* rows) : rows_(rows) {
+    QObject::connect(rows, &TQKFileListModel::Sorted, [this] { ++count_; });
   }
   int Count() const { return count_; }
   // Runs the event loop (idle while nothing comes) until more than `count` orders were
   // applied.
   void WaitBeyond(int count) const {
     QEventLoop loop;
-    QObject::connect(rows_, &QAbstractItemModel::layoutChanged, &loop, [&] {
+    QObject::connect(rows_, &TQKFileListModel::Sorted, &loop, [&] {
       if (count_ > count) loop.quit();
     });
     if (count_ <= count) loop.exec();
   }
 
  private:
-  QAbstractItemModel* rows_;
+  TQKFileListModel* rows_;
   int count_ = 0;
 };
+
+// The view painted with the rows it has now (laid out again where they changed).
+void Repaint(QTreeView* view) {
+  QApplication::processEvents();
+  view->viewport()->repaint();
+}
 
 void PrintPause(const Heartbeat& heartbeat) {
   std::printf("%-34s %8.3f s\n", "  longest main-thread pause", heartbeat.LongestSeconds());
@@ -140,7 +145,7 @@ int main(int argc, char** argv) {
 
   TFrmSelect dialog(nullptr);
   auto* view = dialog.findChild<QTreeView*>();
-  const SortCounter sorts(view->model());
+  const SortCounter sorts(static_cast<TQKFileListModel*>(view->model()));
   Heartbeat heartbeat;
   QElapsedTimer clock;
   auto* poll = new QTimer(&dialog);
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();  // the first paint
     PrintStepTime("open: first page painted", clock.nsecsElapsed() / 1e9);
     sorts.WaitBeyond(0);
+    Repaint(view);
     PrintStepTime("open: sorted by name", clock.nsecsElapsed() / 1e9);
     PrintPause(heartbeat);
     auto* header = view->header();
@@ -161,6 +167,7 @@ int main(int argc, char** argv) {
       clock.restart();
       ClickHeader(header, section);
       sorts.WaitBeyond(before);
+      Repaint(view);
       PrintStepTime(name, clock.nsecsElapsed() / 1e9);
       PrintPause(heartbeat);
     }
@@ -172,6 +179,7 @@ int main(int argc, char** argv) {
       clock.restart();
       nameFilter->setText(QString::fromLatin1(text));
       sorts.WaitBeyond(before);
+      Repaint(view);
       PrintStepTime(name, clock.nsecsElapsed() / 1e9);
       PrintPause(heartbeat);
     }
