@@ -184,6 +184,9 @@ int main(int argc, char** argv) {
       PrintPause(heartbeat);
     }
     view->setFocus();
+    view->selectionModel()->setCurrentIndex(  // the filter left no row selected
+        view->model()->index(0, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     TimeStep(heartbeat, "tick one row (Space)", [view] { QTest::keyClick(view, Qt::Key_Space); });
     for (const char* button : {"btnEnableAll", "btnDisableAll"})
       TimeStep(heartbeat, button, [&dialog, button] {

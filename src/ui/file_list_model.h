@@ -33,13 +33,13 @@ class TQKFileListModel : public QAbstractTableModel {
   void Clear();
 
   // Orders the rows by `column` (see SortRecords); selections and the current row follow
-  // their records, and Sorted is emitted. From BackgroundSortRows() rows on, the sort runs on
+  // their records, and Sorted is emitted. From kBackgroundSortRows rows on, the sort runs on
   // a worker thread: until it is done the rows keep the order they have and ticks may
   // change, then its order is applied in this thread. A newer Sort, Fill or Clear drops an
   // older sort's order.
   void Sort(int column, bool descending);
   // Shows the records of `list` that `filter` lets through, sorted by `column`: Fill, then
-  // Sort, but from BackgroundSortRows() records of `list` on both run on the worker thread,
+  // Sort, but from kBackgroundSortRows records of `list` on both run on the worker thread,
   // and the rows shown stay until the new ones come (with no selection, as after Fill).
   void FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column, bool descending);
   // Whether a sort runs whose order is still to come.
@@ -47,7 +47,7 @@ class TQKFileListModel : public QAbstractTableModel {
 
   // Fewer rows sort at once (in a few milliseconds), without a flash of the unsorted order.
   static constexpr size_t kBackgroundSortRows = 20000;
-  size_t BackgroundSortRows() const { return background_sort_rows_; }
+  // Another limit in place of kBackgroundSortRows (tests sort a few rows in the background).
   void SetBackgroundSortRows(size_t rows) { background_sort_rows_ = rows; }
   // Runs on the worker thread before each sort (tests hold a sort there): see TQKSortWorker.
   void SetSortGate(TQKSortWorker::Gate gate) { sorter_.SetGate(std::move(gate)); }
@@ -59,7 +59,8 @@ class TQKFileListModel : public QAbstractTableModel {
   // Sets the tick of each of `rows` (display rows) to `tick(current tick)`. Returns the rows
   // whose tick changed, in the order of `rows`; `delta` gets the sum of the sizes that became
   // ticked minus the sum of those that became unticked.
-  std::vector<int> SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick, int64_t& delta);
+  std::vector<int> SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
+                            int64_t& delta);
   // The records' ticks changed elsewhere: every row shows its tick again.
   void RefreshTicks() {
     if (rowCount() > 0) NotifyTicks(0, rowCount() - 1);
@@ -79,7 +80,7 @@ class TQKFileListModel : public QAbstractTableModel {
   // The tick of `row` was changed through setData (a click on a check box): `delta` as in
   // SetTicks.
   void TickChanged(int row, int64_t delta);
-  // The order of a Sort was applied.
+  // The rows of a Sort or a FillSorted were applied.
   void Sorted();
 
  private:
