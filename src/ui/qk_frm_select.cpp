@@ -222,19 +222,18 @@ bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   btnNext->setToolTip(QString::fromStdString(ConsequenceText(mode)));
   ResetSortDirection();
   groups_ = SummarizeGroups(list);
-  const std::vector<TQKGroupSummary>& groups = groups_;
   Rows()->Fill(list);
   first_order_pending_ = true;
   SortByColumn(2);
-  ShowTickedSize(TickedBytesOf(groups));
+  ShowTickedSize(TickedBytesOf(groups_));
   list_ = &list;
-  ShowGroups(groups);
+  ShowGroups(groups_);
   edNameFilter->blockSignals(true);
   edNameFilter->clear();
   edNameFilter->blockSignals(false);
   cbGroupFilter->clear();
   cbGroupFilter->addItem(TranslateQString("All groups"), -1);
-  for (const TQKGroupSummary& line : groups)
+  for (const TQKGroupSummary& line : groups_)
     cbGroupFilter->addItem(QString::fromStdString(GroupCellText(line.Group, line.Admin)),
                            line.Key());
   List()->setFocus();
