@@ -1,5 +1,7 @@
 #include "front/group_summary.h"
 
+#include <algorithm>
+
 #include "engine/qk_files.h"
 
 int TQKGroupSummary::Key() const {
@@ -45,6 +47,22 @@ int64_t TickGroup(TQKFileList& list, int key, bool ticked) {
     delta += ticked ? record.Size : -record.Size;
   }
   return delta;
+}
+
+void CountTickChange(std::vector<TQKGroupSummary>& lines, const TQKRecordFile& record) {
+  const int key = GroupKeyOf(record);
+  const auto line = std::lower_bound(
+      lines.begin(), lines.end(), key,
+      [](const TQKGroupSummary& line, int key) { return line.Key() < key; });
+  if (line == lines.end() || line->Key() != key) return;
+  const int sign = record.Ticked ? 1 : -1;
+  line->Ticked += sign;
+  line->TickedBytes += sign * record.Size;
+}
+
+void CountGroupTick(TQKGroupSummary& line, bool ticked) {
+  line.Ticked = ticked ? line.Count : 0;
+  line.TickedBytes = ticked ? line.Bytes : 0;
 }
 
 TQKGroupTick GroupTickOf(const TQKGroupSummary& line) {

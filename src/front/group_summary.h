@@ -33,6 +33,12 @@ int64_t TickedBytesOf(const std::vector<TQKGroupSummary>& lines);
 // change in bytes.
 int64_t TickGroup(TQKFileList& list, int key, bool ticked);
 
+// Keeping a summary up to date without going through the list again: `record`'s tick has
+// just been inverted (it is the new one now); or the whole group of `line` was ticked or
+// unticked.
+void CountTickChange(std::vector<TQKGroupSummary>& lines, const TQKRecordFile& record);
+void CountGroupTick(TQKGroupSummary& line, bool ticked);
+
 // A group's tick in the summary: none, all or some of its entries ticked.
 enum class TQKGroupTick { None, All, Some };
 TQKGroupTick GroupTickOf(const TQKGroupSummary& line);

@@ -52,8 +52,8 @@ struct TItem {
 class TPathSorter {
  public:
   TPathSorter(const std::vector<std::string_view>& folders,
-              const std::vector<TQKPathEntry>& entries)
-      : folders_(folders), entries_(entries) {
+              const std::vector<TQKPathEntry>& entries, const std::atomic<bool>* stop)
+      : folders_(folders), entries_(entries), stop_(stop) {
     GroupByFolder();
   }
 
@@ -116,6 +116,7 @@ class TPathSorter {
   // Sorts items[first, last), whose paths agree on their first `depth` bytes, onto the end of
   // order_. Works in place but for the folders it opens.
   void Sort(std::vector<TItem>& items, size_t first, size_t last, size_t depth) {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return;
     const size_t count = last - first;
     while (true) {
       if (count == 1 && items[first].folder)  // one folder alone: straight to its names
@@ -156,6 +157,7 @@ class TPathSorter {
 
   const std::vector<std::string_view>& folders_;
   const std::vector<TQKPathEntry>& entries_;
+  const std::atomic<bool>* stop_;  // null: never stops
   std::vector<uint32_t> members_;      // entry positions, each folder's together
   std::vector<uint32_t> firstMember_;  // folder f's: members_[firstMember_[f], [f + 1])
   std::vector<uint32_t> order_;        // the result so far
@@ -164,6 +166,7 @@ class TPathSorter {
 }  // namespace
 
 std::vector<uint32_t> SortPathsAscending(const std::vector<std::string_view>& folders,
-                                         const std::vector<TQKPathEntry>& entries) {
-  return TPathSorter(folders, entries).Order();
+                                         const std::vector<TQKPathEntry>& entries,
+                                         const std::atomic<bool>* stop) {
+  return TPathSorter(folders, entries, stop).Order();
 }

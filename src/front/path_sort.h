@@ -5,6 +5,7 @@
 // touches only its arguments).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ struct TQKPathEntry {
 // The positions in `entries` ordered by the entries' whole paths (folders[entry.folder], then
 // the name) in their unsigned bytes, shorter before longer on a common prefix. Entries with
 // equal paths come in no defined order. A folder's text may appear under several numbers
-// (quickest when it does not).
+// (quickest when it does not). Gives up, with only part of the positions, once `stop` (when
+// given) became true: another thread may set it.
 std::vector<uint32_t> SortPathsAscending(const std::vector<std::string_view>& folders,
-                                         const std::vector<TQKPathEntry>& entries);
+                                         const std::vector<TQKPathEntry>& entries,
+                                         const std::atomic<bool>* stop = nullptr);

@@ -19,8 +19,9 @@ std::string CellText(const TQKRecordFile& record, TQKColumn column);
 
 // Orders `order` (indexes of records of `list`) by `column` as the lists sort: ascending, or
 // descending when `descending`. Texts order by their unsigned bytes (case-sensitive), sizes
-// by the value of their KB text, ticks ticked first; records that compare equal come in no
-// defined order. Takes the display texts of the current language.
+// by the value of their KB text, ticks ticked first; records that compare equal keep the
+// order they had. Takes the display texts of the current language (record_sort.h has the
+// same sort in two halves, for a worker thread).
 void SortRecords(std::vector<int>& order, const TQKFileList& list, TQKColumn column,
                  bool descending);
 

@@ -47,6 +47,30 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   header->setSectionsMovable(false);
   header->setStretchLastSection(false);
   for (const TColumnDesign& design : columns) design_widths_.push_back(design.width);
+  connect(rows_, &QAbstractItemModel::layoutAboutToBeChanged, this,
+          [this] { NoteCurrentPlace(); });
+  connect(rows_, &TQKFileListModel::Sorted, this, [this] { KeepCurrentPlace(); });
+}
+
+// Before a sort's order comes: how far below the top row the current row is, when it is in
+// view.
+void TQKFileListDialog::NoteCurrentPlace() {
+  current_place_ = -1;
+  const QModelIndex current = list_->currentIndex();
+  const QModelIndex top = list_->indexAt(QPoint(0, 0));
+  if (!current.isValid() || !top.isValid()) return;
+  if (list_->viewport()->rect().intersects(list_->visualRect(current)))
+    current_place_ = current.row() - top.row();
+}
+
+// After it: the current row, which moved with its record, is shown as far below the top.
+void TQKFileListDialog::KeepCurrentPlace() {
+  const QModelIndex current = list_->currentIndex();
+  const int place = current_place_;
+  current_place_ = -1;
+  if (place < 0 || !current.isValid()) return;
+  const QModelIndex top = rows_->index(std::max(0, current.row() - place), 0);
+  list_->scrollTo(top, QAbstractItemView::PositionAtTop);
 }
 
 void TQKFileListDialog::Localize(bool again) {

@@ -39,7 +39,9 @@ class TQKFileListDialog : public QDialog {
 
   // Starts a showing: the next sort is ascending.
   void ResetSortDirection() { sort_descending_ = false; }
-  // Sorts the rows by `column` in the direction SortDescending gives, then inverts it.
+  // Sorts the rows by `column` in the direction SortDescending gives, then inverts it. The
+  // rows take their new order once the worker thread has it (TQKFileListModel::Sort); a
+  // current row that was in view stays where it was in the view.
   void SortByColumn(int column);
   // Shows `bytes` in `label` as megabytes: "12.5 MB".
   static void ShowSize(QLabel* label, int64_t bytes);
@@ -55,8 +57,11 @@ class TQKFileListDialog : public QDialog {
   void FitColumns();
   void FitPaths();
   void FitMinimumSize();
+  void NoteCurrentPlace();
+  void KeepCurrentPlace();
 
   std::vector<int> design_widths_;
+  int current_place_ = -1;  // the current row's distance from the top row before a sort; -1: none
   int sort_column_ = 0;
   bool sort_descending_ = false;
 };

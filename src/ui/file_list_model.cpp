@@ -1,6 +1,9 @@
 #include "ui/file_list_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
 
 #include "front/record_ticks.h"
 
@@ -10,6 +13,7 @@ TQKFileListModel::TQKFileListModel(std::vector<TQKColumn> columns, const QString
 
 void TQKFileListModel::Fill(TQKFileList& list,
                             const std::function<bool(const TQKRecordFile&)>& accept) {
+  DropSort();
   beginResetModel();
   list_ = &list;
   order_.clear();
@@ -20,6 +24,7 @@ void TQKFileListModel::Fill(TQKFileList& list,
 }
 
 void TQKFileListModel::Clear() {
+  DropSort();
   beginResetModel();
   order_.clear();
   order_.shrink_to_fit();
@@ -28,29 +33,99 @@ void TQKFileListModel::Clear() {
 }
 
 void TQKFileListModel::Sort(int column, bool descending) {
+  if (list_ == nullptr) return;
+  if (refill_) {  // the rows of a filter are still to come: they are to be sorted this way
+    const TQKRecordFilter filter = *refill_;
+    FillSorted(*list_, filter, column, descending);
+    return;
+  }
+  DropSort();
+  TQKSortPlan plan = PlanSort(*list_, columns_[column], descending);
+  if (order_.size() < background_sort_rows_) {
+    static const std::atomic<bool> never(false);
+    std::vector<int> order = order_;
+    SortRecords(order, *list_, plan, never);
+    Reorder(std::move(order));
+    return;
+  }
+  ticket_ = sorter_.Start(*list_, order_, std::move(plan), PostOrder());
+}
+
+void TQKFileListModel::FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column,
+                                  bool descending) {
+  if (static_cast<size_t>(list.Count()) < background_sort_rows_ || list_ != &list) {
+    Fill(list, [&filter](const TQKRecordFile& record) { return filter.Accepts(record); });
+    Sort(column, descending);
+    return;
+  }
+  DropSort();
+  ticket_ = sorter_.StartFiltered(list, filter, PlanSort(list, columns_[column], descending),
+                                  PostOrder());
+  refill_ = filter;
+}
+
+TQKSortWorker::Done TQKFileListModel::PostOrder() {
+  return [this](uint64_t ticket, std::vector<int> order) {
+    auto shared = std::make_shared<std::vector<int>>(std::move(order));
+    QMetaObject::invokeMethod(
+        this, [this, ticket, shared] { ApplyOrder(ticket, std::move(*shared)); },
+        Qt::QueuedConnection);
+  };
+}
+
+void TQKFileListModel::DropSort() {
+  sorter_.Stop();
+  ticket_ = 0;
+  refill_.reset();
+}
+
+void TQKFileListModel::ApplyOrder(uint64_t ticket, std::vector<int> order) {
+  if (ticket != ticket_) return;
+  ticket_ = 0;
+  if (!refill_) {
+    Reorder(std::move(order));
+    return;
+  }
+  refill_.reset();
+  beginResetModel();
+  order_.swap(order);
+  endResetModel();
+  emit Sorted();
+}
+
+void TQKFileListModel::Reorder(std::vector<int> order) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList persistent = persistentIndexList();
-  const std::vector<int> before = persistent.isEmpty() ? std::vector<int>() : order_;
-  SortRecords(order_, *list_, columns_[column], descending);
   if (!persistent.isEmpty()) {
-    std::vector<int> row_of(list_->Count(), -1);
-    for (size_t row = 0; row < order_.size(); ++row) row_of[order_[row]] = static_cast<int>(row);
+    // The new rows of the few records that persistent indexes name, found in one pass over
+    // the new order (a row for every record would cost a pause of its own with millions).
+    std::vector<bool> named(list_->Count(), false);
+    std::unordered_map<int, int> newRow;
+    for (const QModelIndex& index : persistent) {
+      named[order_[index.row()]] = true;
+      newRow.emplace(order_[index.row()], -1);
+    }
+    for (size_t row = 0; row < order.size(); ++row)
+      if (named[order[row]]) newRow[order[row]] = static_cast<int>(row);
     QModelIndexList moved;
     moved.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
-      moved.push_back(this->index(row_of[before[index.row()]], index.column()));
+      moved.push_back(this->index(newRow[order_[index.row()]], index.column()));
     changePersistentIndexList(persistent, moved);
   }
+  order_.swap(order);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  emit Sorted();
 }
 
-int TQKFileListModel::SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
-                               int64_t& delta) {
-  const std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
-  if (changed.empty()) return -1;
-  NotifyTicks(*std::min_element(changed.begin(), changed.end()),
-              *std::max_element(changed.begin(), changed.end()));
-  return changed.back();
+std::vector<int> TQKFileListModel::SetTicks(const std::vector<int>& rows,
+                                            const std::function<bool(bool)>& tick,
+                                            int64_t& delta) {
+  std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
+  if (!changed.empty())
+    NotifyTicks(*std::min_element(changed.begin(), changed.end()),
+                *std::max_element(changed.begin(), changed.end()));
+  return changed;
 }
 
 void TQKFileListModel::NotifyTicks(int first, int last) {
@@ -94,9 +169,8 @@ bool TQKFileListModel::setData(const QModelIndex& index, const QVariant& value, 
     return false;
   const bool ticked = value.toInt() == Qt::Checked;
   int64_t delta = 0;
-  SetTicks(
-      {index.row()}, [ticked](bool) { return ticked; }, delta);
-  emit TickChanged(index.row(), delta);
+  if (!SetTicks({index.row()}, [ticked](bool) { return ticked; }, delta).empty())
+    emit TickChanged(index.row(), delta);
   return true;
 }
 

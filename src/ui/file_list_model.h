@@ -1,16 +1,19 @@
 // The rows of the found-files and deleted-files lists: a view over the records of a
 // found-file list in an order of its own. Rows refer to records by index; no record is
-// copied, and a tick changed in the list is written straight into its record.
-// Window thread only, while no worker thread uses the list.
+// copied, and a tick changed in the list is written straight into its record. The rows are
+// sorted on a worker thread (front/sort_worker.h) while they stay in use.
+// Window thread only, while no other worker thread uses the list.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/qk_files.h"
 #include "front/record_columns.h"
+#include "front/sort_worker.h"
 
 class TQKFileListModel : public QAbstractTableModel {
   Q_OBJECT
@@ -20,26 +23,44 @@ class TQKFileListModel : public QAbstractTableModel {
   // translation replaces them through setHeaderData).
   TQKFileListModel(std::vector<TQKColumn> columns, const QStringList& captions,
                    QObject* parent = nullptr);
+  ~TQKFileListModel() override { DropSort(); }
 
   // Shows the records of `list` that `accept` lets through (all without it), in index order.
-  // `list` must stay alive until Clear.
+  // `list` must stay alive until Clear. A sort that still runs is dropped.
   void Fill(TQKFileList& list,
             const std::function<bool(const TQKRecordFile&)>& accept = nullptr);
   // Removes every row.
   void Clear();
 
-  // Orders the rows by `column` (see SortRecords). Selections and the current row follow
-  // their records.
+  // Orders the rows by `column` (see SortRecords); selections and the current row follow
+  // their records, and Sorted is emitted. From kBackgroundSortRows rows on, the sort runs on
+  // a worker thread: until it is done the rows keep the order they have and ticks may
+  // change, then its order is applied in this thread. A newer Sort, Fill or Clear drops an
+  // older sort's order.
   void Sort(int column, bool descending);
+  // Shows the records of `list` that `filter` lets through, sorted by `column`: Fill, then
+  // Sort, but from kBackgroundSortRows records of `list` on both run on the worker thread,
+  // and the rows shown stay until the new ones come (with no selection, as after Fill).
+  void FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column, bool descending);
+  // Whether a sort runs whose order is still to come.
+  bool Sorting() const { return ticket_ != 0; }
+
+  // Fewer rows sort at once (in a few milliseconds), without a flash of the unsorted order.
+  static constexpr size_t kBackgroundSortRows = 20000;
+  // Another limit in place of kBackgroundSortRows (tests sort a few rows in the background).
+  void SetBackgroundSortRows(size_t rows) { background_sort_rows_ = rows; }
+  // Runs on the worker thread before each sort (tests hold a sort there): see TQKSortWorker.
+  void SetSortGate(TQKSortWorker::Gate gate) { sorter_.SetGate(std::move(gate)); }
 
   TQKColumn Column(int column) const { return columns_[column]; }
   TQKRecordFile& Record(int row) { return list_->Items(order_[row]); }
   const TQKRecordFile& Record(int row) const { return list_->Items(order_[row]); }
 
-  // Sets the tick of each of `rows` (display rows) to `tick(current tick)`. Returns the last
-  // row whose tick changed, or -1; `delta` gets the sum of the sizes that became ticked
-  // minus the sum of those that became unticked.
-  int SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick, int64_t& delta);
+  // Sets the tick of each of `rows` (display rows) to `tick(current tick)`. Returns the rows
+  // whose tick changed, in the order of `rows`; `delta` gets the sum of the sizes that became
+  // ticked minus the sum of those that became unticked.
+  std::vector<int> SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
+                            int64_t& delta);
   // The records' ticks changed elsewhere: every row shows its tick again.
   void RefreshTicks() {
     if (rowCount() > 0) NotifyTicks(0, rowCount() - 1);
@@ -56,14 +77,29 @@ class TQKFileListModel : public QAbstractTableModel {
                      int role) override;
 
  signals:
-  // A tick was changed through setData (a click on a check box): `delta` as in SetTicks.
+  // The tick of `row` was changed through setData (a click on a check box): `delta` as in
+  // SetTicks.
   void TickChanged(int row, int64_t delta);
+  // The rows of a Sort or a FillSorted were applied.
+  void Sorted();
 
  private:
   void NotifyTicks(int first, int last);
+  // Hands the worker's order to this thread.
+  TQKSortWorker::Done PostOrder();
+  // Applies `order`, the result of the sort with `ticket`, unless a newer one replaced it.
+  void ApplyOrder(uint64_t ticket, std::vector<int> order);
+  // Shows the rows in `order` (the same records in another order).
+  void Reorder(std::vector<int> order);
+  // Stops the sort that runs, if any; its order will not come.
+  void DropSort();
 
   std::vector<TQKColumn> columns_;
   QStringList captions_;
   TQKFileList* list_ = nullptr;
   std::vector<int> order_;  // display row -> record index
+  TQKSortWorker sorter_;
+  uint64_t ticket_ = 0;  // of the sort whose order is to come; 0: none
+  std::optional<TQKRecordFilter> refill_;  // that order brings the rows of this filter
+  size_t background_sort_rows_ = kBackgroundSortRows;
 };

@@ -110,12 +110,14 @@ void TFrmSelect::FormCreate() {
   layout->addWidget(List(), 3);
   layout->addLayout(bottom);
 
-  connect(Rows(), &TQKFileListModel::TickChanged, this, &TFrmSelect::lvSelectFilesChange);
+  connect(Rows(), &TQKFileListModel::TickChanged, this,
+          [this](int row, int64_t delta) { RowsTicked({row}, delta); });
+  connect(Rows(), &TQKFileListModel::Sorted, this, &TFrmSelect::lvSelectFilesSorted);
   // A selection change reports the row it moved to. (The current row alone is not a
   // change: the list sets one itself when it gets the focus.)
   connect(List()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const QModelIndex current = List()->currentIndex();
-    if (current.isValid()) lvSelectFilesChange(current.row(), 0);
+    if (current.isValid()) lvSelectFilesChange(current.row());
   });
   connect(List()->header(), &QHeaderView::sectionClicked, this,
           &TFrmSelect::lvSelectFilesColumnClick);
@@ -195,54 +197,63 @@ void TFrmSelect::ShowGroups(const std::vector<TQKGroupSummary>& lines) {
 void TFrmSelect::lvGroupsChange(QTreeWidgetItem* item) {
   if (showing_groups_ || list_ == nullptr) return;
   const int key = item->data(0, Qt::UserRole).toInt();
-  const int64_t delta = TickGroup(*list_, key, item->checkState(0) == Qt::Checked);
+  const bool ticked = item->checkState(0) == Qt::Checked;
+  const int64_t delta = TickGroup(*list_, key, ticked);
+  for (TQKGroupSummary& line : groups_)
+    if (line.Key() == key) CountGroupTick(line, ticked);
   Rows()->RefreshTicks();
   ShowTickedSize(ticked_size_ + delta);
   // Not now: the summary's item is still handling its click.
   QMetaObject::invokeMethod(
-      this, [this] { if (list_ != nullptr) ShowGroups(SummarizeGroups(*list_)); },
-      Qt::QueuedConnection);
+      this, [this] { if (list_ != nullptr) ShowGroups(groups_); }, Qt::QueuedConnection);
 }
 
 // The list shows the rows of the chosen group whose paths contain the filter text, sorted as
-// before.
+// before (with many records, once the worker thread has them).
 void TFrmSelect::ApplyFilters() {
   if (list_ == nullptr) return;
   const TQKRecordFilter filter{cbGroupFilter->currentData().toInt(),
                                edNameFilter->text().toStdString()};
-  Rows()->Fill(*list_, [&](const TQKRecordFile& record) { return filter.Accepts(record); });
-  Rows()->Sort(SortColumn(), !SortDescending());
+  Rows()->FillSorted(*list_, filter, SortColumn(), !SortDescending());
 }
 
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   lblTickedFiles->setText(QString::fromStdString(ReviewHeadingText(mode)));
   btnNext->setToolTip(QString::fromStdString(ConsequenceText(mode)));
   ResetSortDirection();
-  const std::vector<TQKGroupSummary> groups = SummarizeGroups(list);
+  groups_ = SummarizeGroups(list);
   Rows()->Fill(list);
+  first_order_pending_ = true;
   SortByColumn(2);
-  ShowTickedSize(TickedBytesOf(groups));
+  ShowTickedSize(TickedBytesOf(groups_));
   list_ = &list;
-  ShowGroups(groups);
+  ShowGroups(groups_);
   edNameFilter->blockSignals(true);
   edNameFilter->clear();
   edNameFilter->blockSignals(false);
   cbGroupFilter->clear();
   cbGroupFilter->addItem(TranslateQString("All groups"), -1);
-  for (const TQKGroupSummary& line : groups)
+  for (const TQKGroupSummary& line : groups_)
     cbGroupFilter->addItem(QString::fromStdString(GroupCellText(line.Group, line.Admin)),
                            line.Key());
-  // The first row is current and selected, so Space ticks it at once.
-  if (Rows()->rowCount() > 0) {
-    List()->selectionModel()->setCurrentIndex(
-        Rows()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  }
   List()->setFocus();
   const bool next = ShowCentred() == QDialog::Accepted;
   Rows()->Clear();
   list_ = nullptr;
   lvGroups->clear();
+  groups_.clear();
   return next;
+}
+
+// The rows show in the search's order until the sort by name is done; then the first row is
+// current and selected, so Space ticks it at once, unless the user chose rows meanwhile.
+void TFrmSelect::lvSelectFilesSorted() {
+  if (!first_order_pending_) return;
+  first_order_pending_ = false;
+  if (Rows()->rowCount() == 0 || List()->selectionModel()->hasSelection()) return;
+  List()->selectionModel()->setCurrentIndex(
+      Rows()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  List()->scrollToTop();
 }
 
 void TFrmSelect::ShowTickedSize(int64_t bytes) {
@@ -250,12 +261,24 @@ void TFrmSelect::ShowTickedSize(int64_t bytes) {
   ShowSize(lblSize, bytes);
 }
 
-void TFrmSelect::lvSelectFilesChange(int row, int64_t delta) {
+void TFrmSelect::lvSelectFilesChange(int row) {
+  if (isVisible()) current_path_ = Rows()->Record(row).Path();
+}
+
+// The ticks of `rows` were just inverted: the size and the summary count them. A summary of
+// the whole list again for every tick would take a pause of its own with millions of rows;
+// but when many ticks changed, reading every record in the list's order is quicker than
+// reading the changed ones in the rows' order.
+void TFrmSelect::RowsTicked(const std::vector<int>& rows, int64_t delta) {
   if (!isVisible()) return;
-  current_path_ = Rows()->Record(row).Path();
-  if (delta == 0) return;
+  if (rows.size() > static_cast<size_t>(list_->Count() / 16)) {
+    groups_ = SummarizeGroups(*list_);
+  } else {
+    for (int row : rows) CountTickChange(groups_, Rows()->Record(row));
+  }
+  lvSelectFilesChange(rows.back());
   ShowTickedSize(ticked_size_ + delta);
-  ShowGroups(SummarizeGroups(*list_));
+  ShowGroups(groups_);
 }
 
 void TFrmSelect::lvSelectFilesColumnClick(int column) {
@@ -264,8 +287,8 @@ void TFrmSelect::lvSelectFilesColumnClick(int column) {
 
 void TFrmSelect::SetTicks(const std::vector<int>& rows, bool (*tick)(bool)) {
   int64_t delta = 0;
-  const int last = Rows()->SetTicks(rows, tick, delta);
-  if (last >= 0) lvSelectFilesChange(last, delta);
+  const std::vector<int> changed = Rows()->SetTicks(rows, tick, delta);
+  if (!changed.empty()) RowsTicked(changed, delta);
 }
 
 std::vector<int> TFrmSelect::AllRows() const {

@@ -26,7 +26,8 @@ class TFrmSelect : public TQKFileListDialog {
  public:
   explicit TFrmSelect(QWidget* parent);
 
-  // Lists every record of `list` (sorted by name), shows the dialog modally, and removes the
+  // Lists every record of `list` (in its order, then sorted by name once a worker thread has
+  // the order: TQKFileListModel::Sort), shows the dialog modally, and removes the
   // rows afterwards. True only when the dialog was closed with "Next" (Cancel, Escape and
   // the close box give false). The records' ticks
   // keep whatever the user set, whatever the result. The heading and Next's tooltip say what
@@ -44,7 +45,9 @@ class TFrmSelect : public TQKFileListDialog {
  private:
   void FormCreate();
   void ShowTickedSize(int64_t bytes);
-  void lvSelectFilesChange(int row, int64_t delta);
+  void lvSelectFilesChange(int row);
+  void RowsTicked(const std::vector<int>& rows, int64_t delta);
+  void lvSelectFilesSorted();
   void lvSelectFilesColumnClick(int column);
   bool lvSelectFilesKeyDown(QKeyEvent* event);
   void btnEnableAllClick();
@@ -78,6 +81,8 @@ class TFrmSelect : public TQKFileListDialog {
   std::string current_path_;
   TQKFileList* list_ = nullptr;  // while the dialog shows it
   bool showing_groups_ = false;  // the summary is being filled, not ticked by the user
+  std::vector<TQKGroupSummary> groups_;  // the summary, kept up to date with every tick
+  bool first_order_pending_ = false;     // the opening's sort has not been applied yet
 };
 
 // The one found-files dialog of the program, or null before start-up has created it.

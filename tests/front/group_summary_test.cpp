@@ -111,4 +111,31 @@ TEST_F(GroupTicks, TheAdministratorsEntriesOfAGroupAreAGroupOfTheirOwn) {
   EXPECT_TRUE(list_.Items(0).Ticked && list_.Items(1).Ticked);
 }
 
+// A summary kept up to date tick by tick, and group by group, says what a fresh one says.
+TEST_F(GroupTicks, ASummaryKeptUpToDateEqualsAFreshOne) {
+  list_.Items(5).Admin = true;  // the log: the administrator's
+  std::vector<TQKGroupSummary> kept = SummarizeGroups(list_);
+  const auto same = [&] {
+    const std::vector<TQKGroupSummary> fresh = SummarizeGroups(list_);
+    ASSERT_EQ(fresh.size(), kept.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      SCOPED_TRACE(fresh[i].Key());
+      EXPECT_EQ(fresh[i].Ticked, kept[i].Ticked);
+      EXPECT_EQ(fresh[i].TickedBytes, kept[i].TickedBytes);
+    }
+  };
+  for (int i : {0, 3, 5, 0, 4}) {
+    SCOPED_TRACE(i);
+    list_.Items(i).Ticked = !list_.Items(i).Ticked;
+    CountTickChange(kept, list_.Items(i));
+    same();
+  }
+  for (const bool ticked : {true, false}) {
+    TickGroup(list_, kTemporary, ticked);
+    for (TQKGroupSummary& line : kept)
+      if (line.Key() == kTemporary) CountGroupTick(line, ticked);
+    same();
+  }
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 // The lists' order by name over real records: the whole paths' bytes, whichever way the list
-// stores their folders and names, for every row or for the rows a filter left.
+// stores their folders and names, for every row or for the rows a filter left. The other
+// columns' order keeps equal records where they were, and a sort stops when asked to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/qk_files.h"
+#include "front/qk_helper.h"
 #include "front/record_columns.h"
+#include "front/record_sort.h"
 
 namespace {
 
@@ -58,6 +62,41 @@ TEST(RecordSort, ByNameAsTheWholePathsBytes) {
       EXPECT_EQ(expected, SortedPaths(list, rows, true));
     }
   }
+}
+
+// Sizes of several bytes (each byte a pass of its own), ties in both directions.
+TEST(RecordSort, BySizeKeepingTheOrderOfEqualSizes) {
+  TQKConfig config("");
+  config.Settings.Exceptions.FileMasks.clear();
+  TQKFileList list(config);
+  const int64_t sizes[] = {int64_t{1} << 40, 5, 65536, 5, 0, 256, int64_t{1} << 40, 65537};
+  for (size_t i = 0; i < std::size(sizes); ++i)
+    ASSERT_TRUE(list.Add("/d/" + std::to_string(i), sizes[i], kKindFile, grSearchMasks));
+  std::vector<int> rows = {7, 6, 5, 4, 3, 2, 1, 0};  // the order the rows had
+  std::vector<int> ascending = rows, descending = rows;
+  SortRecords(ascending, list, TQKColumn::Size, false);
+  SortRecords(descending, list, TQKColumn::Size, true);
+  EXPECT_EQ(std::vector<int>({4, 3, 1, 5, 2, 7, 6, 0}), ascending);
+  EXPECT_EQ(std::vector<int>({6, 0, 7, 2, 5, 3, 1, 4}), descending);
+}
+
+TEST(RecordSort, AStoppedSortSaysSo) {
+  Helper = std::make_unique<TQKHelper>();  // the kind and group texts
+  TQKConfig config("");
+  config.Settings.Exceptions.FileMasks.clear();
+  TQKFileList list(config);
+  for (const char* path : {"/d/b", "/d/a", "/e/c"})
+    ASSERT_TRUE(list.Add(path, 1, kKindFile, grSearchMasks));
+  const std::atomic<bool> stop(true), never(false);
+  for (TQKColumn column : {TQKColumn::Tick, TQKColumn::Kind, TQKColumn::Path, TQKColumn::Group,
+                           TQKColumn::Size}) {
+    SCOPED_TRACE(static_cast<int>(column));
+    const TQKSortPlan plan = PlanSort(list, column, false);
+    std::vector<int> rows = {0, 1, 2};
+    EXPECT_FALSE(SortRecords(rows, list, plan, stop));
+    EXPECT_TRUE(SortRecords(rows, list, plan, never));
+  }
+  Helper.reset();
 }
 
 }  // namespace

@@ -10,11 +10,18 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/qk_files.h"
+#include "front/record_columns.h"
 #include "i18n/gnugettext.h"
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
+#include "ui/file_list_model.h"
 #include "ui/qk_frm_select.h"
 #include "ui/ui_fixture.h"
 
@@ -64,6 +71,19 @@ class FileListDialogs : public testing::Test {
 
 QString SizeLabel(QWidget* dialog) {
   return Child<QLabel>(dialog, "lblSize")->text();
+}
+
+// Ticking a directory (no bytes) ticks its group in the summary all the same.
+TEST_F(FileListDialogs, TickingAnEntryOfNoBytesCountsInTheSummary) {
+  Add({{"/t/dir", 0, kKindDirectory, grTemporaryDirectory}});
+  TFrmSelect dialog(nullptr);
+  Qt::CheckState groupTick = Qt::Unchecked;
+  Review(dialog, [&](QTreeView* view) {
+    ClickCheckBox(view, 0);
+    groupTick = Child<QTreeWidget>(&dialog, "lvGroups")->topLevelItem(0)->checkState(0);
+  });
+  EXPECT_TRUE(list_->Items(0).Ticked);
+  EXPECT_EQ(Qt::Checked, groupTick);
 }
 
 TEST_F(FileListDialogs, OpensSortedByNameUntickedWithItsCellTexts) {
@@ -335,6 +355,242 @@ TEST_F(FileListDialogs, SortRules) {
   }
   EXPECT_EQ("/d/a.tmp", seen[steps.size()].first().toStdString());
   EXPECT_EQ("/d/a.tmp", seen[steps.size() + 1].last().toStdString());
+}
+
+// Holds every sort of a list's rows on its worker thread until the test lets one through, or
+// until the sort is stopped.
+class SortLatch {
+ public:
+  TQKSortWorker::Gate Gate() {
+    return [this](const std::atomic<bool>& stop) {
+      ++held_;
+      while (!stop.load()) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          if (passes_ > 0) {
+            --passes_;
+            return;
+          }
+        }
+        std::this_thread::yield();
+      }
+    };
+  }
+  // Lets one held (or the next) sort go on.
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++passes_;
+  }
+  // How many sorts have come to the latch.
+  int Held() const { return held_.load(); }
+
+ private:
+  std::mutex mutex_;
+  int passes_ = 0;
+  std::atomic<int> held_{0};
+};
+
+// Every list, however short, sorted on the worker thread, each sort held by `latch` when
+// given.
+TQKFileListModel* SortInTheBackground(TFrmSelect& dialog, SortLatch* latch) {
+  auto* rows = static_cast<TQKFileListModel*>(
+      Child<QTreeView>(&dialog, "lvSelectFiles")->model());
+  rows->SetBackgroundSortRows(0);
+  if (latch != nullptr) rows->SetSortGate(latch->Gate());
+  return rows;
+}
+
+// While the sort by name runs, the dialog shows the rows in the search's order and takes
+// ticks and a selection; once the order comes, the rows are sorted, the ticks are where they
+// were set, and the selected row is the same record.
+TEST_F(FileListDialogs, ShowsTheRowsBeforeTheSortAndKeepsWhatTheUserDidMeanwhile) {
+  Add({{"/d/c", 1048576, kKindFile, 0}, {"/d/a", 2097152, kKindFile, 0},
+       {"/d/b", 1, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  SortLatch latch;
+  TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
+  QStringList before, after, selected;
+  bool sortingBefore = false;
+  QString size;
+  Review(dialog, [&](QTreeView* view) {
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1; }));
+    before = ColumnTexts(view, 2);
+    sortingBefore = rows->Sorting();
+    ClickCheckBox(view, 0);  // /d/c
+    ClickRow(view, 1);       // /d/a
+    latch.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    after = ColumnTexts(view, 2);
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(2))
+      selected << index.data().toString();
+    size = SizeLabel(&dialog);
+  });
+  EXPECT_EQ(QStringList({"/d/c", "/d/a", "/d/b"}), before);
+  EXPECT_TRUE(sortingBefore);
+  EXPECT_EQ(QStringList({"/d/a", "/d/b", "/d/c"}), after);
+  EXPECT_EQ(QStringList({"/d/a"}), selected);
+  EXPECT_EQ(std::vector<bool>({true, false, false}), Ticks());
+  EXPECT_EQ(QStringLiteral("1 MB"), size);
+}
+
+// The order a header click gives on the worker thread is the one the lists' sort gives at
+// once (SortRecords), for every column and both directions.
+TEST_F(FileListDialogs, TheSortOnTheWorkerThreadOrdersAsTheSortAtOnce) {
+  const struct {
+    const char* name;
+    std::vector<Entry> entries;
+  } cases[] = {
+      {"names in both cases",
+       {{"/d/b", 5, kKindFile, grSearchMasks}, {"/d/B", 7, kKindFile, grRecycleBin},
+        {"/d/a", 5, kKindDirectory, grChromeCache}, {"/d/A", 0, kKindFile, grSearchMasks}}},
+      {"numbers in names, by their bytes",
+       {{"/d/file10", 10, kKindFile, grSearchMasks}, {"/d/file9", 9, kKindFile, grSystemLog},
+        {"/d/file100", 100, kKindFile, grSearchMasks}, {"/d/file1", 1, kKindFile, grSystemLog}}},
+      {"a folder beside its contents and names that extend it",
+       {{"/d/sub/x", 3, kKindFile, grTemporaryDirectory},
+        {"/d/sub", 0, kKindDirectory, grTemporaryDirectory},
+        {"/d/sub-x", 2, kKindFile, grSearchMasks}, {"/d/sub.x", 2, kKindFile, grSearchMasks},
+        {"/d/sua/z", 1, kKindFile, grRecycleBin}, {"/d/sub/a/b", 4, kKindFile, grRecycleBin}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list_ = std::make_unique<TQKFileList>(*config_);
+    Add(c.entries);
+    std::map<QString, int> indexOf;
+    for (int i = 0; i < list_->Count(); ++i)
+      indexOf[QString::fromStdString(list_->Items(i).Path())] = i;
+    TFrmSelect dialog(nullptr);
+    TQKFileListModel* rows = SortInTheBackground(dialog, nullptr);
+    std::vector<QStringList> expected, seen;
+    Review(dialog, [&](QTreeView* view) {
+      for (int click = 0; click < 12; ++click) {
+        ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+        std::vector<int> order;
+        for (const QString& path : ColumnTexts(view, 2)) order.push_back(indexOf[path]);
+        const int column = 1 + click % 4;
+        SortRecords(order, *list_, rows->Column(column), dialog.SortDescending());
+        QStringList paths;
+        for (int index : order) paths << QString::fromStdString(list_->Items(index).Path());
+        expected.push_back(paths);
+        ClickHeader(view->header(), column);
+        ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+        seen.push_back(ColumnTexts(view, 2));
+      }
+    });
+    EXPECT_EQ(expected, seen);
+  }
+}
+
+// A click while a sort runs stops that sort: only the newest order is ever applied.
+TEST_F(FileListDialogs, ANewerSortSupersedesAnOlderOne) {
+  Add({{"/d/a", 3, kKindFile, 0}, {"/d/b", 1, kKindFile, 0}, {"/d/c", 2, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  SortLatch latch;
+  TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
+  int applied = 0;
+  QObject::connect(rows, &TQKFileListModel::Sorted, [&] { ++applied; });
+  QStringList names;
+  Review(dialog, [&](QTreeView* view) {
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1; }));  // by name, at the opening
+    ClickHeader(view->header(), 2);                              // by name, descending
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 2; }));
+    ClickHeader(view->header(), 4);  // by size
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 3; }));
+    latch.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    QApplication::processEvents();  // nothing else is on its way
+    names = ColumnTexts(view, 2);
+  });
+  EXPECT_EQ(1, applied);
+  EXPECT_EQ(QStringList({"/d/b", "/d/c", "/d/a"}), names);
+}
+
+// With many records the name filter runs on the worker thread too: the rows shown stay until
+// the filtered ones come, and a header click meanwhile sorts those, not the old rows.
+TEST_F(FileListDialogs, TheFilterRunsOnTheWorkerThreadAndAClickMeanwhileSortsItsRows) {
+  Add({{"/d/c", 1, kKindFile, 0}, {"/d/a", 1, kKindFile, 0}, {"/d/b", 1, kKindFile, 0},
+       {"/e/bb", 1, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  SortLatch latch;
+  TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
+  QStringList meanwhile, filtered;
+  Review(dialog, [&](QTreeView* view) {
+    latch.Release();  // the opening's sort by name
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1 && !rows->Sorting(); }));
+    Child<QLineEdit>(&dialog, "edNameFilter")->setText(QStringLiteral("B"));
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 2; }));
+    meanwhile = ColumnTexts(view, 2);
+    ClickHeader(view->header(), 2);  // by name, descending
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 3; }));
+    latch.Release();
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    filtered = ColumnTexts(view, 2);
+  });
+  EXPECT_EQ(QStringList({"/d/a", "/d/b", "/d/c", "/e/bb"}), meanwhile);
+  EXPECT_EQ(QStringList({"/e/bb", "/d/b"}), filtered);
+}
+
+// After a sort on the worker thread the selected current row, which moved with its record, is
+// shown as far below the top of the view as before.
+TEST_F(FileListDialogs, TheCurrentRowKeepsItsPlaceInTheViewAfterASort) {
+  for (int i = 0; i < 300; ++i) {
+    char path[16];
+    std::snprintf(path, sizeof path, "/d/f%03d", i);
+    list_->Add(path, 1, kKindFile, 0);
+  }
+  TFrmSelect dialog(nullptr);
+  TQKFileListModel* rows = SortInTheBackground(dialog, nullptr);
+  int placeBefore = -1, placeAfter = -1, currentAfter = -1;
+  QStringList selected;
+  Review(dialog, [&](QTreeView* view) {
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    view->scrollTo(rows->index(100, 0), QAbstractItemView::PositionAtTop);
+    ClickRow(view, 103);
+    placeBefore = view->currentIndex().row() - view->indexAt(QPoint(0, 0)).row();
+    ClickHeader(view->header(), 2);  // by name, descending
+    ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
+    currentAfter = view->currentIndex().row();
+    placeAfter = currentAfter - view->indexAt(QPoint(0, 0)).row();
+    for (const QModelIndex& index : view->selectionModel()->selectedRows(2))
+      selected << index.data().toString();
+  });
+  EXPECT_EQ(3, placeBefore);
+  EXPECT_EQ(196, currentAfter);  // /d/f103 from the end
+  EXPECT_EQ(placeBefore, placeAfter);
+  EXPECT_EQ(QStringList({"/d/f103"}), selected);
+}
+
+// Closing the dialog while a sort runs stops the sort before the list can go, and so does
+// the end of the rows; the ticks set meanwhile stay in the records.
+TEST_F(FileListDialogs, ClosingWhileASortRunsIsSafe) {
+  Add({{"/d/b", 1, kKindFile, 0}, {"/d/a", 1, kKindFile, 0}});
+  TFrmSelect dialog(nullptr);
+  SortLatch latch;
+  TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
+  bool sorting = false;
+  Review(dialog, [&](QTreeView* view) {
+    ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1; }));
+    ClickCheckBox(view, 0);
+    sorting = rows->Sorting();
+  });
+  EXPECT_TRUE(sorting);
+  EXPECT_FALSE(rows->Sorting());
+  EXPECT_EQ(0, rows->rowCount());
+  list_.reset();  // what the sort read is gone
+  EXPECT_EQ(1, latch.Held());
+
+  list_ = std::make_unique<TQKFileList>(*config_);
+  Add({{"/d/b", 1, kKindFile, 0}, {"/d/a", 1, kKindFile, 0}});
+  SortLatch ownLatch;
+  auto ownRows = std::make_unique<TQKFileListModel>(
+      std::vector<TQKColumn>{TQKColumn::Tick, TQKColumn::Path}, QStringList({"", "Name"}));
+  ownRows->SetBackgroundSortRows(0);
+  ownRows->SetSortGate(ownLatch.Gate());
+  ownRows->Fill(*list_);
+  ownRows->Sort(1, false);
+  ASSERT_TRUE(WaitUntil([&] { return ownLatch.Held() == 1; }));
+  ownRows.reset();
+  list_.reset();
 }
 
 class DeletedFilesDialog : public FileListDialogs {
