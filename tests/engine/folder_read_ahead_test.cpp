@@ -132,6 +132,53 @@ TEST(FolderReadAhead, FoldersReadAheadHoldNoMoreDescriptorsThanTheirShare) {
   EXPECT_LE(fake.MostOpen(), 6u);
 }
 
+// At their share, the folders read ahead make way for one the walk will enter sooner: "a/a1",
+// learnt of once the slow "a" is read, comes before "b", which was read meanwhile; "b" gives
+// its descriptor up to it and is read again later.
+TEST(FolderReadAhead, AtTheShareTheFolderTheWalkNeedsSoonerIsReadFirst) {
+  FakeFileSystem fake;
+  for (const char* folder : {"a/a1", "b", "c"}) fake.AddFolder(folder);
+  fake.Hold("a");
+  fake.Hold("a/a1");
+  EnterAll filter;
+  Held root;
+  {
+    FolderReadAhead ahead(fake, filter, 2, 2, true);
+    root = EnterRoot(fake, ahead, filter);
+    ASSERT_TRUE(fake.WaitUntilWaiting("a"));
+    ASSERT_TRUE(fake.WaitUntilOpened("b"));  // the share is taken
+    fake.Release("a");
+    ASSERT_TRUE(fake.WaitUntilWaiting("a/a1"));  // before the walk took anything
+    fake.ReleaseAll();
+    WalkBelow(fake, ahead, root, "");
+    ahead.Leave(root.folder);
+  }
+  const Lines opened = fake.Opened();
+  EXPECT_EQ(2, std::count(opened.begin(), opened.end(), "b"));
+  EXPECT_EQ(1, std::count(opened.begin(), opened.end(), "c"));
+  // The root, "a" and "a/a1" in the walk's hands, and two read ahead.
+  EXPECT_LE(fake.MostOpen(), 5u);
+}
+
+// A folder a thread could not open (no descriptor left for it, say) is not given up: the
+// walk opens it again itself, and what is below it is read ahead as usual.
+TEST(FolderReadAhead, TheWalkOpensAgainAFolderAThreadCouldNotOpen) {
+  FakeFileSystem fake;
+  for (const char* folder : {"a/a1", "b"}) fake.AddFolder(folder);
+  fake.FailOpenings("a", 1);
+  EnterAll filter;
+  Held root;
+  {
+    FolderReadAhead ahead(fake, filter, 1, 64, true);
+    root = EnterRoot(fake, ahead, filter);
+    WalkBelow(fake, ahead, root, "");  // every folder opened
+    ahead.Leave(root.folder);
+  }
+  const Lines opened = fake.Opened();
+  EXPECT_EQ(2, std::count(opened.begin(), opened.end(), "a"));
+  EXPECT_EQ(1, std::count(opened.begin(), opened.end(), "a/a1"));
+}
+
 // The walk stops while threads read ahead, one of them on a slow disk: once the walk has left
 // its folders no folder is opened any more, and once the object is gone no reader of its is
 // open.
