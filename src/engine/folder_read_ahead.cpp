@@ -27,8 +27,9 @@ struct FolderReadAhead::Folder {
   DirectoryReader* reader = nullptr;
   std::unique_ptr<DirectoryReader> owned;  // read ahead and not taken by the walk yet
   std::list<Folder>::iterator self;
-  int reading = 0;       // its subfolders being opened through its reader right now
-  bool dropped = false;  // the walk will not take it: it goes once nobody reads through it
+  int reading = 0;        // its subfolders being opened through its reader right now
+  bool dropped = false;   // the walk will not take it: it goes once nobody reads through it
+  bool suspended = false; // its reader's descriptor is closed: nothing is opened through it
 };
 
 // A subfolder the walk will enter.
@@ -204,6 +205,7 @@ void FolderReadAhead::Leave(Folder* folder) {
 void FolderReadAhead::Suspend(Folder* folder) {
   if (folder == nullptr) return;
   std::unique_lock<std::mutex> lock(mutex_);
+  folder->suspended = true;
   for (auto slot = order_.begin(); slot != order_.end();) {
     if (slot->parent == folder && slot->state == Slot::State::Queued)
       slot = order_.erase(slot);
@@ -234,21 +236,23 @@ void FolderReadAhead::Work() {
 }
 
 // Reads the queued `slot`, releasing `lock` meanwhile; returns whether the calling thread
-// waited for the disk (or anything else) while reading.
+// waited for the disk (or anything else) while reading, while more threads may start.
 bool FolderReadAhead::Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock) {
   slot->state = Slot::State::Reading;
   ++held_;
   Folder* parent = slot->parent;
   ++parent->reading;
   const char* name = slot->name.data();
+  // Only a wait that may start another thread is counted (two calls for each folder).
+  const bool counted = threads_.size() < maxThreads_;
   lock.unlock();
 
-  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+  const uint64_t waitsBefore = counted ? fileSystem_.ThreadWaits() : 0;
   Opened opened;
   std::vector<std::string_view> subfolders;
   opened.result = parent->reader->OpenChild(name, opened.reader, opened.info);
   const bool whole = opened.reader && opened.reader->ReadWhole(filter_, subfolders);
-  const bool waited = fileSystem_.ThreadWaits() > waitsBefore;
+  const bool waited = counted && fileSystem_.ThreadWaits() > waitsBefore;
   std::optional<Batch> batch;
   if (whole) batch = Batched(*opened.reader, subfolders);
 
@@ -285,10 +289,11 @@ FolderReadAhead::Slots::iterator FolderReadAhead::NextToRead() {
 }
 
 // The folder at `slot`, the last one read or being read, is read again later, if read
-// already: its descriptor closes and its subfolders, none of them read yet, are forgotten.
-// The cache keeps what was read, so reading it again costs little.
+// already and its folder can still open it: its descriptor closes and its subfolders, none of
+// them read yet, are forgotten. The cache keeps what was read, so reading it again costs
+// little.
 bool FolderReadAhead::GiveUp(Slots::iterator slot) {
-  if (slot->state != Slot::State::Read) return false;
+  if (slot->state != Slot::State::Read || slot->parent->suspended) return false;
   if (Folder* folder = slot->opened.folder) {
     while (std::next(slot) != order_.end() && std::next(slot)->parent == folder)
       order_.erase(std::next(slot));

@@ -102,6 +102,7 @@ class FakeFileSystem::Reader final : public DirectoryReader {
                        EntryInfo& info) const override {
     std::unique_lock<std::mutex> lock(fake_.mutex_);
     fake_.Began(JoinRelative(fake_.RelativeOf(*node_), name));
+    if (!open_) return OpenResult::NotDirectory;  // as through a closed descriptor
     const std::shared_ptr<Node> entry = node_->Child(name);
     if (!entry || entry->info.type != EntryType::Directory) return OpenResult::NotDirectory;
     if (entry->IsMountIn(*node_)) return OpenResult::MountPoint;
