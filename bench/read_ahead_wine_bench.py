@@ -9,6 +9,9 @@ starting with another way; prints medians, spreads and ratios (docs/performance.
 
     read_ahead_wine_bench.py [WINDOWS_BUILD] [ROUNDS] [FOLDERS] [FILES]
 
+SWEEPLINE_BENCH_BEFORE=OTHER_WINDOWS_BUILD adds that build's program (the one before a change)
+with 8 threads at once to the rounds, copied beside this one's for the run.
+
 Makes a wine prefix of its own in the build folder and removes it at the end, with the tree.
 """
 import os
@@ -26,6 +29,8 @@ ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 FOLDERS = sys.argv[3] if len(sys.argv) > 3 else "10000"
 FILES = sys.argv[4] if len(sys.argv) > 4 else "100000"
 CONFIG = "C:\\bench\\system.dat"
+BEFORE = os.environ.get("SWEEPLINE_BENCH_BEFORE")
+BEFORE_PROGRAM = "sweepline-cli-before.exe"
 
 WAYS = {
     "reading ahead off": {"SWEEPLINE_READ_AHEAD_THREADS": "0"},
@@ -33,25 +38,30 @@ WAYS = {
     "as it starts by itself": {},
     "empty drive (wine's start)": {},
 }
+if BEFORE:
+    WAYS["before, 8 threads at once"] = WAYS["8 threads at once"]
 
 
-def cli(env, *args):
-    """Seconds sweepline-cli.exe took; output goes to a file (see wine-notes)."""
+def cli(env, *args, program="sweepline-cli.exe"):
+    """Seconds `program` took; output goes to a file (see wine-notes)."""
     with tempfile.TemporaryFile() as out:
         start = time.perf_counter()
-        code = subprocess.call([os.path.join(WINDOWS_TESTS, "wine-run"), BUILD, "sweepline-cli.exe"]
+        code = subprocess.call([os.path.join(WINDOWS_TESTS, "wine-run"), BUILD, program]
                                + list(args), stdout=out, stderr=subprocess.STDOUT,
                                env=dict(os.environ, **env))
         took = time.perf_counter() - start
         if code != 0:
             out.seek(0)
-            sys.exit("sweepline-cli.exe failed (%d): %s" % (code, out.read()[-500:]))
+            sys.exit("%s failed (%d): %s" % (program, code, out.read()[-500:]))
     return took
 
 
 def main():
     subprocess.check_call(["cmake", "--build", BUILD, "--target", "sweepline-cli"],
                           stdout=subprocess.DEVNULL)
+    if BEFORE:
+        shutil.copy(os.path.join(BEFORE, "bin", "sweepline-cli.exe"),
+                    os.path.join(BUILD, "bin", BEFORE_PROGRAM))
     root = tempfile.mkdtemp(prefix="bench-wine.", dir=BUILD)
     os.environ["SWEEPLINE_WINE_ROOT"] = root
     prefix = os.path.join(WINDOWS_TESTS, "wine-prefix")
@@ -68,7 +78,8 @@ def main():
             # Each round starts with another way, so that none always comes first.
             for way, env in ways[round_ % len(ways):] + ways[:round_ % len(ways)]:
                 drive = "E:\\" if way.startswith("empty") else "D:\\"
-                took = cli(env, "--config", CONFIG, "--drive", drive, "preview")
+                program = BEFORE_PROGRAM if way.startswith("before") else "sweepline-cli.exe"
+                took = cli(env, "--config", CONFIG, "--drive", drive, "preview", program=program)
                 if round_ > 0:
                     times[way].append(took)
         medians = {way: statistics.median(t) for way, t in times.items()}
@@ -86,6 +97,8 @@ def main():
     finally:
         subprocess.call([prefix, BUILD, "stop"])
         shutil.rmtree(root, ignore_errors=True)
+        if BEFORE:
+            os.remove(os.path.join(BUILD, "bin", BEFORE_PROGRAM))
 
 
 if __name__ == "__main__":
