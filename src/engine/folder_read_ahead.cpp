@@ -27,9 +27,9 @@ struct FolderReadAhead::Folder {
   DirectoryReader* reader = nullptr;
   std::unique_ptr<DirectoryReader> owned;  // read ahead and not taken by the walk yet
   std::list<Folder>::iterator self;
-  int reading = 0;        // its subfolders being opened through its reader right now
-  bool dropped = false;   // the walk will not take it: it goes once nobody reads through it
-  bool suspended = false; // its reader's descriptor is closed: nothing is opened through it
+  int reading = 0;         // its subfolders being opened through its reader right now
+  bool dropped = false;    // the walk will not take it: it goes once nobody reads through it
+  bool suspended = false;  // its reader's descriptor is closed: nothing is opened through it
 };
 
 // A subfolder the walk will enter.
@@ -38,9 +38,9 @@ struct FolderReadAhead::Slot {
   Folder* parent;
   std::string_view name;  // NUL-terminated, in the parent's reader
   State state = State::Queued;
-  bool dropped = false;   // being read, and nobody wants it any more
-  bool walkOpens = false; // a thread could not open it: left to the walk
-  Opened opened;          // once read; the reader is in opened.folder->owned when it has one
+  bool dropped = false;    // being read, and nobody wants it any more
+  bool walkOpens = false;  // a thread could not open it: left to the walk
+  Opened opened;           // once read; the reader is in opened.folder->owned when it has one
 };
 
 FolderReadAhead::FolderReadAhead(FileSystem& fileSystem, const ReadAheadFilter& filter,
