@@ -81,7 +81,8 @@ TEST(FolderReadAhead, AThreadReadsTheFoldersInTheOrderTheWalkEntersThem) {
 }
 
 // The walk takes a folder that was read ahead but does not enter it: what was read below it
-// is closed, what was not read yet never is, and a read under way ends before Leave returns.
+// is closed, what was not read yet never is, and a read under way below it (not through the
+// folder itself, so Leave need not wait for it) is dropped when it ends, its subfolders unread.
 TEST(FolderReadAhead, AFolderLeftUnenteredDropsWhatWasReadAheadBelowIt) {
   FakeFileSystem fake;
   for (const char* folder : {"a/a1/a11/a111", "a/a2", "b"}) fake.AddFolder(folder);
@@ -93,11 +94,10 @@ TEST(FolderReadAhead, AFolderLeftUnenteredDropsWhatWasReadAheadBelowIt) {
     root = EnterRoot(fake, ahead, filter);
     Held a = Open(fake, ahead, root, "a");
     ASSERT_TRUE(fake.WaitUntilWaiting("a/a1/a11"));  // "a/a1" is read, "a/a2" waits its turn
-    std::thread release([&] { fake.Release("a/a1/a11"); });  // before or while Leave waits
     ahead.Leave(a.folder);
-    release.join();
+    fake.Release("a/a1/a11");
     a.reader.reset();
-    Held b = Open(fake, ahead, root, "b");
+    Held b = Open(fake, ahead, root, "b");  // the thread is done with "a/a1/a11" then
     EXPECT_EQ((Lines{"", "b"}), fake.OpenFolders());
     ahead.Leave(b.folder);
     ahead.Leave(root.folder);
