@@ -9,9 +9,8 @@ starting with another way; prints medians, spreads and ratios (docs/performance.
 
     read_ahead_wine_bench.py [WINDOWS_BUILD] [ROUNDS] [FOLDERS] [FILES]
 
-With SWEEPLINE_BENCH_BEFORE naming an earlier build's sweepline-cli.exe, that program runs in
-the same rounds too (as sweepline-cli-before.exe in the build's bin folder), with 8 threads at
-once and as it starts by itself.
+SWEEPLINE_BENCH_BEFORE=OTHER_WINDOWS_BUILD adds that build's program (the one before a change)
+with 8 threads at once to the rounds, copied beside this one's for the run.
 
 Makes a wine prefix of its own in the build folder and removes it at the end, with the tree.
 """
@@ -30,6 +29,8 @@ ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 FOLDERS = sys.argv[3] if len(sys.argv) > 3 else "10000"
 FILES = sys.argv[4] if len(sys.argv) > 4 else "100000"
 CONFIG = "C:\\bench\\system.dat"
+BEFORE = os.environ.get("SWEEPLINE_BENCH_BEFORE")
+BEFORE_PROGRAM = "sweepline-cli-before.exe"
 
 WAYS = {
     "reading ahead off": {"SWEEPLINE_READ_AHEAD_THREADS": "0"},
@@ -37,11 +38,8 @@ WAYS = {
     "as it starts by itself": {},
     "empty drive (wine's start)": {},
 }
-BEFORE = os.environ.get("SWEEPLINE_BENCH_BEFORE")
-BEFORE_PROGRAM = "sweepline-cli-before.exe"
 if BEFORE:
-    WAYS["before: 8 threads at once"] = dict(WAYS["8 threads at once"])
-    WAYS["before: as it starts by itself"] = {}
+    WAYS["before, 8 threads at once"] = WAYS["8 threads at once"]
 
 
 def cli(env, *args, program="sweepline-cli.exe"):
@@ -54,7 +52,7 @@ def cli(env, *args, program="sweepline-cli.exe"):
         took = time.perf_counter() - start
         if code != 0:
             out.seek(0)
-            sys.exit("sweepline-cli.exe failed (%d): %s" % (code, out.read()[-500:]))
+            sys.exit("%s failed (%d): %s" % (program, code, out.read()[-500:]))
     return took
 
 
@@ -62,7 +60,8 @@ def main():
     subprocess.check_call(["cmake", "--build", BUILD, "--target", "sweepline-cli"],
                           stdout=subprocess.DEVNULL)
     if BEFORE:
-        shutil.copy(BEFORE, os.path.join(BUILD, "bin", BEFORE_PROGRAM))
+        shutil.copy(os.path.join(BEFORE, "bin", "sweepline-cli.exe"),
+                    os.path.join(BUILD, "bin", BEFORE_PROGRAM))
     root = tempfile.mkdtemp(prefix="bench-wine.", dir=BUILD)
     os.environ["SWEEPLINE_WINE_ROOT"] = root
     prefix = os.path.join(WINDOWS_TESTS, "wine-prefix")

@@ -14,7 +14,8 @@
 #   bench/search_bench.sh [BUILD_DIR] [RUNS] [COLD_ROUNDS]
 #
 # SWEEPLINE_BENCH_COLD_ONLY=1 leaves out the warm series (and fdfind -j1, find and the serial
-# walks cold); COLD_ROUNDS 0 leaves out the cold rounds.
+# walks cold); COLD_ROUNDS 0 leaves out the cold rounds. SWEEPLINE_BENCH_BEFORE=BUILD_DIR adds
+# the sweep of another build (the one before a change) to every series, beside this one.
 set -euo pipefail
 
 source "$(dirname "$0")/bench_env.sh"
@@ -40,6 +41,11 @@ python3 "$here/search_commands.py" config "$masks" "$mnt" > "$config"
 
 cli="$build/bin/sweepline-cli --config $config --drive $mnt preview"
 cli_off="env SWEEPLINE_READ_AHEAD_THREADS=0 $cli"
+before=()
+if [ -n "${SWEEPLINE_BENCH_BEFORE:-}" ]; then
+  before_cli="$SWEEPLINE_BENCH_BEFORE/bin/sweepline-cli --config $config --drive $mnt preview"
+  before=(-n before "$before_cli")
+fi
 raw="$build/bin/raw_walk $root"
 raw_parallel="$build/bin/raw_walk_parallel $root"
 find_cmd="find $root $(python3 "$here/search_commands.py" find "$masks")"
@@ -65,7 +71,7 @@ warm_rounds() {
 # The warm series: alone, then with both processors busy.
 warm_series() {
   hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench.json" \
-    -n sweepline "$cli" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
+    -n sweepline "$cli" "${before[@]}" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
     -n find "$find_cmd" -n "fdfind -j1" "$fd_cmd" -n "fdfind -j8" "$fd8_cmd" -n baseline "$baseline"
   python3 "$here/search_commands.py" report "$dir/search-bench.json" "$dir/search-tree.counts"
   warm_rounds
@@ -78,7 +84,7 @@ warm_series() {
   done
   trap 'kill "${spinners[@]}" 2> /dev/null; umount "$mnt"; losetup -d "$loop"' EXIT
   hyperfine --shell=none --warmup 3 --runs "$runs" --export-json "$dir/search-bench-busy.json" \
-    -n sweepline "$cli" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
+    -n sweepline "$cli" "${before[@]}" -n "sweepline, no read-ahead" "$cli_off" -n "raw walk" "$raw" \
     -n baseline "$baseline"
   warm_rounds
   kill "${spinners[@]}"
@@ -92,7 +98,8 @@ serial=("no-read-ahead=$cli_off" "raw=$raw" "baseline=$baseline" "fd-j1=$fd_cmd"
 if [ "${SWEEPLINE_BENCH_COLD_ONLY:-}" = 1 ]; then serial=(); else warm_series; fi
 
 [ "$cold_rounds" -gt 0 ] || exit 0
+[ -n "${SWEEPLINE_BENCH_BEFORE:-}" ] && before=("before=$before_cli")
 python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against raw-par32,fd-j8 \
-  "sweepline=$cli" "sweepline-16=env SWEEPLINE_READ_AHEAD_THREADS=16 $cli" \
+  "sweepline=$cli" "${before[@]}" "sweepline-8=env SWEEPLINE_READ_AHEAD_THREADS=8 $cli" \
   "sweepline-32=env SWEEPLINE_READ_AHEAD_THREADS=32 $cli" "raw-par8=$raw_parallel 8" \
   "raw-par32=$raw_parallel 32" "fd-j8=$fd8_cmd" "${serial[@]}"

@@ -27,8 +27,9 @@ struct FolderReadAhead::Folder {
   DirectoryReader* reader = nullptr;
   std::unique_ptr<DirectoryReader> owned;  // read ahead and not taken by the walk yet
   std::list<Folder>::iterator self;
-  int reading = 0;       // its subfolders being opened through its reader right now
-  bool dropped = false;  // the walk will not take it: it goes once nobody reads through it
+  int reading = 0;         // its subfolders being opened through its reader right now
+  bool dropped = false;    // the walk will not take it: it goes once nobody reads through it
+  bool suspended = false;  // its reader's descriptor is closed: nothing is opened through it
 };
 
 // A subfolder the walk will enter.
@@ -37,8 +38,9 @@ struct FolderReadAhead::Slot {
   Folder* parent;
   std::string_view name;  // NUL-terminated, in the parent's reader
   State state = State::Queued;
-  bool dropped = false;   // being read, and nobody wants it any more
-  Opened opened;          // once read; the reader is in opened.folder->owned when it has one
+  bool dropped = false;    // being read, and nobody wants it any more
+  bool walkOpens = false;  // a thread could not open it: left to the walk
+  Opened opened;           // once read; the reader is in opened.folder->owned when it has one
 };
 
 FolderReadAhead::FolderReadAhead(FileSystem& fileSystem, const ReadAheadFilter& filter,
@@ -144,7 +146,7 @@ FolderReadAhead::Batch FolderReadAhead::Batched(DirectoryReader& reader,
   Folder* folder = &batch.folder.emplace_back();
   folder->reader = &reader;
   for (std::string_view name : subfolders)
-    batch.slots.push_back(Slot{folder, name, Slot::State::Queued, false, {}});
+    batch.slots.push_back(Slot{folder, name, Slot::State::Queued, false, false, {}});
   return batch;
 }
 
@@ -169,10 +171,14 @@ bool FolderReadAhead::Take(Folder* parent, std::string_view name, Opened& opened
   }
   // A walk bound by its lookups reads what nobody has started yet rather than sleep.
   Slots::iterator other;
-  while (lookupBound_ && slot->state != Slot::State::Read &&
-         (other = FirstQueued()) != order_.end())
+  while (lookupBound_ && slot->state == Slot::State::Reading &&
+         (other = NextToRead()) != order_.end())
     Read(other, lock);
-  WalkWaits(lock, [&] { return slot->state == Slot::State::Read; });
+  WalkWaits(lock, [&] { return slot->state != Slot::State::Reading; });
+  if (slot->state == Slot::State::Queued) {  // left to the walk after all
+    taken.splice(taken.end(), order_, slot);
+    return false;
+  }
   opened = std::move(slot->opened);
   if (opened.folder) opened.reader = std::move(opened.folder->owned);
   taken.splice(taken.end(), order_, slot);
@@ -199,6 +205,7 @@ void FolderReadAhead::Leave(Folder* folder) {
 void FolderReadAhead::Suspend(Folder* folder) {
   if (folder == nullptr) return;
   std::unique_lock<std::mutex> lock(mutex_);
+  folder->suspended = true;
   for (auto slot = order_.begin(); slot != order_.end();) {
     if (slot->parent == folder && slot->state == Slot::State::Queued)
       slot = order_.erase(slot);
@@ -212,7 +219,7 @@ void FolderReadAhead::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     Slots::iterator slot;
-    while (!stop_ && (slot = FirstQueued()) == order_.end()) {
+    while (!stop_ && (slot = NextToRead()) == order_.end()) {
       ++idle_;
       work_.wait(lock);
       --idle_;
@@ -223,27 +230,29 @@ void FolderReadAhead::Work() {
     // reader keeps one more request in flight. Where the readers are bound by lookups, only
     // if the walk is left waiting too (it reads itself as long as there is anything to read).
     if (waited && idle_ == 0 && (!lookupBound_ || walkWaits_) && threads_.size() < maxThreads_ &&
-        FirstQueued() != order_.end())
+        NextToRead() != order_.end())
       StartThread();
   }
 }
 
 // Reads the queued `slot`, releasing `lock` meanwhile; returns whether the calling thread
-// waited for the disk (or anything else) while reading.
+// waited for the disk (or anything else) while reading, while more threads may start.
 bool FolderReadAhead::Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock) {
   slot->state = Slot::State::Reading;
   ++held_;
   Folder* parent = slot->parent;
   ++parent->reading;
   const char* name = slot->name.data();
+  // Only a wait that may start another thread is counted (two calls for each folder).
+  const bool counted = threads_.size() < maxThreads_;
   lock.unlock();
 
-  const uint64_t waitsBefore = fileSystem_.ThreadWaits();
+  const uint64_t waitsBefore = counted ? fileSystem_.ThreadWaits() : 0;
   Opened opened;
   std::vector<std::string_view> subfolders;
   opened.result = parent->reader->OpenChild(name, opened.reader, opened.info);
   const bool whole = opened.reader && opened.reader->ReadWhole(filter_, subfolders);
-  const bool waited = fileSystem_.ThreadWaits() > waitsBefore;
+  const bool waited = counted && fileSystem_.ThreadWaits() > waitsBefore;
   std::optional<Batch> batch;
   if (whole) batch = Batched(*opened.reader, subfolders);
 
@@ -251,24 +260,61 @@ bool FolderReadAhead::Read(Slots::iterator slot, std::unique_lock<std::mutex>& l
   --parent->reading;
   Deliver(slot, std::move(opened), batch ? &*batch : nullptr);
   if (parent->dropped && parent->reading == 0) Forget(parent);
-  if (walkWaits_) {  // woken once the lock is free, so that it need not wait for it
+  // Those woken once the lock is free, so that they need not wait for it: the walk, and the
+  // threads idle at the share, as new subfolders may come before folders read ahead.
+  const size_t wake = std::min(idle_, subfolders.size());
+  if (walkWaits_ || wake > 0) {
     lock.unlock();
-    ready_.notify_all();
+    if (walkWaits_) ready_.notify_all();
+    for (size_t woken = 0; woken < wake; ++woken) work_.notify_one();
     lock.lock();
   }
   return waited;
 }
 
-FolderReadAhead::Slots::iterator FolderReadAhead::FirstQueued() {
-  if (held_ >= maxFolders_) return order_.end();
-  for (auto slot = order_.begin(); slot != order_.end(); ++slot)
-    if (slot->state == Slot::State::Queued) return slot;
+// The first folder nobody has started, if a descriptor is free for it. At the share, the
+// folder read ahead that the walk will enter last gives its descriptor up when that is after
+// this one: the threads always read what the walk needs soonest, however many folders the
+// walk learns of late (a folder's subfolders come before everything read after it).
+FolderReadAhead::Slots::iterator FolderReadAhead::NextToRead() {
+  Slots::iterator first = order_.begin();
+  while (first != order_.end() && (first->state != Slot::State::Queued || first->walkOpens))
+    ++first;
+  if (first == order_.end() || held_ < maxFolders_) return first;
+  for (auto slot = std::prev(order_.end()); slot != first; --slot) {
+    if (slot->state == Slot::State::Queued) continue;
+    return GiveUp(slot) ? first : order_.end();
+  }
   return order_.end();
+}
+
+// The folder at `slot`, the last one read or being read, is read again later, if read
+// already and its folder can still open it: its descriptor closes and its subfolders, none of
+// them read yet, are forgotten. The cache keeps what was read, so reading it again costs
+// little.
+bool FolderReadAhead::GiveUp(Slots::iterator slot) {
+  if (slot->state != Slot::State::Read || slot->parent->suspended) return false;
+  if (Folder* folder = slot->opened.folder) {
+    while (std::next(slot) != order_.end() && std::next(slot)->parent == folder)
+      order_.erase(std::next(slot));
+    Forget(folder);
+  }
+  slot->opened = Opened();
+  slot->state = Slot::State::Queued;
+  --held_;
+  return true;
 }
 
 void FolderReadAhead::Deliver(Slots::iterator slot, Opened opened, Batch* batch) {
   if (slot->dropped) {  // the reader closes with `opened`
     orphans_.erase(slot);
+    --held_;
+    return;
+  }
+  if (opened.result == OpenResult::Unreadable) {
+    // Perhaps this thread found no descriptor left: the walk, holding its own, tries again.
+    slot->state = Slot::State::Queued;
+    slot->walkOpens = true;
     --held_;
     return;
   }

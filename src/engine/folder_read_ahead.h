@@ -8,7 +8,8 @@
 // sibling. The threads take the first one not yet taken, open it through its folder's reader
 // (OpenChild, as the walk would) and read it whole; its subfolders follow it in the list. The
 // walk takes what it needs from the head of the list, waits for a subfolder being read, and
-// reads one nobody has started itself.
+// reads one nobody has started itself, or one a thread could not open (it may have found no
+// descriptor left).
 //
 // No thread starts while the walk finds every folder in memory and does little else: the
 // first starts when the walk had to wait for the disk while opening a folder, and another (up
@@ -17,9 +18,13 @@
 // looks up most of the entries it reads (a search that takes nearly everything) is bound by
 // those lookups rather than by the disk: once it has made many of them, a thread for each
 // other processor starts at once to make them ahead of the walk, and the walk itself, rather
-// than wait for a folder a thread is reading, reads the next one nobody has started. The
-// folders read or being read ahead hold at most `maxFolders` descriptors. No thread outlives
-// the object.
+// than wait for a folder a thread is reading, reads the next one nobody has started.
+//
+// The folders read or being read ahead hold at most `maxFolders` descriptors. As subfolders
+// learnt of late come before folders read earlier, at that share the folder read ahead that
+// the walk enters last makes way for one it enters sooner: it is closed, and read again (from
+// the cache, by then) when its turn comes. So the reads in flight stay those the walk waits
+// for next, not those the share happened to let in. No thread outlives the object.
 #pragma once
 
 #include <chrono>
@@ -94,7 +99,8 @@ class FolderReadAhead {
   void EndWalkRead(const WalkRead& read);
   void Work();
   bool Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock);
-  Slots::iterator FirstQueued();
+  Slots::iterator NextToRead();
+  bool GiveUp(Slots::iterator slot);
   static Batch Batched(DirectoryReader& reader, const std::vector<std::string_view>& subfolders);
   Folder* Adopt(Batch& batch, Slots::iterator before);
   void Deliver(Slots::iterator slot, Opened opened, Batch* batch);

@@ -22,6 +22,13 @@ namespace {
 // The share of the walk's descriptors that folders read ahead may hold.
 size_t ReadAheadShare(size_t budget) { return budget / 4 > 0 ? budget / 4 : 1; }
 
+// How many of the `wanted` threads read ahead within `share` descriptors: one for each 8, so
+// that most of the share holds folders read and waiting for the walk. With more, the share
+// fills with reads under way and folders make way for one another, to be read twice.
+size_t ReadAheadThreads(size_t wanted, size_t share) {
+  return std::clamp<size_t>(share / 8, 1, wanted);
+}
+
 }  // namespace
 
 bool TreeWalk::Filter::WillEnter(std::string_view name) const {
@@ -44,7 +51,8 @@ TreeWalk::TreeWalk(FileSystem& fileSystem, WalkRecorder& recorder, const WalkRul
   if (setting.threads > 0) {
     const size_t share = ReadAheadShare(budget_);
     budget_ = budget_ > share + 1 ? budget_ - share : 1;
-    ahead_.emplace(fileSystem, filter_, setting.threads, share, setting.atOnce);
+    ahead_.emplace(fileSystem, filter_, ReadAheadThreads(setting.threads, share), share,
+                   setting.atOnce);
   }
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr size_t kReadAheadThreads = 8;
+constexpr size_t kReadAheadThreads = 16;
 
 }  // namespace
 

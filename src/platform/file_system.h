@@ -145,7 +145,8 @@ class FileSystem {
   // How a walk reads folders ahead: on up to `threads` threads of its own (0: it reads them
   // itself as it goes), which start as the disk proves slow or, `atOnce`, with the walk.
   // Any thread may ask; set it before a walk starts. The environment sets it first:
-  // SWEEPLINE_READ_AHEAD_THREADS the threads (default 8; 0 switches reading ahead off),
+  // SWEEPLINE_READ_AHEAD_THREADS the threads (default 16, of which a walk uses one for each 8
+  // descriptors its folders read ahead may hold; 0 switches reading ahead off),
   // SWEEPLINE_READ_AHEAD_AT_ONCE=1 starts them with the walk.
   struct ReadAheadSetting {
     size_t threads;

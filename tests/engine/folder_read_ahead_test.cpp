@@ -81,7 +81,8 @@ TEST(FolderReadAhead, AThreadReadsTheFoldersInTheOrderTheWalkEntersThem) {
 }
 
 // The walk takes a folder that was read ahead but does not enter it: what was read below it
-// is closed, what was not read yet never is, and a read under way ends before Leave returns.
+// is closed, what was not read yet never is, and a read under way below it (not through the
+// folder itself, so Leave need not wait for it) is dropped when it ends, its subfolders unread.
 TEST(FolderReadAhead, AFolderLeftUnenteredDropsWhatWasReadAheadBelowIt) {
   FakeFileSystem fake;
   for (const char* folder : {"a/a1/a11/a111", "a/a2", "b"}) fake.AddFolder(folder);
@@ -93,11 +94,10 @@ TEST(FolderReadAhead, AFolderLeftUnenteredDropsWhatWasReadAheadBelowIt) {
     root = EnterRoot(fake, ahead, filter);
     Held a = Open(fake, ahead, root, "a");
     ASSERT_TRUE(fake.WaitUntilWaiting("a/a1/a11"));  // "a/a1" is read, "a/a2" waits its turn
-    std::thread release([&] { fake.Release("a/a1/a11"); });  // before or while Leave waits
     ahead.Leave(a.folder);
-    release.join();
+    fake.Release("a/a1/a11");
     a.reader.reset();
-    Held b = Open(fake, ahead, root, "b");
+    Held b = Open(fake, ahead, root, "b");  // the thread is done with "a/a1/a11" then
     EXPECT_EQ((Lines{"", "b"}), fake.OpenFolders());
     ahead.Leave(b.folder);
     ahead.Leave(root.folder);
@@ -130,6 +130,53 @@ TEST(FolderReadAhead, FoldersReadAheadHoldNoMoreDescriptorsThanTheirShare) {
   }
   // The root, the walk's folder and the one below it, and three read ahead.
   EXPECT_LE(fake.MostOpen(), 6u);
+}
+
+// At their share, the folders read ahead make way for one the walk will enter sooner: "a/a1",
+// learnt of once the slow "a" is read, comes before "b", which was read meanwhile; "b" gives
+// its descriptor up to it and is read again later.
+TEST(FolderReadAhead, AtTheShareTheFolderTheWalkNeedsSoonerIsReadFirst) {
+  FakeFileSystem fake;
+  for (const char* folder : {"a/a1", "b", "c"}) fake.AddFolder(folder);
+  fake.Hold("a");
+  fake.Hold("a/a1");
+  EnterAll filter;
+  Held root;
+  {
+    FolderReadAhead ahead(fake, filter, 2, 2, true);
+    root = EnterRoot(fake, ahead, filter);
+    ASSERT_TRUE(fake.WaitUntilWaiting("a"));
+    ASSERT_TRUE(fake.WaitUntilOpened("b"));  // the share is taken
+    fake.Release("a");
+    ASSERT_TRUE(fake.WaitUntilWaiting("a/a1"));  // before the walk took anything
+    fake.ReleaseAll();
+    WalkBelow(fake, ahead, root, "");
+    ahead.Leave(root.folder);
+  }
+  const Lines opened = fake.Opened();
+  EXPECT_EQ(2, std::count(opened.begin(), opened.end(), "b"));
+  EXPECT_EQ(1, std::count(opened.begin(), opened.end(), "c"));
+  // The root, "a" and "a/a1" in the walk's hands, and two read ahead.
+  EXPECT_LE(fake.MostOpen(), 5u);
+}
+
+// A folder a thread could not open (no descriptor left for it, say) is not given up: the
+// walk opens it again itself, and what is below it is read ahead as usual.
+TEST(FolderReadAhead, TheWalkOpensAgainAFolderAThreadCouldNotOpen) {
+  FakeFileSystem fake;
+  for (const char* folder : {"a/a1", "b"}) fake.AddFolder(folder);
+  fake.FailOpenings("a", 1);
+  EnterAll filter;
+  Held root;
+  {
+    FolderReadAhead ahead(fake, filter, 1, 64, true);
+    root = EnterRoot(fake, ahead, filter);
+    WalkBelow(fake, ahead, root, "");  // every folder opened
+    ahead.Leave(root.folder);
+  }
+  const Lines opened = fake.Opened();
+  EXPECT_EQ(2, std::count(opened.begin(), opened.end(), "a"));
+  EXPECT_EQ(1, std::count(opened.begin(), opened.end(), "a/a1"));
 }
 
 // The walk stops while threads read ahead, one of them on a slow disk: once the walk has left

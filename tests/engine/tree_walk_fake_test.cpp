@@ -29,8 +29,8 @@ struct Way {
   bool atOnce;
   size_t budget;
 };
-const Way kWays[] = {{0, false, 256}, {0, false, 4},  {1, true, 256},
-                     {8, true, 256},  {8, true, 8},   {8, false, 8}};
+const Way kWays[] = {{0, false, 256}, {0, false, 4}, {1, true, 256}, {8, true, 256},
+                     {8, true, 8},    {8, true, 4},  {8, false, 8}};
 
 struct Walked {
   Lines records;

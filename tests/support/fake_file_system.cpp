@@ -45,6 +45,7 @@ struct FakeFileSystem::Node {
   Node* parent = nullptr;
   std::vector<std::shared_ptr<Node>> entries;  // in the order the folder keeps them
   bool unreadable = false;
+  size_t failedOpenings = 0;  // the next openings that fail
   size_t listedEntries = std::numeric_limits<size_t>::max();  // then the listing fails
   bool isProtected = false;
 
@@ -101,11 +102,16 @@ class FakeFileSystem::Reader final : public DirectoryReader {
                        EntryInfo& info) const override {
     std::unique_lock<std::mutex> lock(fake_.mutex_);
     fake_.Began(JoinRelative(fake_.RelativeOf(*node_), name));
+    if (!open_) return OpenResult::NotDirectory;  // as through a closed descriptor
     const std::shared_ptr<Node> entry = node_->Child(name);
     if (!entry || entry->info.type != EntryType::Directory) return OpenResult::NotDirectory;
     if (entry->IsMountIn(*node_)) return OpenResult::MountPoint;
     info = entry->info;
     if (entry->unreadable) return OpenResult::Unreadable;
+    if (entry->failedOpenings > 0) {
+      --entry->failedOpenings;
+      return OpenResult::Unreadable;
+    }
     std::unique_ptr<DirectoryReader> opened = fake_.Open(entry, lock);
     lock.unlock();  // a reader `child` held before closes without the lock
     child = std::move(opened);
@@ -216,6 +222,10 @@ EntryInfo& FakeFileSystem::Attributes(const std::string& relative) {
 
 void FakeFileSystem::MakeUnreadable(const std::string& relative) {
   Make(relative, EntryType::Directory).unreadable = true;
+}
+
+void FakeFileSystem::FailOpenings(const std::string& relative, size_t count) {
+  Make(relative, EntryType::Directory).failedOpenings = count;
 }
 
 void FakeFileSystem::FailListingAfter(const std::string& relative, size_t entries) {

@@ -43,6 +43,9 @@ class FakeFileSystem : public FileSystem {
   EntryInfo& Attributes(const std::string& relative);
   // The folder exists but cannot be listed.
   void MakeUnreadable(const std::string& relative);
+  // The next `count` openings of the folder fail as those of an unreadable one, as they do
+  // when the process has no descriptor left; later ones succeed.
+  void FailOpenings(const std::string& relative, size_t count);
   // Listing the folder gives its first `entries` entries, then fails.
   void FailListingAfter(const std::string& relative, size_t entries);
   // Entries of the folder may be removed only by an administrator.

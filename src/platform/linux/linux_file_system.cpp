@@ -282,11 +282,12 @@ class LinuxFileSystem final : public FileSystem {
     return true;
   }
 
-  // A quarter of the open-file limit, so that the rest of the program keeps its share.
+  // A quarter of the open-file limit, so that the rest of the program keeps its share; at
+  // most 1,024, a quarter of which reads ahead on a cold disk.
   size_t HeldFolderBudget() const override {
     struct rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 16;
-    return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 4, 256);
+    return std::clamp<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 4, 1024);
   }
 
   // Voluntary context switches: the thread slept, on a read of the disk or a lock.
