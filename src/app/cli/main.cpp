@@ -8,6 +8,7 @@
 #include "app/cli/cli.h"
 #include "i18n/gnugettext.h"
 #include "platform/console.h"
+#include "platform/open_file_limit.h"
 #include "system/UtilFuncs.h"
 
 namespace {
@@ -93,6 +94,7 @@ bool RegisterCliCommand(const CliCommand& command) {
 }
 
 int main(int argc, char** argv) {
+  RaiseOpenFileLimit();
   PrepareConsoleText();
   // The arguments as UTF-8, whatever the system passes them as.
   std::vector<std::string> words = CommandLineArguments(argc, argv);

@@ -1,9 +1,11 @@
 // The window program.
 #include <QApplication>
 
+#include "platform/open_file_limit.h"
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
+  RaiseOpenFileLimit();
   QApplication app(argc, argv);
   // The desktop finds the program's entry and icon (resources/) by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.sweepline.Sweepline"));

@@ -8,6 +8,7 @@
 #include "front/admin_protocol.h"
 #include "front/admin_session.h"
 #include "platform/helper_caller.h"
+#include "platform/open_file_limit.h"
 
 int main() {
   const HelperCaller caller = CheckHelperCaller();
@@ -17,6 +18,7 @@ int main() {
     return 1;
   }
   UseRootEnvironment();
+  RaiseOpenFileLimit();
   IgnoreBrokenPipes();
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
