@@ -12,6 +12,10 @@
 # large tree to the small one (bench/scale_bench.py).
 #
 #   bench/scale_bench.sh [BUILD_DIR] [RUNS]
+#
+# SWEEPLINE_BENCH_CACHE_PRESSURE sets the kernel's vm.vfs_cache_pressure for the run (restored
+# at the end): a low value (10) keeps the ten million inodes and names in memory, which the
+# default (100) gives up to the page cache.
 set -euo pipefail
 
 tree=ten-million-tree
@@ -28,7 +32,11 @@ mkdir -p "$small" "$large" "$empty" "$empty.src"
 mount -o loop,ro,noload "$dir/records-tree.img" "$small"
 mount -o loop,ro,noload "$dir/$tree.img" "$large"
 mount --bind "$empty.src" "$empty"
-trap 'umount "$small" "$large" "$empty"' EXIT
+pressure_before=$(cat /proc/sys/vm/vfs_cache_pressure)
+trap 'umount "$small" "$large" "$empty"; echo "$pressure_before" > /proc/sys/vm/vfs_cache_pressure' EXIT
+if [ -n "${SWEEPLINE_BENCH_CACHE_PRESSURE:-}" ]; then
+  echo "$SWEEPLINE_BENCH_CACHE_PRESSURE" > /proc/sys/vm/vfs_cache_pressure
+fi
 echo '*' > "$dir/all-files.txt"
 for drive in "$small" "$large" "$empty"; do
   python3 "$here/search_commands.py" config "$dir/all-files.txt" "$drive" > "$drive.dat"
