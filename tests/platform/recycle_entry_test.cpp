@@ -1,13 +1,11 @@
 // Moving to the trash: the trash of the entry's own mount, a record made first, never a copy,
 // never through a link.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -41,20 +39,6 @@ testing::AssertionResult IsRecordFor(const std::string& info, const std::string&
                         std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n")))
     return testing::AssertionFailure() << "bad date in:\n" << info;
   return testing::AssertionSuccess();
-}
-
-// The names in folder `dir` ("." and ".." left out); empty when it cannot be read.
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class RecycleEntryTest : public testing::Test {
@@ -190,7 +174,7 @@ TEST_F(RecycleEntryTest, OwnRecordsLeftWithoutTheirEntryAreRemovedByTheNextRun) 
                                          "linked.trashinfo", "new.trashinfo",
                                          "other user's.trashinfo"};
     if (otherRunTrashing) expected.insert(expected.begin() + 4, "orphan.trashinfo");
-    EXPECT_EQ(expected, Names(trash + "/info"));
+    EXPECT_EQ(expected, FolderNames(trash + "/info"));
     EXPECT_EQ(own, ReadWholeText(decoy_ + "/record"));
     close(otherRun);
   }
@@ -203,8 +187,8 @@ TEST_F(RecycleEntryTest, FolderGoesOnlyWhenEmptyAndAsItWas) {
   const OsError error = remover_->RecycleEntry(drive_ + "/cache", true);
   EXPECT_EQ(RemovalFailure::NotEmpty, Remover::KindOf(error)) << error.Text();
   EXPECT_EQ("not judged", ReadWholeText(drive_ + "/cache/sub/f"));
-  EXPECT_TRUE(Names(trash_ + "/info").empty());
-  EXPECT_TRUE(Names(trash_ + "/files").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/info").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/files").empty());
 
   const std::string empty = drive_ + "/cache/sub/empty";
   MakeDirs(empty);
@@ -292,7 +276,7 @@ TEST_F(RecycleEntryTest, SharedTrashThatIsNotSafeIsPassedOver) {
     WriteFile(drive + "/s", "junk");
     ASSERT_FALSE(remover_->RecycleEntry(drive + "/s", false).Failed());
     EXPECT_EQ("junk", ReadWholeText(drive + "/.Trash-" + kUid + "/files/s"));
-    EXPECT_TRUE(Names(decoy).empty());
+    EXPECT_TRUE(FolderNames(decoy).empty());
   }
 }
 
@@ -304,7 +288,7 @@ TEST_F(RecycleEntryTest, TrashFolderThatIsALinkIsRefused) {
   EXPECT_EQ(UnsafeTrash::IsLink, Remover::UnsafeTrashOf(error));
   EXPECT_EQ(trash_, error.path);
   EXPECT_EQ("junk", ReadWholeText(drive_ + "/f"));
-  EXPECT_TRUE(Names(decoy_).empty());
+  EXPECT_TRUE(FolderNames(decoy_).empty());
 }
 
 // Root makes its trash on a drive only in folders no one else controls: a shared .Trash of
@@ -388,7 +372,7 @@ TEST_F(RecycleEntryTest, RootLeavesTheEntryWhenNoTrashOnTheDriveIsSafe) {
     EXPECT_EQ(row.why, Remover::UnsafeTrashOf(error));
     EXPECT_EQ(drive + "/.Trash-0", error.path);
     EXPECT_EQ("junk", ReadWholeText(drive + "/f"));
-    EXPECT_TRUE(Names(decoy).empty());
+    EXPECT_TRUE(FolderNames(decoy).empty());
     EXPECT_FALSE(Exists(drive + "/.Trash/0"));
   }
 }
@@ -402,8 +386,8 @@ TEST_F(RecycleEntryTest, EntryThatCannotBeMovedStaysAndLeavesNoRecord) {
   const OsError error = remover_->RecycleEntry(mounted, true);
   EXPECT_TRUE(error.Failed());
   EXPECT_EQ("keep", ReadWholeText(mounted + "/inside"));
-  EXPECT_TRUE(Names(trash_ + "/info").empty());
-  EXPECT_TRUE(Names(trash_ + "/files").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/info").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/files").empty());
   umount2(mounted.c_str(), MNT_DETACH);
 }
 
@@ -413,10 +397,10 @@ TEST_F(RecycleEntryTest, EntryOnAMountWithoutWritableTrashStays) {
   BindMountOnItself(readOnly);
   ASSERT_EQ(0, mount(nullptr, readOnly.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
                      nullptr));
-  const size_t homeRecords = Names(HomeTrash() + "/info").size();
+  const size_t homeRecords = FolderNames(HomeTrash() + "/info").size();
   EXPECT_TRUE(remover_->RecycleEntry(readOnly + "/f", false).Failed());
   EXPECT_EQ("keep", ReadWholeText(readOnly + "/f"));
-  EXPECT_EQ(homeRecords, Names(HomeTrash() + "/info").size());
+  EXPECT_EQ(homeRecords, FolderNames(HomeTrash() + "/info").size());
   EXPECT_FALSE(Exists(readOnly + "/.Trash-" + kUid));
 }
 
@@ -427,7 +411,7 @@ TEST_F(RecycleEntryTest, FolderOnThePathSwappedForLinkFails) {
   MakeSymlink(decoy_, drive_ + "/a");
   EXPECT_TRUE(remover_->RecycleEntry(drive_ + "/a/f", false).Failed());
   EXPECT_EQ("keep", ReadWholeText(decoy_ + "/f"));
-  EXPECT_TRUE(Names(trash_ + "/info").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/info").empty());
 }
 
 TEST_F(RecycleEntryTest, RecordedFileSwappedForLinkMovesOnlyTheLink) {
@@ -442,7 +426,7 @@ TEST_F(RecycleEntryTest, RecordedFileSwappedForLinkMovesOnlyTheLink) {
 
 TEST_F(RecycleEntryTest, MissingEntryLeavesNoRecord) {
   EXPECT_EQ(ENOENT, remover_->RecycleEntry(drive_ + "/gone", false).code);
-  EXPECT_TRUE(Names(trash_ + "/info").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/info").empty());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Moving a folder into the trash whole: one trash entry with one record for what was judged,
 // while everything else in it stays at the folder's place.
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -28,25 +27,11 @@ namespace {
 
 using namespace sweepline::test;
 
-// The names in folder `dir` ("." and ".." left out), sorted; empty when it cannot be read.
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Every entry below `folder` as the search sees it now, each folder before its contents.
 std::vector<SeenBelow> JudgeNow(const std::string& folder, const std::string& relative = "") {
   std::vector<SeenBelow> below;
   const std::string at = relative.empty() ? folder : folder + "/" + relative;
-  for (const std::string& name : Names(at)) {
+  for (const std::string& name : FolderNames(at)) {
     const std::string path = at + "/" + name;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) continue;
@@ -154,8 +139,8 @@ TEST_F(RecycleFolderWholeTest, OnlyWhatWasJudgedGoesAndTheRestStaysAtItsPlace) {
     ASSERT_TRUE(outcome.acted);
     EXPECT_EQ(row.failures, outcome.failures);
     // One trash entry with one record, holding what went.
-    EXPECT_EQ(std::vector<std::string>{"junk"}, Names(trash_ + "/files"));
-    EXPECT_EQ(std::vector<std::string>{"junk.trashinfo"}, Names(trash_ + "/info"));
+    EXPECT_EQ(std::vector<std::string>{"junk"}, FolderNames(trash_ + "/files"));
+    EXPECT_EQ(std::vector<std::string>{"junk.trashinfo"}, FolderNames(trash_ + "/info"));
     for (const char* gone : {"sub/c.tmp", "sub/d.tmp"})
       EXPECT_EQ(std::string(1, gone[4]), ReadWholeText(trash_ + "/files/junk/" + gone)) << gone;
     for (const auto& [relative, content] : row.staying) {
@@ -186,9 +171,9 @@ TEST_F(RecycleFolderWholeTest, ANameTakenInTheTrashGetsTheNextOne) {
   const std::vector<SeenBelow> judged = JudgeNow(folder_);
   ASSERT_TRUE(RecycleWhole(folder_, SeenNow(folder_), judged).acted);
   EXPECT_TRUE(Exists(trash_ + "/files/junk"));
-  EXPECT_TRUE(Names(trash_ + "/files/junk").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/files/junk").empty());
   EXPECT_EQ("a", ReadWholeText(trash_ + "/files/junk.2/a.tmp"));
-  EXPECT_EQ(std::vector<std::string>{"junk.2.trashinfo"}, Names(trash_ + "/info"));
+  EXPECT_EQ(std::vector<std::string>{"junk.2.trashinfo"}, FolderNames(trash_ + "/info"));
 }
 
 // Where the whole move cannot keep every unjudged entry out of the trash, it does nothing at
@@ -226,11 +211,11 @@ TEST_F(RecycleFolderWholeTest, LeavesEverythingWhenItCannotTellWhatIsInside) {
     const SeenEntry seen = SeenNow(folder_);
     std::unique_ptr<HoldingChild> child;
     row.change(folder_, child);
-    const std::vector<std::string> before = Names(folder_);
+    const std::vector<std::string> before = FolderNames(folder_);
     EXPECT_FALSE(RecycleWhole(folder_, seen, judged).acted);
-    EXPECT_EQ(before, Names(folder_));
-    EXPECT_TRUE(Names(trash_ + "/files").empty());
-    EXPECT_TRUE(Names(trash_ + "/info").empty());
+    EXPECT_EQ(before, FolderNames(folder_));
+    EXPECT_TRUE(FolderNames(trash_ + "/files").empty());
+    EXPECT_TRUE(FolderNames(trash_ + "/info").empty());
   }
 }
 
@@ -253,15 +238,15 @@ bool RefuseTheExchange() {
 TEST_F(RecycleFolderWholeTest, WithoutTheExchangeNothingMovesAndNoRecordStays) {
   const std::vector<SeenBelow> judged = JudgeNow(folder_);
   const SeenEntry seen = SeenNow(folder_);
-  const std::vector<std::string> before = Names(folder_);
+  const std::vector<std::string> before = FolderNames(folder_);
   EXPECT_EQ("left", RunAsUser(geteuid(), [&] {
               if (!RefuseTheExchange()) return std::string("no filter");
               return std::string(RecycleWhole(folder_, seen, judged).acted ? "acted" : "left");
             }));
-  EXPECT_EQ(before, Names(folder_));
+  EXPECT_EQ(before, FolderNames(folder_));
   EXPECT_EQ("c", ReadWholeText(folder_ + "/sub/c.tmp"));
-  EXPECT_TRUE(Names(trash_ + "/files").empty());
-  EXPECT_TRUE(Names(trash_ + "/info").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/files").empty());
+  EXPECT_TRUE(FolderNames(trash_ + "/info").empty());
 }
 
 // The folder put in the place of the moved one is like it: in a shared sticky folder no other

@@ -1,5 +1,6 @@
 #include "support/search_fixtures.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/mount.h>
@@ -32,6 +33,19 @@ void MakeDirs(const std::string& path) {
     }
     if (slash == std::string::npos) return;
   }
+}
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void MakeSymlink(const std::string& target, const std::string& path) {

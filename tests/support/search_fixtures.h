@@ -21,6 +21,8 @@ constexpr uid_t kSystemUid = 2;
 
 // Creates `path` and its missing parents (mode 0755). Aborts the test on failure.
 void MakeDirs(const std::string& path);
+// The names in folder `dir` ("." and ".." left out), sorted; empty when it cannot be read.
+std::vector<std::string> FolderNames(const std::string& dir);
 // Creates a symbolic link at `path` pointing to `target`.
 void MakeSymlink(const std::string& target, const std::string& path);
 // Creates a FIFO at `path`.

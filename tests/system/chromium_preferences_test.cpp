@@ -3,7 +3,6 @@
 // browser runs, when it does not parse, and through a link.
 #include "system/chromium_preferences.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -64,16 +63,6 @@ std::string HostName() {
   return name;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  while (const dirent* e = d ? readdir(d) : nullptr)
-    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-  if (d) closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class ChromiumPreferences : public testing::Test {
  protected:
   const std::string userData = MakeFixtureDir("chromium");
@@ -86,7 +75,7 @@ TEST_F(ChromiumPreferences, TheTracesGoTheUsersOwnStays) {
   WriteFile(profile + "/Secure Preferences", "{}");
   ASSERT_EQ(InPlaceResult::Cleaned, RemoveChromiumSiteTraces(path));
   EXPECT_EQ(Json::parse(kWithoutTraces), Json::parse(ReadWholeText(path)));
-  EXPECT_EQ((std::vector<std::string>{"Preferences", "Secure Preferences"}), Names(profile));
+  EXPECT_EQ((std::vector<std::string>{"Preferences", "Secure Preferences"}), FolderNames(profile));
 }
 
 TEST_F(ChromiumPreferences, AFileWithoutTracesIsNotWritten) {
