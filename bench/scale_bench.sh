@@ -33,7 +33,7 @@ mount -o loop,ro,noload "$dir/records-tree.img" "$small"
 mount -o loop,ro,noload "$dir/$tree.img" "$large"
 mount --bind "$empty.src" "$empty"
 pressure_before=$(cat /proc/sys/vm/vfs_cache_pressure)
-trap 'umount "$small" "$large" "$empty"; echo "$pressure_before" > /proc/sys/vm/vfs_cache_pressure' EXIT
+trap 'echo "$pressure_before" > /proc/sys/vm/vfs_cache_pressure; umount "$small" "$large" "$empty"' EXIT
 if [ -n "${SWEEPLINE_BENCH_CACHE_PRESSURE:-}" ]; then
   echo "$SWEEPLINE_BENCH_CACHE_PRESSURE" > /proc/sys/vm/vfs_cache_pressure
 fi
