@@ -46,20 +46,7 @@ if [ "${DELETE_BENCH_IMAGES:-memory}" = memory ]; then
   where="ext4 on a loop device, image in memory"
 fi
 
-cat >"$config" <<'XML'
-<?xml version="1.0" encoding="ISO-8859-1"?>
-<ORX Version="1.0.0" Language="en">
-  <FileSearchMasks/>
-  <Exceptions/>
-  <DeleteFiles ConformationDialog="0"/>
-  <Browsers InternetExplorer="0" Firefox="0" Opera="0" Safari="0" Chrome="0">
-    <Options Cookies="0" Cache="0" History="0"/>
-  </Browsers>
-  <AdditionalOptions FileSearchMasks="0" TemporaryDirectory="1" RecentDocuments="0"
-                     RecycleBin="0" OldUpdateFiles="0" SystemLog="0" TemporaryMinimumAge="0"
-                     JournalArchives="0" Thumbnails="0" CrashReports="0" ApplicationCaches="0"/>
-</ORX>
-XML
+python3 "$here/search_commands.py" temp-config > "$config"
 chmod 644 "$config"
 
 # A fresh copy of the tree, mounted at $mounts/$1.

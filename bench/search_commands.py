@@ -2,6 +2,8 @@
 """Helpers of bench/search_bench.sh: the same masks in each tool's form, and the report.
 
     search_commands.py config MASKS_FILE DRIVE   configuration file: only FileSearchMasks on
+    search_commands.py temp-config [trash]       configuration file: only the temporary folder
+                                                 (of any age), removed or moved to the trash
     search_commands.py find MASKS_FILE           find's expression (after the start folder)
     search_commands.py fd MASKS_FILE             fdfind's options and pattern
     search_commands.py report HYPERFINE_JSON COUNTS_FILE
@@ -42,6 +44,24 @@ def config(masks, drive):
               'RecentDocuments="0" RecycleBin="0" OldUpdateFiles="0" SystemLog="0" '
               'JournalArchives="0" Thumbnails="0" CrashReports="0" ApplicationCaches="0"/>',
               "  <Drives>", "    <Drive>%s</Drive>" % escape(drive), "  </Drives>", "</ORX>"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def temporary_folder_config(trash):
+    """The temporary folder of the run alone, every entry whatever its age: what the deletion
+    and trash benchmarks clean."""
+    method = ' MoveToRecycleBin="1"' if trash else ""
+    lines = ['<?xml version="1.0" encoding="ISO-8859-1"?>',
+             '<ORX Version="1.0.0" Language="en">', "  <FileSearchMasks/>", "  <Exceptions/>",
+             '  <DeleteFiles ConformationDialog="0"%s/>' % method,
+             '  <Browsers InternetExplorer="0" Firefox="0" Opera="0" Safari="0" Chrome="0">',
+             '    <Options Cookies="0" Cache="0" History="0"/>',
+             "  </Browsers>",
+             '  <AdditionalOptions FileSearchMasks="0" TemporaryDirectory="1" '
+             'RecentDocuments="0" RecycleBin="0" OldUpdateFiles="0" SystemLog="0" '
+             'TemporaryMinimumAge="0" JournalArchives="0" Thumbnails="0" CrashReports="0" '
+             'ApplicationCaches="0"/>',
+             "</ORX>"]
     return "\r\n".join(lines) + "\r\n"
 
 
@@ -91,6 +111,8 @@ def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "config" and len(sys.argv) == 4:
         sys.stdout.write(config(read_masks(sys.argv[2]), sys.argv[3]))
+    elif command == "temp-config" and sys.argv[2:] in ([], ["trash"]):
+        sys.stdout.write(temporary_folder_config(sys.argv[2:] == ["trash"]))
     elif command == "find" and len(sys.argv) == 3:
         print(find_expression(read_masks(sys.argv[2])))
     elif command == "fd" and len(sys.argv) == 3:

@@ -37,20 +37,7 @@ for folder in /var/tmp /var/log /var/cache/apt/archives; do
   [ -d "$folder" ] && mount --bind "$work/empty" "$folder"
 done
 
-cat > "$work/trash.dat" << 'XML'
-<?xml version="1.0" encoding="ISO-8859-1"?>
-<ORX Version="1.0.0" Language="en">
-  <FileSearchMasks/>
-  <Exceptions/>
-  <DeleteFiles ConformationDialog="0" MoveToRecycleBin="1"/>
-  <Browsers InternetExplorer="0" Firefox="0" Opera="0" Safari="0" Chrome="0">
-    <Options Cookies="0" Cache="0" History="0"/>
-  </Browsers>
-  <AdditionalOptions FileSearchMasks="0" TemporaryDirectory="1" RecentDocuments="0"
-                     RecycleBin="0" OldUpdateFiles="0" SystemLog="0" TemporaryMinimumAge="0"
-                     JournalArchives="0" Thumbnails="0" CrashReports="0" ApplicationCaches="0"/>
-</ORX>
-XML
+python3 "$here/search_commands.py" temp-config trash > "$work/trash.dat"
 chmod 644 "$work/trash.dat"
 setpriv --reuid=1000 --regid=1000 --clear-groups env HOME="$work/mnt/home" \
   XDG_DATA_HOME="$work/mnt/home/.local/share" GIO_USE_VFS=local \
