@@ -15,6 +15,19 @@
 // How the system classifies a drive the cleaner may sweep.
 enum class DriveKind { Removable, Fixed, Remote };
 
+// The kind's name in the CLI's drive list: "removable", "fixed" or "remote".
+inline const char* DriveKindName(DriveKind kind) {
+  switch (kind) {
+    case DriveKind::Removable:
+      return "removable";
+    case DriveKind::Remote:
+      return "remote";
+    case DriveKind::Fixed:
+      break;
+  }
+  return "fixed";
+}
+
 struct DriveRecord {
   std::string root;  // the folder the drive is reached at: "/", "/home", "/media/usb"
   DriveKind kind = DriveKind::Fixed;

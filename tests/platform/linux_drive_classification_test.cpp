@@ -14,16 +14,7 @@ struct ClassifyCase {
 };
 
 std::string KindName(const std::optional<DriveKind>& kind) {
-  if (!kind) return "not a drive";
-  switch (*kind) {
-    case DriveKind::Removable:
-      return "removable";
-    case DriveKind::Remote:
-      return "remote";
-    case DriveKind::Fixed:
-      break;
-  }
-  return "fixed";
+  return kind ? DriveKindName(*kind) : "not a drive";
 }
 
 TEST(DriveClassification, SortsMountsIntoFixedRemovableRemoteOrNone) {

@@ -7,23 +7,11 @@
 
 namespace {
 
-const char* TypeText(DriveKind kind) {
-  switch (kind) {
-    case DriveKind::Removable:
-      return "removable";
-    case DriveKind::Remote:
-      return "remote";
-    case DriveKind::Fixed:
-      break;
-  }
-  return "fixed";
-}
-
 // The type of the drive at `root` as the machine lists it now; "unknown" for a drive that
 // went away since the configuration was built.
 const char* TypeTextOf(const std::vector<DriveRecord>& drives, const std::string& root) {
   for (const DriveRecord& drive : drives)
-    if (drive.root == root) return TypeText(drive.kind);
+    if (drive.root == root) return DriveKindName(drive.kind);
   return "unknown";
 }
 
