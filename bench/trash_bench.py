@@ -4,6 +4,9 @@ configuration); runs as the user whose home trash is used. For each case, interl
 each tool once per round in a rotating order, on files made fresh before its run, its wall
 and CPU time taken; afterwards the entries must have left their place and the trash must hold
 them; then the trash is emptied. Prints medians with the spread and the ratios to the peers.
+For the one folder, the floor of a trash that judges every entry (bench/judged_trash_floor.c,
+beside the command-line program) runs in the same rounds, with a lookup of each entry and by
+names alone.
 
     trash_bench.py SWEEPLINE_CLI CONFIG DRIVE ROUNDS FILES [EARLIER_SWEEPLINE_CLI]
 """
@@ -56,6 +59,12 @@ def commands(cli, config, drive, case, each, earlier=None):
     if earlier:
         tools["earlier"] = clean(earlier)
     tools.update({"gio trash": peer("gio trash"), "trash-put": peer("trash-put")})
+    if case == "folder":
+        floor = os.path.join(os.path.dirname(cli), "judged_trash_floor")
+        trash = os.path.join(os.environ["XDG_DATA_HOME"], "Trash")
+        folder = os.path.join(each, "many")
+        tools["floor"] = ([floor, folder, trash], None)
+        tools["floor, names"] = ([floor, "--names-only", folder, trash], None)
     return tools
 
 
@@ -85,11 +94,11 @@ def run_case(cli, config, drive, rounds, count, case, earlier):
     what = ("%d files of one folder" % count if case == "files"
             else "one folder of %d files" % count)
     print("\n%s, %d interleaved rounds, medians (lowest-highest):" % (what, rounds))
-    print("%-10s %24s %24s" % ("", "wall s", "CPU s") +
+    print("%-13s %24s %24s" % ("", "wall s", "CPU s") +
           "".join(" %13s" % ("/ " + peer) for peer in PEERS))
     median = {name: statistics.median(walls[name]) for name in names}
     for name in names:
-        print("%-10s %8.3f (%6.3f-%6.3f) %8.3f (%6.3f-%6.3f)" % (
+        print("%-13s %8.3f (%6.3f-%6.3f) %8.3f (%6.3f-%6.3f)" % (
             name, median[name], min(walls[name]), max(walls[name]),
             statistics.median(cpus[name]), min(cpus[name]), max(cpus[name])) +
             "".join(" %13.2f" % (median[name] / median[peer]) for peer in PEERS))

@@ -5,7 +5,9 @@
 # so the disk's load stays out), mounted in a private mount namespace; the home folder, the
 # XDG folders and TMPDIR all lie on it, so every tool moves into the same home trash by a
 # rename. Each tool runs as an ordinary user (uid 1000) on a freshly made set of files, in
-# interleaved rounds (bench/trash_bench.py); the trash is emptied after each run.
+# interleaved rounds (bench/trash_bench.py); the trash is emptied after each run. For the one
+# folder, bench/judged_trash_floor.c runs in the same rounds: the least a trash costs that
+# judges every entry (with one lookup each, and by names alone).
 #
 #   bench/trash_bench.sh [BUILD_DIR] [ROUNDS] [FILES] [EARLIER_BUILD_DIR]
 #
@@ -24,6 +26,7 @@ if [ "${SWEEPLINE_BENCH_INSIDE:-}" != 1 ]; then
     "$files" ${earlier:+"$earlier"}
 fi
 command -v gio trash-put > /dev/null || { echo "needs gio and trash-put" >&2; exit 2; }
+cc -O2 -Wall -o "$build/bin/judged_trash_floor" "$here/judged_trash_floor.c"
 
 work=$(mktemp -d /tmp/sweepline-trash-bench.XXXXXX)
 mount -t tmpfs -o size=2G,mode=755 sweepline-trash-bench "$work"
