@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -87,6 +88,33 @@ Mounts ReadMounts(const std::string& path) {
   return mounts;
 }
 
+// The length of the name of `entry`. The kernel ends each record 1 to 8 bytes after the
+// name's closing NUL (records are 8-byte aligned), so that NUL is the first one among the
+// record's last 8 bytes that follow its fixed fields; what comes after it is left unwritten.
+size_t NameLength(const struct dirent64& entry) {
+  constexpr size_t kNameAt = offsetof(struct dirent64, d_name);
+  const size_t end = entry.d_reclen;
+  const char* const record = reinterpret_cast<const char*>(&entry);
+  for (size_t at = std::max(kNameAt, end > 8 ? end - 8 : 0); at < end; ++at)
+    if (record[at] == '\0') return at - kNameAt;
+  return std::strlen(entry.d_name);  // a record laid out otherwise
+}
+
+constexpr size_t kBufferSize = 32 * 1024;
+
+// The buffer of the last reader done with its own on this thread, for the next one: a walk
+// reads one folder after another, and the buffer need not be allocated each time.
+thread_local std::unique_ptr<char[]> spareBuffer;
+
+std::unique_ptr<char[]> TakeBuffer() {
+  if (spareBuffer) return std::move(spareBuffer);
+  return std::unique_ptr<char[]>(new char[kBufferSize]);
+}
+
+void GiveBack(std::unique_ptr<char[]> buffer) {
+  if (!spareBuffer) spareBuffer = std::move(buffer);
+}
+
 class LinuxDirectoryReader final : public DirectoryReader {
  public:
   LinuxDirectoryReader(UniqueFd fd, const struct statx& sx, const Caller& caller, Mounts mounts)
@@ -94,7 +122,10 @@ class LinuxDirectoryReader final : public DirectoryReader {
         caller_(caller),
         info_(InfoOf(sx, caller)),
         mounts_(std::move(mounts)),
-        buffer_(new char[kBufferSize]) {}
+        buffer_(TakeBuffer()) {}
+  ~LinuxDirectoryReader() override { GiveBack(std::move(buffer_)); }
+  LinuxDirectoryReader(const LinuxDirectoryReader&) = delete;
+  LinuxDirectoryReader& operator=(const LinuxDirectoryReader&) = delete;
 
   bool Next(std::string_view& name, EntryType& type) override {
     if (whole_) return read_.Next(name, type);
@@ -104,7 +135,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
       pos_ += entry->d_reclen;
       const char* n = entry->d_name;
       if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-      name = std::string_view(n, std::strlen(n));
+      name = std::string_view(n, NameLength(*entry));
       type = TypeOfEntry(*entry);
       return true;
     }
@@ -169,8 +200,6 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
  private:
-  static constexpr size_t kBufferSize = 32 * 1024;
-
   bool Writable() const {
     if (!writable_)
       writable_ = caller_.euid == 0 ||
@@ -204,7 +233,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
       read_.Add(name, type, entered, lookup, info);
     }
     whole_ = true;
-    buffer_.reset();
+    GiveBack(std::move(buffer_));
   }
 
   bool Refill() {
