@@ -106,7 +106,7 @@ void FolderReadAhead::EndWalkRead(const WalkRead& read) {
   measureNext_ = false;
   if (read.timed) {
     measureNext_ = std::chrono::steady_clock::now() - read.start > kSlowRead;
-  } else if (fileSystem_.ThreadWaits() > read.waits) {
+  } else if (read.measured && fileSystem_.ThreadWaits() > read.waits) {
     std::lock_guard<std::mutex> lock(mutex_);
     StartThread();
     started_ = true;
