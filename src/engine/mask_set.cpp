@@ -29,11 +29,12 @@ uint8_t RarestRequiredByte(const TMask& mask) {
   return rarest;
 }
 
-// Whether `name` holds `key` (an ASCII letter in either case).
+// Whether `name` holds `key` (ASCII, upper-cased: a letter in either case).
 bool Holds(std::string_view name, uint8_t key) {
   const auto byte = static_cast<char>(key);
   if (name.find(byte) != std::string_view::npos) return true;
-  return key >= 'A' && key <= 'Z' && name.find(static_cast<char>(byte | 0x20)) != std::string_view::npos;
+  const bool letter = key >= 'A' && key <= 'Z';
+  return letter && name.find(static_cast<char>(byte | 0x20)) != std::string_view::npos;
 }
 
 }  // namespace
