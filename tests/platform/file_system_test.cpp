@@ -125,7 +125,8 @@ TEST(DirectoryReader, ReadsFoldersLargerThanOneBuffer) {
 
 // A name's length is taken from the end of its record, where the bytes after its NUL are
 // whatever the buffer held before: the folder of long names is read first, into the buffer the
-// next reader on the thread takes over. Every length a name can have, each once.
+// next reader on the thread takes over. Every length a name can have, in ASCII and in bytes
+// beyond it.
 TEST(DirectoryReader, NamesOfEveryLengthComeWholeFromABufferUsedBefore) {
   const std::string longNames = MakeFixtureDir("long-names");
   for (int i = 0; i < 100; ++i)
@@ -136,6 +137,11 @@ TEST(DirectoryReader, NamesOfEveryLengthComeWholeFromABufferUsedBefore) {
     const std::string name(length, static_cast<char>('a' + length % 26));
     expected.insert(name);
     WriteFile(dir + "/" + name, "");
+    if (length % 2 != 0) continue;
+    std::string accented;  // bytes with the high bit set
+    while (accented.size() < length) accented += "\xC3\xA9";
+    expected.insert(accented);
+    WriteFile(dir + "/" + accented, "");
   }
   for (int round = 0; round < 2; ++round) {
     auto before = FileSystem::Default().OpenDirectory(longNames);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -89,14 +90,23 @@ Mounts ReadMounts(const std::string& path) {
 }
 
 // The length of the name of `entry`. The kernel ends each record 1 to 8 bytes after the
-// name's closing NUL (records are 8-byte aligned), so that NUL is the first one among the
-// record's last 8 bytes that follow its fixed fields; what comes after it is left unwritten.
+// name's closing NUL (records are 8-byte aligned, at least 24 bytes long), so that NUL is the
+// first zero byte among the record's last 8 that follow its fixed fields; what comes after it
+// is left unwritten. Those 8 bytes are tested at once.
 size_t NameLength(const struct dirent64& entry) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is the lowest");
   constexpr size_t kNameAt = offsetof(struct dirent64, d_name);
+  constexpr uint64_t kOnes = 0x0101010101010101;
   const size_t end = entry.d_reclen;
-  const char* const record = reinterpret_cast<const char*>(&entry);
-  for (size_t at = std::max(kNameAt, end > 8 ? end - 8 : 0); at < end; ++at)
-    if (record[at] == '\0') return at - kNameAt;
+  if (end >= 24) {
+    const size_t start = end - 8;
+    uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(&entry) + start, sizeof word);
+    if (start < kNameAt) word |= (uint64_t{1} << (8 * (kNameAt - start))) - 1;
+    // The lowest byte flagged is the first zero one (a flag above it may be false).
+    const uint64_t zeros = (word - kOnes) & ~word & (kOnes << 7);
+    if (zeros != 0) return start + static_cast<size_t>(__builtin_ctzll(zeros)) / 8 - kNameAt;
+  }
   return std::strlen(entry.d_name);  // a record laid out otherwise
 }
 
