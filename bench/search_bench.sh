@@ -42,9 +42,11 @@ python3 "$here/search_commands.py" config "$masks" "$mnt" > "$config"
 cli="$build/bin/sweepline-cli --config $config --drive $mnt preview"
 cli_off="env SWEEPLINE_READ_AHEAD_THREADS=0 $cli"
 before=()
+before_round=()
 if [ -n "${SWEEPLINE_BENCH_BEFORE:-}" ]; then
   before_cli="$SWEEPLINE_BENCH_BEFORE/bin/sweepline-cli --config $config --drive $mnt preview"
   before=(-n before "$before_cli")
+  before_round=("before=$before_cli")
 fi
 raw="$build/bin/raw_walk $root"
 raw_parallel="$build/bin/raw_walk_parallel $root"
@@ -65,7 +67,8 @@ done
 # The sweep against the raw walk, warm, in interleaved rounds, in wall and in CPU time.
 warm_rounds() {
   python3 "$here/cold_rounds.py" --warm --rounds "$runs" --against raw \
-    "sweepline=$cli" "no-read-ahead=$cli_off" "raw=$raw" "baseline=$baseline" "fd-j8=$fd8_cmd"
+    "sweepline=$cli" "${before_round[@]}" "no-read-ahead=$cli_off" "raw=$raw" \
+    "baseline=$baseline" "fd-j8=$fd8_cmd"
 }
 
 # The warm series: alone, then with both processors busy.
@@ -98,8 +101,7 @@ serial=("no-read-ahead=$cli_off" "raw=$raw" "baseline=$baseline" "fd-j1=$fd_cmd"
 if [ "${SWEEPLINE_BENCH_COLD_ONLY:-}" = 1 ]; then serial=(); else warm_series; fi
 
 [ "$cold_rounds" -gt 0 ] || exit 0
-[ -n "${SWEEPLINE_BENCH_BEFORE:-}" ] && before=("before=$before_cli")
 python3 "$here/cold_rounds.py" --rounds "$cold_rounds" --against raw-par32,fd-j8 \
-  "sweepline=$cli" "${before[@]}" "sweepline-8=env SWEEPLINE_READ_AHEAD_THREADS=8 $cli" \
+  "sweepline=$cli" "${before_round[@]}" "sweepline-8=env SWEEPLINE_READ_AHEAD_THREADS=8 $cli" \
   "sweepline-32=env SWEEPLINE_READ_AHEAD_THREADS=32 $cli" "raw-par8=$raw_parallel 8" \
   "raw-par32=$raw_parallel 32" "fd-j8=$fd8_cmd" "${serial[@]}"

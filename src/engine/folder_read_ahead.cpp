@@ -87,19 +87,26 @@ FolderReadAhead::Opened FolderReadAhead::Open(Folder* parent, const DirectoryRea
 // Until the first thread starts, the walk watches its own reads (the folder where it starts,
 // then the opening of each subfolder): the first one that waited for the disk starts it.
 // Counting a thread's waits costs two calls, so a read is measured only after one that took
-// long on the clock (a busy processor may have made it so).
-FolderReadAhead::WalkRead FolderReadAhead::BeginWalkRead() const {
-  WalkRead read{std::chrono::steady_clock::now(), 0, measureNext_ && !started_};
-  if (read.measured) read.waits = fileSystem_.ThreadWaits();
+// long on the clock (a busy processor may have made it so); and the clock is read for one
+// read in kTimedReads only, as on a disk that makes the walk wait most reads are slow.
+FolderReadAhead::WalkRead FolderReadAhead::BeginWalkRead() {
+  WalkRead read{{}, 0, measureNext_ && !started_, false};
+  if (read.measured) {
+    read.waits = fileSystem_.ThreadWaits();
+  } else if (!started_ && ++untimedReads_ >= kTimedReads) {
+    untimedReads_ = 0;
+    read.timed = true;
+    read.start = std::chrono::steady_clock::now();
+  }
   return read;
 }
 
 void FolderReadAhead::EndWalkRead(const WalkRead& read) {
   if (started_) return;
   measureNext_ = false;
-  if (!read.measured) {
+  if (read.timed) {
     measureNext_ = std::chrono::steady_clock::now() - read.start > kSlowRead;
-  } else if (fileSystem_.ThreadWaits() > read.waits) {
+  } else if (read.measured && fileSystem_.ThreadWaits() > read.waits) {
     std::lock_guard<std::mutex> lock(mutex_);
     StartThread();
     started_ = true;

@@ -12,8 +12,9 @@
 // descriptor left).
 //
 // No thread starts while the walk finds every folder in memory and does little else: the
-// first starts when the walk had to wait for the disk while opening a folder, and another (up
-// to `maxThreads`) each time a thread had to wait while all of them were busy. So a walk over
+// first starts when the walk had to wait for the disk while opening a folder (it watches the
+// folder where it starts and one in eight after it), and another (up to `maxThreads`) each
+// time a thread had to wait while all of them were busy. So a walk over
 // a cache that holds the tree runs as if alone, however busy the processors. A walk that
 // looks up most of the entries it reads (a search that takes nearly everything) is bound by
 // those lookups rather than by the disk: once it has made many of them, a thread for each
@@ -91,11 +92,12 @@ class FolderReadAhead {
   bool Take(Folder* parent, std::string_view name, Opened& opened);
   Folder* Queue(DirectoryReader& reader, const ReadAheadFilter& filter);
   struct WalkRead {
-    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point start;  // when timed
     uint64_t waits;  // of the walk's thread before, when measured
     bool measured;
+    bool timed;
   };
-  WalkRead BeginWalkRead() const;
+  WalkRead BeginWalkRead();
   void EndWalkRead(const WalkRead& read);
   void Work();
   bool Read(Slots::iterator slot, std::unique_lock<std::mutex>& lock);
@@ -119,6 +121,8 @@ class FolderReadAhead {
 
   // A read of a folder that takes longer than this may have waited for the disk.
   static constexpr std::chrono::microseconds kSlowRead{50};
+  // The walk times one of this many of its own reads.
+  static constexpr uint32_t kTimedReads = 8;
   // A walk that has made this many lookups itself, and this many per folder it read, is
   // bound by its lookups.
   static constexpr uint64_t kBusyLookups = 1024;
@@ -143,7 +147,8 @@ class FolderReadAhead {
   std::vector<std::thread> threads_;
   // Used by the walk's thread alone:
   bool started_ = false;      // a thread has started
-  bool measureNext_ = true;  // the last read took long, or none was made yet
+  bool measureNext_ = true;  // the last read timed took long, or none was made yet
+  uint32_t untimedReads_ = 0;  // since the last one timed
   uint64_t walkLookups_ = 0;  // lookups the walk made itself
   uint64_t walkFolders_ = 0;  // folders the walk opened itself
 };

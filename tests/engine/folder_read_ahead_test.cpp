@@ -209,4 +209,61 @@ TEST(FolderReadAhead, AStoppedWalkLeavesNoFolderOpenBehind) {
   EXPECT_EQ(Lines{}, fake.OpenFolders());
 }
 
+
+// A walk that enters every folder and counts the names it was asked about.
+class EnterAllCounting final : public ReadAheadFilter {
+ public:
+  bool WillEnter(std::string_view) const override {
+    ++asked;
+    return true;
+  }
+  bool WillStat(std::string_view, EntryType) const override { return false; }
+  bool Stopped() const override { return false; }
+  mutable std::atomic<size_t> asked{0};
+};
+
+// Walks everything below `folder` depth first, opening each folder as the walk does, without
+// waiting for anyone.
+void WalkAlone(FolderReadAhead& ahead, Held& folder) {
+  std::string_view name;
+  EntryType type;
+  while (folder.reader->Next(name, type)) {
+    if (type != EntryType::Directory) continue;
+    FolderReadAhead::Opened opened = ahead.Open(folder.folder, *folder.reader, name);
+    ASSERT_EQ(OpenResult::Opened, opened.result) << name;
+    Held child{std::move(opened.reader), opened.folder};
+    WalkAlone(ahead, child);
+    ahead.Leave(child.folder);
+  }
+}
+
+// No thread starts for a walk whose folders are all in memory, though its own thread had
+// waited before the walk: only a wait while it opens a folder counts. Until a thread starts,
+// the walk reads no folder whole but the one where it starts.
+TEST(FolderReadAhead, AWalkThatNeverWaitsStartsNoThread) {
+  FakeFileSystem fake;
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 5; ++j)
+      fake.AddFolder("f" + std::to_string(i) + "/g" + std::to_string(j) + "/h");
+  fake.Hold("f0");
+  std::thread release([&] {
+    EXPECT_TRUE(fake.WaitUntilWaiting("f0"));
+    fake.Release("f0");
+  });
+  EXPECT_TRUE(fake.OpenDirectory(fake.Path("f0")));
+  release.join();
+  ASSERT_GT(fake.ThreadWaits(), 0u);
+
+  EnterAllCounting filter;
+  {
+    FolderReadAhead ahead(fake, filter, 4, 64, false);
+    Held root{fake.OpenDirectory(fake.Path("")), nullptr};
+    root.folder = ahead.Enter(*root.reader, filter);
+    WalkAlone(ahead, root);
+    ahead.Leave(root.folder);
+  }
+  EXPECT_EQ(40u, filter.asked);
+  EXPECT_EQ(1 + 40 * 11 + 1u, fake.Opened().size());  // f0 before the walk, then each once
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 
@@ -336,6 +337,29 @@ TEST(MaskSet, AnswersAsTheMasksInOrder) {
     EXPECT_EQ(MatchesAny(all, row.name), set.MatchesAny(row.name)) << "name \"" << row.name << "\"";
   EXPECT_FALSE(TMaskSet().MatchesAny("a.tmp"));
   FreeMasks(all);
+}
+
+// The set passes a name over when it lacks a byte a mask requires: every ASCII byte a mask can
+// hold as itself, at every place of the two words of bits, letters in either case, and bytes
+// beyond ASCII beside them.
+TEST(MaskSet, TakesEveryAsciiByteOfANameAsTheMaskDoes) {
+  for (int byte = 1; byte < 0x80; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (c == '*' || c == '?' || c == '[') continue;
+    const std::string mask = std::string("*") + c + "*";
+    TQKArrayMasks masks;
+    BuildMasks(masks, {mask});
+    const TMaskSet set(masks);
+    const char other = static_cast<char>(std::isalpha(byte) ? byte ^ 0x20 : byte);
+    for (const std::string& name :
+         {std::string("x") + c + "y", std::string("\xC3\xA9") + other, std::string("xy"),
+          std::string("\xFF") + static_cast<char>(byte ^ 0x40) + "\x80"}) {
+      EXPECT_EQ(masks[0]->IsMatch(name), set.MatchesAny(name))
+          << "mask \"" << mask << "\", name \"" << name << "\"";
+    }
+    EXPECT_TRUE(set.MatchesAny(std::string("x") + other));
+    FreeMasks(masks);
+  }
 }
 
 }  // namespace

@@ -123,6 +123,39 @@ TEST(DirectoryReader, ReadsFoldersLargerThanOneBuffer) {
   EXPECT_EQ(expected, seen);
 }
 
+// A name's length is taken from the end of its record, where the bytes after its NUL are
+// whatever the buffer held before: the folder of long names is read first, into the buffer the
+// next reader on the thread takes over. Every length a name can have, in ASCII and in bytes
+// beyond it.
+TEST(DirectoryReader, NamesOfEveryLengthComeWholeFromABufferUsedBefore) {
+  const std::string longNames = MakeFixtureDir("long-names");
+  for (int i = 0; i < 100; ++i)
+    WriteFile(longNames + "/" + std::string(250, 'x') + std::to_string(10000 + i), "");
+  const std::string dir = MakeFixtureDir("every-length");
+  std::set<std::string> expected;
+  for (size_t length = 1; length <= 255; ++length) {
+    const std::string name(length, static_cast<char>('a' + length % 26));
+    expected.insert(name);
+    WriteFile(dir + "/" + name, "");
+    if (length % 2 != 0) continue;
+    std::string accented;  // bytes with the high bit set
+    while (accented.size() < length) accented += "\xC3\xA9";
+    expected.insert(accented);
+    WriteFile(dir + "/" + accented, "");
+  }
+  for (int round = 0; round < 2; ++round) {
+    auto before = FileSystem::Default().OpenDirectory(longNames);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(100u, ReadAll(*before).size());
+    before.reset();
+    auto reader = FileSystem::Default().OpenDirectory(dir);
+    ASSERT_TRUE(reader);
+    std::set<std::string> seen;
+    for (const auto& [name, type] : ReadAll(*reader)) seen.insert(name);
+    EXPECT_EQ(expected, seen);
+  }
+}
+
 TEST(DirectoryReader, OpenChildNeverFollowsNorCrossesMounts) {
   const std::string dir = MakeMixedFolder();
   WriteFile(dir + "/dir/inner", "x");

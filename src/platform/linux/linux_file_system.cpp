@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -87,6 +89,42 @@ Mounts ReadMounts(const std::string& path) {
   return mounts;
 }
 
+// The length of the name of `entry`. The kernel ends each record 1 to 8 bytes after the
+// name's closing NUL (records are 8-byte aligned, at least 24 bytes long), so that NUL is the
+// first zero byte among the record's last 8 that follow its fixed fields; what comes after it
+// is left unwritten. Those 8 bytes are tested at once.
+size_t NameLength(const struct dirent64& entry) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is the lowest");
+  constexpr size_t kNameAt = offsetof(struct dirent64, d_name);
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  const size_t end = entry.d_reclen;
+  if (end >= 24) {
+    const size_t start = end - 8;
+    uint64_t word;
+    std::memcpy(&word, reinterpret_cast<const char*>(&entry) + start, sizeof word);
+    if (start < kNameAt) word |= (uint64_t{1} << (8 * (kNameAt - start))) - 1;
+    // The lowest byte flagged is the first zero one (a flag above it may be false).
+    const uint64_t zeros = (word - kOnes) & ~word & (kOnes << 7);
+    if (zeros != 0) return start + static_cast<size_t>(__builtin_ctzll(zeros)) / 8 - kNameAt;
+  }
+  return std::strlen(entry.d_name);  // a record laid out otherwise
+}
+
+constexpr size_t kBufferSize = 32 * 1024;
+
+// The buffer of the last reader done with its own on this thread, for the next one: a walk
+// reads one folder after another, and the buffer need not be allocated each time.
+thread_local std::unique_ptr<char[]> spareBuffer;
+
+std::unique_ptr<char[]> TakeBuffer() {
+  if (spareBuffer) return std::move(spareBuffer);
+  return std::unique_ptr<char[]>(new char[kBufferSize]);
+}
+
+void GiveBack(std::unique_ptr<char[]> buffer) {
+  if (!spareBuffer) spareBuffer = std::move(buffer);
+}
+
 class LinuxDirectoryReader final : public DirectoryReader {
  public:
   LinuxDirectoryReader(UniqueFd fd, const struct statx& sx, const Caller& caller, Mounts mounts)
@@ -94,7 +132,10 @@ class LinuxDirectoryReader final : public DirectoryReader {
         caller_(caller),
         info_(InfoOf(sx, caller)),
         mounts_(std::move(mounts)),
-        buffer_(new char[kBufferSize]) {}
+        buffer_(TakeBuffer()) {}
+  ~LinuxDirectoryReader() override { GiveBack(std::move(buffer_)); }
+  LinuxDirectoryReader(const LinuxDirectoryReader&) = delete;
+  LinuxDirectoryReader& operator=(const LinuxDirectoryReader&) = delete;
 
   bool Next(std::string_view& name, EntryType& type) override {
     if (whole_) return read_.Next(name, type);
@@ -104,7 +145,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
       pos_ += entry->d_reclen;
       const char* n = entry->d_name;
       if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-      name = std::string_view(n, std::strlen(n));
+      name = std::string_view(n, NameLength(*entry));
       type = TypeOfEntry(*entry);
       return true;
     }
@@ -169,8 +210,6 @@ class LinuxDirectoryReader final : public DirectoryReader {
   }
 
  private:
-  static constexpr size_t kBufferSize = 32 * 1024;
-
   bool Writable() const {
     if (!writable_)
       writable_ = caller_.euid == 0 ||
@@ -204,7 +243,7 @@ class LinuxDirectoryReader final : public DirectoryReader {
       read_.Add(name, type, entered, lookup, info);
     }
     whole_ = true;
-    buffer_.reset();
+    GiveBack(std::move(buffer_));
   }
 
   bool Refill() {
