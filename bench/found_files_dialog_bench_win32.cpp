@@ -21,6 +21,7 @@
 #include "i18n/gnugettext.h"
 #include "ui_win32/dialog_ids.h"
 #include "ui_win32/file_list_dialog.h"
+#include "ui_win32/file_list_view.h"
 #include "ui_win32/main_window_dialogs.h"
 #include "ui_win32/qk_frm_select.h"
 #include "ui_win32/language.h"
@@ -70,8 +71,16 @@ void PumpWaiting() {
   }
 }
 
-// Until the rows have the order of the last sort or filter.
-void WaitForOrder(HWND) { PumpWaiting(); }
+// Until the rows have the order of the last sort or filter, which may come from the worker
+// thread.
+void WaitForOrder(HWND list) {
+  const TQKFileListView* view = TQKFileListView::Of(list);
+  PumpWaiting();
+  while (view->Sorting()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    PumpWaiting();
+  }
+}
 
 void Repaint(HWND dialog) {
   UpdateWindow(dialog);
