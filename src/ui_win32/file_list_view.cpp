@@ -229,11 +229,16 @@ std::vector<std::string> TQKFileListView::TextsOfColumn(TQKColumn column) const 
   return texts;
 }
 
+// Wine's list view looks for the selected rows one row after the other: the search ends with
+// the last of them (their count is kept), not at the end of ten million rows.
 std::vector<int> TQKFileListView::SelectedRows() const {
+  const size_t count = static_cast<size_t>(ListView_GetSelectedCount(list_));
   std::vector<int> rows;
-  for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
-       row = ListView_GetNextItem(list_, row, LVNI_SELECTED))
+  for (int row = -1; rows.size() < count;) {
+    row = ListView_GetNextItem(list_, row, LVNI_SELECTED);
+    if (row < 0) break;
     rows.push_back(row);
+  }
   return rows;
 }
 
@@ -244,10 +249,14 @@ std::vector<int> TQKFileListView::AllRows() const {
 }
 
 // Row by row: wine's list view answers a change of all rows at once (-1) with a notification
-// per row, a million of them for a large run.
+// per row, a million of them for a large run. The usual selection, the current row alone,
+// needs no search for the selected rows.
 void TQKFileListView::ClearSelection() const {
-  for (int row : SelectedRows()) ListView_SetItemState(list_, row, 0, LVIS_SELECTED);
   const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+  const bool focusedAlone = focused >= 0 && ListView_GetSelectedCount(list_) == 1 &&
+                            ListView_GetItemState(list_, focused, LVIS_SELECTED) != 0;
+  for (int row : focusedAlone ? std::vector<int>{focused} : SelectedRows())
+    ListView_SetItemState(list_, row, 0, LVIS_SELECTED);
   if (focused >= 0) ListView_SetItemState(list_, focused, 0, LVIS_FOCUSED);
 }
 
