@@ -203,27 +203,26 @@ std::vector<int> TQKFileListView::SetTicks(const std::vector<int>& rows,
 
 void TQKFileListView::RefreshTicks() const { InvalidateRect(list_, nullptr, FALSE); }
 
-// The kind or group texts of the rows shown, in the current language: such a column is as
-// wide as the widest of them. Other columns have no such list.
-std::vector<std::string> TQKFileListView::TextsOfColumn(TQKColumn column) const {
-  std::vector<std::string> texts;
-  if (records_ == nullptr || (column != TQKColumn::Kind && column != TQKColumn::Group))
-    return texts;
-  std::vector<bool> shown(kGroupCount, false);
+// The kind and the group texts of the rows shown, in the current language, found in one pass
+// over the rows (a large list's fitting reads every row once).
+TQKFileListView::TKeyTexts TQKFileListView::KeyTexts() const {
+  TKeyTexts texts;
+  if (records_ == nullptr) return texts;
+  std::vector<bool> kindShown(3, false), groupShown(kGroupCount, false);
   TQKRecordFile kind;
   for (int index : order_) {
     const TQKRecordFile& record = records_->Items(index);
-    const size_t key = column == TQKColumn::Group ? record.Group % kGroupCount
-                       : record.Action == acCleanInPlace ? 2
-                                                         : record.Kind & 1;
-    if (shown[key]) continue;
-    shown[key] = true;
-    if (column == TQKColumn::Group) {
-      texts.push_back(Helper->GroupText(record.Group));
-    } else {
+    const size_t kindKey = record.Action == acCleanInPlace ? 2 : record.Kind & 1;
+    if (!kindShown[kindKey]) {
+      kindShown[kindKey] = true;
       kind.Kind = record.Kind;
       kind.Action = record.Action;
-      texts.push_back(Helper->RecordKindText(kind));
+      texts.kinds.push_back(Helper->RecordKindText(kind));
+    }
+    const size_t groupKey = record.Group % kGroupCount;
+    if (!groupShown[groupKey]) {
+      groupShown[groupKey] = true;
+      texts.groups.push_back(Helper->GroupText(record.Group));
     }
   }
   return texts;
@@ -268,10 +267,12 @@ void TQKFileListView::SelectOnly(int row) const {
 }
 
 // A column is at least as wide as its design width and its caption with room for the sort
-// mark; the path column takes what is left of the list's width.
+// mark, a kind or group column as its widest text; the path column takes what is left of the
+// list's width.
 void TQKFileListView::FitColumns() const {
   RECT client{};
   GetClientRect(list_, &client);
+  const TKeyTexts shown = KeyTexts();
   int others = 0, path = -1;
   for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
     if (columns_[i].column == TQKColumn::Path) {
@@ -286,7 +287,11 @@ void TQKFileListView::FitColumns() const {
     ListView_GetColumn(list_, i, &column);
     int width = std::max(ScaledPixels(columns_[i].width),
                          ListView_GetStringWidth(list_, caption) + ScaledPixels(28));
-    for (const std::string& text : TextsOfColumn(columns_[i].column))
+    const TQKColumn kind = columns_[i].column;
+    const std::vector<std::string> none;
+    for (const std::string& text : kind == TQKColumn::Kind    ? shown.kinds
+                                   : kind == TQKColumn::Group ? shown.groups
+                                                              : none)
       width = std::max(width, ListView_GetStringWidth(list_, Wide(text).c_str()) + ScaledPixels(16));
     ListView_SetColumnWidth(list_, i, width);
     others += ListView_GetColumnWidth(list_, i);

@@ -120,7 +120,10 @@ class TQKFileListView {
   void DropSort();
   void ShowSortMark(bool descending) const;
   int TickColumn() const;
-  std::vector<std::string> TextsOfColumn(TQKColumn column) const;
+  struct TKeyTexts {
+    std::vector<std::string> kinds, groups;
+  };
+  TKeyTexts KeyTexts() const;
 
   HWND list_ = nullptr;
   std::vector<TColumnDesign> columns_;
