@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 STEP = re.compile(r"^(\S.*?)\s+([0-9.]+) s\b")
-OPEN = "open (fill, sort by name, show)"
+OPEN = "open: sorted by name"
 
 
 def measured(command, env):

@@ -3,6 +3,8 @@
 #include "platform/windows/win_api.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include "front/qk_helper.h"
 #include "front/record_ticks.h"
@@ -17,7 +19,21 @@ int ScaledPixels(int pixels) { return pixels * DpiScalePercent() / 100; }
 
 int StateImageOf(UINT state) { return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12); }
 
+// The message a worker posts to the list view when a sort's order is ready (wParam: the
+// sort's ticket).
+UINT SortedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Sweepline.FileListSorted");
+  return message;
+}
+
+// The window property that names a list view's TQKFileListView.
+constexpr wchar_t kViewProperty[] = L"Sweepline.FileListView";
+
 }  // namespace
+
+TQKFileListView* TQKFileListView::Of(HWND list) {
+  return static_cast<TQKFileListView*>(GetPropW(list, kViewProperty));
+}
 
 void TQKFileListView::Attach(HWND list, const std::vector<TColumnDesign>& columns) {
   list_ = list;
@@ -38,10 +54,12 @@ void TQKFileListView::Attach(HWND list, const std::vector<TColumnDesign>& column
     ListView_InsertColumn(list_, static_cast<int>(i), &column);
   }
   SetWindowSubclass(list_, &TQKFileListView::ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  SetPropW(list_, kViewProperty, this);
 }
 
 void TQKFileListView::Fill(TQKFileList& list,
                            const std::function<bool(const TQKRecordFile&)>& accept) {
+  DropSort();
   records_ = &list;
   order_.clear();
   order_.reserve(static_cast<size_t>(list.Count()));
@@ -52,7 +70,21 @@ void TQKFileListView::Fill(TQKFileList& list,
   InvalidateRect(list_, nullptr, FALSE);
 }
 
+void TQKFileListView::FillSorted(TQKFileList& list, const TQKRecordFilter& filter) {
+  if (static_cast<size_t>(list.Count()) < background_sort_rows_ || records_ != &list) {
+    Fill(list, [&filter](const TQKRecordFile& record) { return filter.Accepts(record); });
+    SortAgain();
+    return;
+  }
+  DropSort();
+  ticket_ = background_->sorter.StartFiltered(
+      list, filter, PlanSort(list, columns_[sort_column_].column, !sort_descending_),
+      PostOrder());
+  refill_ = filter;
+}
+
 void TQKFileListView::Clear() {
+  DropSort();
   order_.clear();
   order_.shrink_to_fit();
   ListView_SetItemCountEx(list_, 0, 0);
@@ -73,18 +105,77 @@ void TQKFileListView::SortByColumn(int column) {
 
 void TQKFileListView::SortAgain() { SortAgainIn(!sort_descending_); }
 
-// The current row keeps its record: it is found again after the sort and made the only
-// selected row.
+// Small lists are sorted at once; a sort on the worker thread leaves the rows as they are
+// until its order comes (TakeOrder).
 void TQKFileListView::SortAgainIn(bool descending) {
   if (records_ == nullptr) return;
+  ShowSortMark(descending);
+  std::optional<TQKRecordFilter> refill = std::move(refill_);
+  DropSort();
+  TQKSortPlan plan = PlanSort(*records_, columns_[sort_column_].column, descending);
+  if (refill) {  // the rows of a filter are still to come: they come sorted this way
+    ticket_ = background_->sorter.StartFiltered(*records_, *refill, std::move(plan), PostOrder());
+    refill_ = std::move(refill);
+  } else if (order_.size() >= background_sort_rows_) {
+    ticket_ = background_->sorter.Start(*records_, order_, std::move(plan), PostOrder());
+  } else {
+    static const std::atomic<bool> never(false);
+    std::vector<int> order = order_;
+    SortRecords(order, *records_, plan, never);
+    Reorder(std::move(order));
+    if (onSorted) onSorted();
+  }
+}
+
+TQKSortWorker::Done TQKFileListView::PostOrder() {
+  return [background = background_.get(), list = list_](uint64_t ticket, std::vector<int> order) {
+    {
+      std::lock_guard<std::mutex> lock(background->mutex);
+      background->ticket = ticket;
+      background->order = std::move(order);
+    }
+    PostMessageW(list, SortedMessage(), static_cast<WPARAM>(ticket), 0);
+  };
+}
+
+void TQKFileListView::TakeOrder(uint64_t ticket) {
+  if (ticket == 0 || ticket != ticket_) return;  // dropped, or replaced by a newer sort
+  std::vector<int> order;
+  {
+    std::lock_guard<std::mutex> lock(background_->mutex);
+    if (background_->ticket != ticket) return;
+    order.swap(background_->order);
+  }
+  ticket_ = 0;
+  if (refill_) {
+    refill_.reset();
+    order_.swap(order);
+    ClearSelection();
+    ListView_SetItemCountEx(list_, RowCount(), 0);
+    InvalidateRect(list_, nullptr, FALSE);
+  } else {
+    Reorder(std::move(order));
+  }
+  if (onSorted) onSorted();
+}
+
+// The current row keeps its record: it is found again in the new order and made the only
+// selected row.
+void TQKFileListView::Reorder(std::vector<int> order) {
   const int current = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
   const int record = current >= 0 && current < RowCount() ? order_[current] : -1;
-  SortRecords(order_, *records_, columns_[sort_column_].column, descending);
-  ShowSortMark(descending);
+  order_.swap(order);
   if (record >= 0) {
     SelectOnly(static_cast<int>(std::find(order_.begin(), order_.end(), record) - order_.begin()));
   }
   InvalidateRect(list_, nullptr, FALSE);
+}
+
+void TQKFileListView::DropSort() {
+  background_->sorter.Stop();
+  ticket_ = 0;
+  refill_.reset();
+  background_->order = std::vector<int>();  // the worker has ended: nobody else holds it
 }
 
 void TQKFileListView::ShowSortMark(bool descending) const {
@@ -112,37 +203,41 @@ std::vector<int> TQKFileListView::SetTicks(const std::vector<int>& rows,
 
 void TQKFileListView::RefreshTicks() const { InvalidateRect(list_, nullptr, FALSE); }
 
-// The kind or group texts of the rows shown, in the current language: such a column is as
-// wide as the widest of them. Other columns have no such list.
-std::vector<std::string> TQKFileListView::TextsOfColumn(TQKColumn column) const {
-  std::vector<std::string> texts;
-  if (records_ == nullptr || (column != TQKColumn::Kind && column != TQKColumn::Group))
-    return texts;
-  std::vector<bool> shown(kGroupCount, false);
+// The kind and the group texts of the rows shown, in the current language, found in one pass
+// over the rows (a large list's fitting reads every row once).
+TQKFileListView::TKeyTexts TQKFileListView::KeyTexts() const {
+  TKeyTexts texts;
+  if (records_ == nullptr) return texts;
+  std::vector<bool> kindShown(3, false), groupShown(kGroupCount, false);
   TQKRecordFile kind;
   for (int index : order_) {
     const TQKRecordFile& record = records_->Items(index);
-    const size_t key = column == TQKColumn::Group ? record.Group % kGroupCount
-                       : record.Action == acCleanInPlace ? 2
-                                                         : record.Kind & 1;
-    if (shown[key]) continue;
-    shown[key] = true;
-    if (column == TQKColumn::Group) {
-      texts.push_back(Helper->GroupText(record.Group));
-    } else {
+    const size_t kindKey = record.Action == acCleanInPlace ? 2 : record.Kind & 1;
+    if (!kindShown[kindKey]) {
+      kindShown[kindKey] = true;
       kind.Kind = record.Kind;
       kind.Action = record.Action;
-      texts.push_back(Helper->RecordKindText(kind));
+      texts.kinds.push_back(Helper->RecordKindText(kind));
+    }
+    const size_t groupKey = record.Group % kGroupCount;
+    if (!groupShown[groupKey]) {
+      groupShown[groupKey] = true;
+      texts.groups.push_back(Helper->GroupText(record.Group));
     }
   }
   return texts;
 }
 
+// Wine's list view looks for the selected rows one row after the other: the search ends with
+// the last of them (their count is kept), not at the end of ten million rows.
 std::vector<int> TQKFileListView::SelectedRows() const {
+  const size_t count = static_cast<size_t>(ListView_GetSelectedCount(list_));
   std::vector<int> rows;
-  for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
-       row = ListView_GetNextItem(list_, row, LVNI_SELECTED))
+  for (int row = -1; rows.size() < count;) {
+    row = ListView_GetNextItem(list_, row, LVNI_SELECTED);
+    if (row < 0) break;
     rows.push_back(row);
+  }
   return rows;
 }
 
@@ -153,10 +248,14 @@ std::vector<int> TQKFileListView::AllRows() const {
 }
 
 // Row by row: wine's list view answers a change of all rows at once (-1) with a notification
-// per row, a million of them for a large run.
+// per row, a million of them for a large run. The usual selection, the current row alone,
+// needs no search for the selected rows.
 void TQKFileListView::ClearSelection() const {
-  for (int row : SelectedRows()) ListView_SetItemState(list_, row, 0, LVIS_SELECTED);
   const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+  const bool focusedAlone = focused >= 0 && ListView_GetSelectedCount(list_) == 1 &&
+                            ListView_GetItemState(list_, focused, LVIS_SELECTED) != 0;
+  for (int row : focusedAlone ? std::vector<int>{focused} : SelectedRows())
+    ListView_SetItemState(list_, row, 0, LVIS_SELECTED);
   if (focused >= 0) ListView_SetItemState(list_, focused, 0, LVIS_FOCUSED);
 }
 
@@ -168,10 +267,12 @@ void TQKFileListView::SelectOnly(int row) const {
 }
 
 // A column is at least as wide as its design width and its caption with room for the sort
-// mark; the path column takes what is left of the list's width.
+// mark, a kind or group column as its widest text; the path column takes what is left of the
+// list's width.
 void TQKFileListView::FitColumns() const {
   RECT client{};
   GetClientRect(list_, &client);
+  const TKeyTexts shown = KeyTexts();
   int others = 0, path = -1;
   for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
     if (columns_[i].column == TQKColumn::Path) {
@@ -186,7 +287,11 @@ void TQKFileListView::FitColumns() const {
     ListView_GetColumn(list_, i, &column);
     int width = std::max(ScaledPixels(columns_[i].width),
                          ListView_GetStringWidth(list_, caption) + ScaledPixels(28));
-    for (const std::string& text : TextsOfColumn(columns_[i].column))
+    const TQKColumn kind = columns_[i].column;
+    const std::vector<std::string> none;
+    for (const std::string& text : kind == TQKColumn::Kind    ? shown.kinds
+                                   : kind == TQKColumn::Group ? shown.groups
+                                                              : none)
       width = std::max(width, ListView_GetStringWidth(list_, Wide(text).c_str()) + ScaledPixels(16));
     ListView_SetColumnWidth(list_, i, width);
     others += ListView_GetColumnWidth(list_, i);
@@ -296,6 +401,10 @@ bool TQKFileListView::DrawPathCell(NMLVCUSTOMDRAW* draw, LRESULT& result) const 
 LRESULT CALLBACK TQKFileListView::ListProc(HWND list, UINT message, WPARAM wParam,
                                            LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<TQKFileListView*>(data);
+  if (message == SortedMessage()) {
+    self->TakeOrder(static_cast<uint64_t>(wParam));
+    return 0;
+  }
   if (self->TickColumn() >= 0 && self->records_ != nullptr) {
     switch (message) {
       case WM_LBUTTONDOWN:
@@ -340,7 +449,9 @@ LRESULT CALLBACK TQKFileListView::ListProc(HWND list, UINT message, WPARAM wPara
         break;
     }
   }
-  if (message == WM_NCDESTROY)
+  if (message == WM_NCDESTROY) {
+    RemovePropW(list, kViewProperty);
     RemoveWindowSubclass(list, &TQKFileListView::ListProc, 0);
+  }
   return DefSubclassProc(list, message, wParam, lParam);
 }

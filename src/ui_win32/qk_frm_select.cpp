@@ -48,6 +48,7 @@ struct TFrmSelectState {
   TQKFileList* list = nullptr;  // while the dialog shows it
   std::vector<TQKGroupSummary> groups;
   bool fillingGroups = false;  // the summary is being filled, not ticked by the user
+  bool firstOrderPending = false;  // the opening's sort by name has not been applied yet
   int64_t tickedSize = 0;
   std::string currentPath;
   int designListHeight = 0;  // the list's height at the dialog's design size
@@ -193,8 +194,17 @@ void lvSelectFilesChange(int row, int64_t delta) {
   ShowGroups();
 }
 
+// The rows show in the search's order until the sort by name is done; then the first row is
+// current and selected, so Space ticks it at once, unless the user chose rows meanwhile.
+void lvSelectFilesSorted() {
+  TFrmSelectState& select = Select();
+  if (!select.firstOrderPending) return;
+  select.firstOrderPending = false;
+  if (select.files.SelectedRows().empty()) select.files.SelectOnly(0);
+}
+
 // The list shows the rows of the chosen group whose paths contain the filter text, sorted as
-// before.
+// before (with many records, once the worker thread has them).
 void ApplyFilters() {
   TFrmSelectState& select = Select();
   if (select.list == nullptr) return;
@@ -204,8 +214,7 @@ void ApplyFilters() {
                                                   static_cast<WPARAM>(chosen), 0))
                  : -1,
       ControlText(select.handle, edNameFilter)};
-  select.files.Fill(*select.list, [&](const TQKRecordFile& record) { return filter.Accepts(record); });
-  select.files.SortAgain();
+  select.files.FillSorted(*select.list, filter);
 }
 
 void FillGroupFilter() {
@@ -347,6 +356,7 @@ void FormCreate(HWND dialog) {
                        {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}});
   select.files.onTicks = lvSelectFilesChange;
   select.files.onRowChange = [](int row) { lvSelectFilesChange(row, 0); };
+  select.files.onSorted = lvSelectFilesSorted;
   // A screen reader hears each row by its path, ticked or not (its tick cell shows no text).
   SetAccessibleRows(select.files.Handle(),
                     {[](int row) { return Select().files.Record(row).Path(); }, nullptr,
@@ -446,6 +456,7 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   SetControlText(select.handle, lblTickedFiles, ReviewHeadingText(mode));
   select.files.ResetSortDirection();
   select.files.Fill(list);
+  select.firstOrderPending = true;
   select.files.SortByColumn(2);
   select.list = &list;
   select.groups.clear();
@@ -453,8 +464,6 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   ShowTickedSize(TickedBytesOf(select.groups));
   FillGroupFilter();
   Layout();  // the columns fit the kinds and groups of these rows
-  // The first row is current and selected, so Space ticks it at once.
-  select.files.SelectOnly(0);
   SetFocus(select.files.Handle());
   const bool next = ShowModal(select.handle, "FrmSelect") == IDOK;
   select.files.Clear();

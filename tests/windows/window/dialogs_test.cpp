@@ -11,14 +11,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "config/qk_config.h"
 #include "engine/qk_files.h"
 #include "platform/windows/win_text.h"
+#include "support/sort_latch.h"
 #include "ui_win32/dialog_ids.h"
 #include "ui_win32/file_list_dialog.h"
+#include "ui_win32/file_list_view.h"
 #include "ui_win32/qk_frm_deleted.h"
 #include "ui_win32/main_window_dialogs.h"
 #include "ui_win32/qk_frm_options.h"
@@ -369,6 +372,195 @@ TEST_F(FileListDialogs, HeaderClicksAlternateTheDirection) {
   EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\b", "C:\\d\\c"}), orders[1]);
   EXPECT_EQ("C:\\d\\c", orders[2].back());
   EXPECT_EQ("C:\\d\\c", orders[3].front());
+}
+
+// Every list of the found-files dialog, however short, sorted on the worker thread, each sort
+// held by `latch`; as before once the test ends.
+class BackgroundSorts {
+ public:
+  BackgroundSorts() : view_(TQKFileListView::Of(GetDlgItem(FrmSelectHandle(), lvSelectFiles))) {
+    view_->SetBackgroundSortRows(0);
+    view_->SetSortGate(latch.Gate());
+  }
+  ~BackgroundSorts() {
+    view_->SetBackgroundSortRows(TQKFileListView::kBackgroundSortRows);
+    view_->SetSortGate(nullptr);
+  }
+  TQKFileListView& View() { return *view_; }
+
+  SortLatch latch;
+
+ private:
+  TQKFileListView* view_;
+};
+
+std::vector<std::string> SelectedNames(HWND list) {
+  std::vector<std::string> names;
+  for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(list, row, LVNI_SELECTED))
+    names.push_back(CellText(list, row, 2));
+  return names;
+}
+
+// The header item that shows a sort mark, and whether it points down; -1 when none does.
+std::pair<int, bool> SortMark(HWND list) {
+  HWND header = ListView_GetHeader(list);
+  for (int i = 0; i < Header_GetItemCount(header); ++i) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, i, &item);
+    if (item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) return {i, (item.fmt & HDF_SORTDOWN) != 0};
+  }
+  return {-1, false};
+}
+
+// The opening's sort by name runs on another thread: meanwhile the dialog shows the rows in
+// the search's order, none selected, and takes ticks and a selection; once the order comes,
+// the rows are sorted, the ticks are where they were set, and the selected row is the same
+// record (not the first row, which the opening makes current when nobody chose one).
+TEST_F(FileListDialogs, ShowsTheSearchsOrderUntilTheSortOnTheWorkerThreadIsDone) {
+  Add({{"C:\\d\\c", 1048576, kKindFile, grSearchMasks},
+       {"C:\\d\\a", 2097152, kKindFile, grSearchMasks},
+       {"C:\\d\\b", 1, kKindFile, grSearchMasks}});
+  BackgroundSorts sorts;
+  std::vector<std::string> before, after, selectedBefore, selected;
+  bool sortingBefore = false;
+  std::string size;
+  Review(
+      [&](HWND dialog, HWND list) {
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 1; }));
+        before = ColumnTexts(list, 2);
+        selectedBefore = SelectedNames(list);
+        sortingBefore = sorts.View().Sorting();
+        SetTick(list, 0, true);  // C:\d\c
+        ListView_SetItemState(list, 2, LVIS_SELECTED | LVIS_FOCUSED,
+                              LVIS_SELECTED | LVIS_FOCUSED);  // C:\d\b
+        sorts.latch.Release();
+        ASSERT_TRUE(PumpUntil([&] { return !sorts.View().Sorting(); }));
+        after = ColumnTexts(list, 2);
+        selected = SelectedNames(list);
+        size = Text(dialog, lblSize);
+      },
+      kNext);
+  EXPECT_NE(std::this_thread::get_id(), sorts.latch.Thread());
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\c", "C:\\d\\a", "C:\\d\\b"}), before);
+  EXPECT_TRUE(selectedBefore.empty());
+  EXPECT_TRUE(sortingBefore);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\b", "C:\\d\\c"}), after);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\b"}), selected);
+  EXPECT_EQ((std::vector<bool>{true, false, false}), Ticks());
+  EXPECT_EQ("1 MB", size);
+}
+
+// With nobody choosing a row meanwhile, the first row of the sorted order becomes current.
+TEST_F(FileListDialogs, TheFirstSortedRowIsCurrentOnceTheOrderComes) {
+  Add({{"C:\\d\\b", 1, kKindFile, grSearchMasks}, {"C:\\d\\a", 1, kKindFile, grSearchMasks}});
+  BackgroundSorts sorts;
+  std::vector<std::string> selected;
+  int current = -1;
+  Review(
+      [&](HWND, HWND list) {
+        sorts.latch.Release();
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 1 && !sorts.View().Sorting(); }));
+        selected = SelectedNames(list);
+        current = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+      },
+      kNext);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\a"}), selected);
+  EXPECT_EQ(0, current);
+}
+
+// A click while a sort runs stops that sort: only the newest order is ever applied, and the
+// header shows the newest sort from the click on.
+TEST_F(FileListDialogs, ANewerSortSupersedesAnOlderOne) {
+  Add({{"C:\\d\\a", 3, kKindFile, grSearchMasks}, {"C:\\d\\b", 1, kKindFile, grSearchMasks},
+       {"C:\\d\\c", 2, kKindFile, grSearchMasks}});
+  BackgroundSorts sorts;
+  int applied = 0;
+  const std::function<void()> dialogsOwn = sorts.View().onSorted;
+  sorts.View().onSorted = [&] {
+    ++applied;
+    dialogsOwn();
+  };
+  std::vector<std::string> names;
+  std::pair<int, bool> markMeanwhile, mark;
+  Review(
+      [&](HWND dialog, HWND list) {
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 1; }));  // by name, opening
+        ClickHeader(dialog, lvSelectFiles, 2);                              // name, descending
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 2; }));
+        ClickHeader(dialog, lvSelectFiles, 4);  // size, ascending
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 3; }));
+        markMeanwhile = SortMark(list);
+        sorts.latch.Release();
+        ASSERT_TRUE(PumpUntil([&] { return !sorts.View().Sorting(); }));
+        Pump(200);  // nothing else is on its way
+        names = ColumnTexts(list, 2);
+        mark = SortMark(list);
+      },
+      kNext);
+  sorts.View().onSorted = dialogsOwn;
+  EXPECT_EQ(1, applied);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\b", "C:\\d\\c", "C:\\d\\a"}), names);
+  EXPECT_EQ(std::make_pair(4, false), markMeanwhile);
+  EXPECT_EQ(std::make_pair(4, false), mark);
+}
+
+// The name filter runs on the worker thread too: the rows shown stay until the filtered ones
+// come, and a header click meanwhile sorts those, not the old rows.
+TEST_F(FileListDialogs, TheFilterRunsOnTheWorkerThreadAndAClickMeanwhileSortsItsRows) {
+  Add({{"C:\\d\\c", 1, kKindFile, grSearchMasks}, {"C:\\d\\a", 1, kKindFile, grSearchMasks},
+       {"C:\\d\\b", 1, kKindFile, grSearchMasks}, {"C:\\e\\bb", 1, kKindFile, grSearchMasks}});
+  BackgroundSorts sorts;
+  std::vector<std::string> meanwhile, filtered;
+  Review(
+      [&](HWND dialog, HWND list) {
+        sorts.latch.Release();  // the opening's sort by name
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 1 && !sorts.View().Sorting(); }));
+        SetControlText(dialog, edNameFilter, "B");
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 2; }));
+        meanwhile = ColumnTexts(list, 2);
+        ClickHeader(dialog, lvSelectFiles, 2);  // by name, descending
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 3; }));
+        sorts.latch.Release();
+        ASSERT_TRUE(PumpUntil([&] { return !sorts.View().Sorting(); }));
+        filtered = ColumnTexts(list, 2);
+      },
+      kNext);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\b", "C:\\d\\c", "C:\\e\\bb"}),
+            meanwhile);
+  EXPECT_EQ((std::vector<std::string>{"C:\\e\\bb", "C:\\d\\b"}), filtered);
+}
+
+// Closing the dialog while a sort runs stops the sort before the rows go; the ticks set
+// meanwhile stay in the records, and the next showing sorts afresh.
+TEST_F(FileListDialogs, ClosingWhileASortRunsIsSafe) {
+  Add({{"C:\\d\\b", 1, kKindFile, grSearchMasks}, {"C:\\d\\a", 1, kKindFile, grSearchMasks}});
+  BackgroundSorts sorts;
+  bool sorting = false;
+  const bool next = Review(
+      [&](HWND, HWND list) {
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 1; }));
+        SetTick(list, 0, true);
+        sorting = sorts.View().Sorting();
+      },
+      kCloseBox);
+  EXPECT_FALSE(next);
+  EXPECT_TRUE(sorting);
+  EXPECT_FALSE(sorts.View().Sorting());
+  EXPECT_EQ(0, sorts.View().RowCount());
+  EXPECT_EQ((std::vector<bool>{true, false}), Ticks());
+  EXPECT_EQ(1, sorts.latch.Held());
+
+  std::vector<std::string> names;
+  Review(
+      [&](HWND, HWND list) {
+        sorts.latch.Release();
+        ASSERT_TRUE(PumpUntil([&] { return sorts.latch.Held() == 2 && !sorts.View().Sorting(); }));
+        names = ColumnTexts(list, 2);
+      },
+      kNext);
+  EXPECT_EQ((std::vector<std::string>{"C:\\d\\a", "C:\\d\\b"}), names);
 }
 
 TEST_F(FileListDialogs, TheGroupSummaryTicksWholeGroupsAndTheFiltersNarrowTheList) {
