@@ -24,6 +24,7 @@
 
 #include "found_files_bench_common.h"
 #include "front/qk_helper.h"
+#include "platform/freed_memory.h"
 #include "ui/file_list_model.h"
 #include "ui/qk_frm_select.h"
 #include "ui/row_view.h"
@@ -138,6 +139,7 @@ void Scroll(TQKRowView* view, Heartbeat& heartbeat) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  MergeFreedBlocksAtOnce();  // as the window program does
   QApplication app(argc, argv);
   const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
   Helper = std::make_unique<TQKHelper>();

@@ -1,0 +1,3 @@
+#include "platform/freed_memory.h"
+
+void MergeFreedBlocksAtOnce() {}
