@@ -6,6 +6,5 @@
 #pragma once
 
 // Merges every small block when it is freed, in the thread that frees it. Called once at the
-// start of the window program, before any thread starts. Windows' heap has no such deferred
-// lists: nothing to change.
+// start of the window program (Linux only), before any thread starts.
 void MergeFreedBlocksAtOnce();

@@ -1,3 +1,0 @@
-#include "platform/freed_memory.h"
-
-void MergeFreedBlocksAtOnce() {}
