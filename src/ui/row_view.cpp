@@ -136,8 +136,9 @@ QModelIndex TQKRowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MoveEnd: row = rows - 1; break;
     case MoveLeft:
     case MoveRight:  // the whole row is current: the columns scroll instead
-      horizontalScrollBar()->triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub
-                                                              : QAbstractSlider::SliderSingleStepAdd);
+      horizontalScrollBar()->triggerAction(action == MoveLeft
+                                               ? QAbstractSlider::SliderSingleStepSub
+                                               : QAbstractSlider::SliderSingleStepAdd);
       return current;
   }
   return model()->index(std::clamp(row, 0, rows - 1), current.column(), rootIndex());

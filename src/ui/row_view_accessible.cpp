@@ -145,7 +145,8 @@ class TQKRowViewTable : public QAccessibleWidget, public QAccessibleTableInterfa
   QAccessibleInterface* cellAt(int row, int column) const override {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
     QAccessible::Id& id = cells_[{row, column}];
-    if (id == 0) id = QAccessible::registerAccessibleInterface(new TQKRowViewCell(View(), row, column));
+    if (id == 0)
+      id = QAccessible::registerAccessibleInterface(new TQKRowViewCell(View(), row, column));
     return QAccessible::accessibleInterface(id);
   }
   QAccessibleInterface* caption() const override { return nullptr; }

@@ -102,7 +102,7 @@ TEST_F(RowView, ShiftClickSelectsTheRowsBetweenBeyondTheView) {
   EXPECT_EQ(2, selected.front().row());
   EXPECT_EQ(5003, selected.back().row());
   EXPECT_EQ(5003, view_.currentIndex().row());
-  EXPECT_EQ(5000, TopRow()) << "the click scrolled";
+  EXPECT_EQ(5000, TopRow()) << "a click on a row in view does not scroll";
 }
 
 // The scroll bar counts rows: each of its steps shows one row more at the top, and at its end
