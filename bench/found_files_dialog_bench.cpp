@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -25,8 +24,10 @@
 
 #include "found_files_bench_common.h"
 #include "front/qk_helper.h"
+#include "platform/freed_memory.h"
 #include "ui/file_list_model.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ class SortCounter {
 };
 
 // The view painted with the rows it has now (laid out again where they changed).
-void Repaint(QTreeView* view) {
+void Repaint(TQKRowView* view) {
   QApplication::processEvents();
   view->viewport()->repaint();
 }
@@ -107,7 +108,7 @@ void ClickHeader(QHeaderView* header, int section) {
 }
 
 // Times `count` steps, each up to the view's repaint; prints the median and the longest.
-void PrintScrollSteps(const char* what, QTreeView* view, int count,
+void PrintScrollSteps(const char* what, TQKRowView* view, int count,
                       const std::function<void(int)>& step) {
   std::vector<double> times;
   QElapsedTimer clock;
@@ -123,7 +124,7 @@ void PrintScrollSteps(const char* what, QTreeView* view, int count,
               times.back(), count);
 }
 
-void Scroll(QTreeView* view, Heartbeat& heartbeat) {
+void Scroll(TQKRowView* view, Heartbeat& heartbeat) {
   heartbeat.Restart();
   PrintScrollSteps("scroll: page down", view, 100,
                    [view](int) { QTest::keyClick(view, Qt::Key_PageDown); });
@@ -138,13 +139,14 @@ void Scroll(QTreeView* view, Heartbeat& heartbeat) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  MergeFreedBlocksAtOnce();  // as the window program does
   QApplication app(argc, argv);
   const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
   Helper = std::make_unique<TQKHelper>();
   TBenchFoundList records(count);
 
   TFrmSelect dialog(nullptr);
-  auto* view = dialog.findChild<QTreeView*>();
+  auto* view = dialog.findChild<TQKRowView*>();
   const SortCounter sorts(static_cast<TQKFileListModel*>(view->model()));
   Heartbeat heartbeat;
   QElapsedTimer clock;

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QEvent>
 #include <QStyle>
-#include <QTreeView>
 #include <algorithm>
 
 #include "front/qk_helper.h"
 #include "i18n/qt/gnugettext_qt.h"
 #include "ui/modal.h"
+#include "ui/row_view.h"
 
 namespace {
 // Neither dialog can be made smaller than this.
@@ -28,15 +28,11 @@ TQKFileListDialog::TQKFileListDialog(QWidget* parent, const char* viewName,
   setMinimumSize(kMinimumSize);
   setSizeGripEnabled(true);
 
-  list_ = new QTreeView(this);
+  list_ = new TQKRowView(this);
   list_->setObjectName(QString::fromLatin1(viewName));
   rows_ = new TQKFileListModel(kinds, captions, list_);
   list_->setModel(rows_);
   list_->viewport()->installEventFilter(this);
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setAllColumnsShowFocus(true);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Long paths lose their middle, so the file name at the end stays readable; the whole path
   // is the row's tooltip.
@@ -91,7 +87,7 @@ void TQKFileListDialog::FitColumns() {
   for (int i = 0; i < static_cast<int>(design_widths_.size()); ++i) {
     if (rows_->Column(i) == TQKColumn::Path) continue;
     int needed = std::max(design_widths_[i], header->sectionSizeHint(i) + sortMark);
-    needed = std::max(needed, static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(i));
+    needed = std::max(needed, list_->sizeHintForColumn(i));
     header->resizeSection(i, needed);
   }
   FitPaths();

@@ -10,7 +10,7 @@
 #include "ui/file_list_model.h"
 
 class QLabel;
-class QTreeView;
+class TQKRowView;
 
 class TQKFileListDialog : public QDialog {
  public:
@@ -34,7 +34,7 @@ class TQKFileListDialog : public QDialog {
   TQKFileListDialog(QWidget* parent, const char* viewName,
                     const std::vector<TColumnDesign>& columns);
 
-  QTreeView* List() const { return list_; }
+  TQKRowView* List() const { return list_; }
   TQKFileListModel* Rows() const { return rows_; }
 
   // Starts a showing: the next sort is ascending.
@@ -52,7 +52,7 @@ class TQKFileListDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QTreeView* list_;
+  TQKRowView* list_;
   TQKFileListModel* rows_;
   void FitColumns();
   void FitPaths();

@@ -45,10 +45,10 @@ void TQKFileListModel::Sort(int column, bool descending) {
     static const std::atomic<bool> never(false);
     std::vector<int> order = order_;
     SortRecords(order, *list_, plan, never);
-    Reorder(std::move(order));
+    Reorder({std::move(order), {}});
     return;
   }
-  ticket_ = sorter_.Start(*list_, order_, std::move(plan), PostOrder());
+  ticket_ = sorter_.Start(*list_, order_, std::move(plan), PostOrder(true));
 }
 
 void TQKFileListModel::FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column,
@@ -60,15 +60,21 @@ void TQKFileListModel::FillSorted(TQKFileList& list, const TQKRecordFilter& filt
   }
   DropSort();
   ticket_ = sorter_.StartFiltered(list, filter, PlanSort(list, columns_[column], descending),
-                                  PostOrder());
+                                  PostOrder(false));
   refill_ = filter;
 }
 
-TQKSortWorker::Done TQKFileListModel::PostOrder() {
-  return [this](uint64_t ticket, std::vector<int> order) {
-    auto shared = std::make_shared<std::vector<int>>(std::move(order));
+TQKSortWorker::Done TQKFileListModel::PostOrder(bool reorder) {
+  const size_t records = reorder ? static_cast<size_t>(list_->Count()) : 0;
+  return [this, records](uint64_t ticket, std::vector<int> order) {  // on the worker thread
+    auto sorted = std::make_shared<TSorted>();
+    sorted->rowOf.assign(records, -1);
+    if (records > 0)
+      for (size_t row = 0; row < order.size(); ++row)
+        sorted->rowOf[order[row]] = static_cast<int>(row);
+    sorted->order = std::move(order);
     QMetaObject::invokeMethod(
-        this, [this, ticket, shared] { ApplyOrder(ticket, std::move(*shared)); },
+        this, [this, ticket, sorted] { ApplyOrder(ticket, std::move(*sorted)); },
         Qt::QueuedConnection);
   };
 }
@@ -79,43 +85,53 @@ void TQKFileListModel::DropSort() {
   refill_.reset();
 }
 
-void TQKFileListModel::ApplyOrder(uint64_t ticket, std::vector<int> order) {
+void TQKFileListModel::ApplyOrder(uint64_t ticket, TSorted sorted) {
   if (ticket != ticket_) return;
   ticket_ = 0;
   if (!refill_) {
-    Reorder(std::move(order));
+    Reorder(std::move(sorted));
     return;
   }
   refill_.reset();
   beginResetModel();
-  order_.swap(order);
+  order_.swap(sorted.order);
   endResetModel();
   emit Sorted();
 }
 
-void TQKFileListModel::Reorder(std::vector<int> order) {
+void TQKFileListModel::Reorder(TSorted sorted) {
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList persistent = persistentIndexList();
   if (!persistent.isEmpty()) {
-    // The new rows of the few records that persistent indexes name, found in one pass over
-    // the new order (a row for every record would cost a pause of its own with millions).
-    std::vector<bool> named(list_->Count(), false);
-    std::unordered_map<int, int> newRow;
-    for (const QModelIndex& index : persistent) {
-      named[order_[index.row()]] = true;
-      newRow.emplace(order_[index.row()], -1);
-    }
-    for (size_t row = 0; row < order.size(); ++row)
-      if (named[order[row]]) newRow[order[row]] = static_cast<int>(row);
+    std::unordered_map<int, int> found;
+    if (sorted.rowOf.empty()) found = FindNewRows(persistent, sorted.order);
     QModelIndexList moved;
     moved.reserve(persistent.size());
-    for (const QModelIndex& index : persistent)
-      moved.push_back(this->index(newRow[order_[index.row()]], index.column()));
+    for (const QModelIndex& index : persistent) {
+      const int record = order_[index.row()];
+      const int row = sorted.rowOf.empty() ? found[record] : sorted.rowOf[record];
+      moved.push_back(this->index(row, index.column()));
+    }
     changePersistentIndexList(persistent, moved);
   }
-  order_.swap(order);
+  order_.swap(sorted.order);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   emit Sorted();
+}
+
+// In one pass over the new order (a row for every record would cost a pause of its own with
+// millions; sorts of that many rows bring their rows from the worker thread instead).
+std::unordered_map<int, int> TQKFileListModel::FindNewRows(const QModelIndexList& persistent,
+                                                           const std::vector<int>& order) const {
+  std::vector<bool> named(list_->Count(), false);
+  std::unordered_map<int, int> newRow;
+  for (const QModelIndex& index : persistent) {
+    named[order_[index.row()]] = true;
+    newRow.emplace(order_[index.row()], -1);
+  }
+  for (size_t row = 0; row < order.size(); ++row)
+    if (named[order[row]]) newRow[order[row]] = static_cast<int>(row);
+  return newRow;
 }
 
 std::vector<int> TQKFileListModel::SetTicks(const std::vector<int>& rows,

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/qk_files.h"
@@ -84,13 +85,24 @@ class TQKFileListModel : public QAbstractTableModel {
   void Sorted();
 
  private:
+  // A sort's rows, and for a re-sort on the worker thread each record's new row (-1: not
+  // shown), made there so that this thread finds the new rows of the selection and of the
+  // current row without a pass over every row.
+  struct TSorted {
+    std::vector<int> order;
+    std::vector<int> rowOf;
+  };
+
   void NotifyTicks(int first, int last);
-  // Hands the worker's order to this thread.
-  TQKSortWorker::Done PostOrder();
-  // Applies `order`, the result of the sort with `ticket`, unless a newer one replaced it.
-  void ApplyOrder(uint64_t ticket, std::vector<int> order);
-  // Shows the rows in `order` (the same records in another order).
-  void Reorder(std::vector<int> order);
+  // Hands the worker's order to this thread; with each record's new row when `reorder`.
+  TQKSortWorker::Done PostOrder(bool reorder);
+  // Applies `sorted`, the result of the sort with `ticket`, unless a newer one replaced it.
+  void ApplyOrder(uint64_t ticket, TSorted sorted);
+  // Shows the rows in `sorted.order` (the same records in another order).
+  void Reorder(TSorted sorted);
+  // The new rows in `order` of the records at the rows of `persistent`.
+  std::unordered_map<int, int> FindNewRows(const QModelIndexList& persistent,
+                                           const std::vector<int>& order) const;
   // Stops the sort that runs, if any; its order will not come.
   void DropSort();
 

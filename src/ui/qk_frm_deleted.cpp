@@ -4,11 +4,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeView>
 
 #include "front/run_texts.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
+#include "ui/row_view.h"
 
 TFrmDeleted* FrmDeleted = nullptr;
 

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeView>
 #include <algorithm>
 
 #include "front/group_summary.h"
@@ -21,6 +20,7 @@
 #include "i18n/fill_format.h"
 #include "i18n/gnugettext.h"
 #include "i18n/qt/gnugettext_qt.h"
+#include "ui/row_view.h"
 
 TFrmSelect* FrmSelect = nullptr;
 

@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QTreeView>
 
 #include "support/sandbox.h"
 #include "ui/qk_frm_about.h"
@@ -18,6 +17,7 @@
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(Accessibility, ReviewByKeyboardAlone) {
   WhenShown(FrmSelect, [&] {
     [&] {
       ASSERT_TRUE(WaitActive(FrmSelect)) << "focus: " << FocusName();
-      ASSERT_EQ(Child<QTreeView>(FrmSelect, "lvSelectFiles"), QApplication::focusWidget());
+      ASSERT_EQ(Child<TQKRowView>(FrmSelect, "lvSelectFiles"), QApplication::focusWidget());
       Press(Qt::Key_Space);
       Press(Qt::Key_Return);
       stillOpenAfterEnterInList = FrmSelect->isVisible();
@@ -199,7 +199,7 @@ TEST_F(Accessibility, TheDeleteColumnReadsAsNamedTicks) {
   std::vector<Cell> cells;
   WhenShown(FrmSelect, [&] {
     [&] {
-      auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+      auto* view = Child<TQKRowView>(FrmSelect, "lvSelectFiles");
       QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
       ASSERT_NE(nullptr, table);
       ASSERT_NE(nullptr, table->tableInterface());

@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -98,7 +98,7 @@ class AdminWindow : public testing::Test {
   // on with Next.
   static void ReadReviewAndGoOn(Review& review, const QStringList& untick) {
     WhenShown(FrmSelect, [&review, untick] {
-      auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+      auto* view = Child<TQKRowView>(FrmSelect, "lvSelectFiles");
       review.groups = GroupsByPath(view, 2);
       QTest::mouseClick(Child<QPushButton>(FrmSelect, "btnEnableAll"), Qt::LeftButton);
       auto* groups = Child<QTreeWidget>(FrmSelect, "lvGroups");
@@ -173,7 +173,7 @@ TEST_F(AdminWindow, TheReviewMergesBothPartsAndNextDeletesEachInItsOwnProcess) {
     ASSERT_TRUE(ButtonShown(windows.main));
     ReadReviewAndGoOn(review, {QStringLiteral("Temporary directory (administrator)")});
     WhenShown(FrmDeleted, [&] {
-      auto* view = Child<QTreeView>(FrmDeleted, "lvDeletedFiles");
+      auto* view = Child<TQKRowView>(FrmDeleted, "lvDeletedFiles");
       report = GroupsByPath(view, 1);
       QTest::mouseClick(Child<QPushButton>(FrmDeleted, "bbtnClose"), Qt::LeftButton);
     });

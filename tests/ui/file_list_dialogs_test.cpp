@@ -8,7 +8,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "ui/qk_frm_deleted.h"
 #include "ui/file_list_model.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -50,9 +50,9 @@ class FileListDialogs : public testing::Test {
   }
 
   // Shows the found-files dialog, runs `review` in it, and returns ShowFoundFiles' result.
-  bool Review(TFrmSelect& dialog, std::function<void(QTreeView*)> review) {
+  bool Review(TFrmSelect& dialog, std::function<void(TQKRowView*)> review) {
     WhenShown(&dialog, [&dialog, review] {
-      review(Child<QTreeView>(&dialog, "lvSelectFiles"));
+      review(Child<TQKRowView>(&dialog, "lvSelectFiles"));
       if (dialog.isVisible()) dialog.close();
     });
     return dialog.ShowFoundFiles(*list_);
@@ -78,7 +78,7 @@ TEST_F(FileListDialogs, TickingAnEntryOfNoBytesCountsInTheSummary) {
   Add({{"/t/dir", 0, kKindDirectory, grTemporaryDirectory}});
   TFrmSelect dialog(nullptr);
   Qt::CheckState groupTick = Qt::Unchecked;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ClickCheckBox(view, 0);
     groupTick = Child<QTreeWidget>(&dialog, "lvGroups")->topLevelItem(0)->checkState(0);
   });
@@ -94,7 +94,7 @@ TEST_F(FileListDialogs, OpensSortedByNameUntickedWithItsCellTexts) {
   QStringList names, kinds, groups, sizes;
   Qt::CheckState firstTick = Qt::Checked;
   QString size;
-  const bool next = Review(dialog, [&](QTreeView* view) {
+  const bool next = Review(dialog, [&](TQKRowView* view) {
     names = ColumnTexts(view, 2);
     kinds = ColumnTexts(view, 1);
     groups = ColumnTexts(view, 3);
@@ -110,7 +110,7 @@ TEST_F(FileListDialogs, OpensSortedByNameUntickedWithItsCellTexts) {
   EXPECT_EQ(Qt::Unchecked, firstTick);
   EXPECT_EQ(QStringLiteral("0 MB"), size);
   EXPECT_TRUE(dialog.SortDescending());
-  EXPECT_EQ(0, Child<QTreeView>(&dialog, "lvSelectFiles")->model()->rowCount());
+  EXPECT_EQ(0, Child<TQKRowView>(&dialog, "lvSelectFiles")->model()->rowCount());
 }
 
 // Ticks set before the review (in every group or in some) count from the start.
@@ -123,7 +123,7 @@ TEST_F(FileListDialogs, OpensWithTheSizeOfTheRecordsTickedBefore) {
   TFrmSelect dialog(nullptr);
   QString size;
   std::vector<Qt::CheckState> groupTicks;
-  Review(dialog, [&](QTreeView*) {
+  Review(dialog, [&](TQKRowView*) {
     size = SizeLabel(&dialog);
     auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
     for (int i = 0; i < groups->topLevelItemCount(); ++i)
@@ -138,7 +138,7 @@ TEST_F(FileListDialogs, TickingByClickFollowsIntoRecordAndSize) {
   Add({{"/d/a.tmp", 1048576, kKindFile, 0}, {"/d/b.tmp", 1536, kKindFile, 0}});
   TFrmSelect dialog(nullptr);
   QStringList labels;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ClickCheckBox(view, 1);  // 1536 bytes: 0.0015 MB rounds to 0
     labels << SizeLabel(&dialog);
     ClickCheckBox(view, 0);
@@ -159,7 +159,7 @@ TEST_F(FileListDialogs, SpaceInvertsEverySelectedRow) {
        {"/d/d", 4000, kKindFile, 0}});
   TFrmSelect dialog(nullptr);
   int64_t before = 0;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ClickCheckBox(view, 0);
     ClickCheckBox(view, 1);
     before = dialog.TickedSize();
@@ -181,7 +181,7 @@ TEST_F(FileListDialogs, EnableAllDisableAllAndNext) {
   Add({{"/d/a", 1048576, kKindFile, 0}, {"/d/b", 1048576, kKindFile, 0}});
   TFrmSelect dialog(nullptr);
   QStringList labels;
-  const bool next = Review(dialog, [&](QTreeView*) {
+  const bool next = Review(dialog, [&](TQKRowView*) {
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnEnableAll"), Qt::LeftButton);
     labels << SizeLabel(&dialog);
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnDisableAll"), Qt::LeftButton);
@@ -198,19 +198,19 @@ TEST_F(FileListDialogs, EnableAllDisableAllAndNext) {
 // records.
 TEST_F(FileListDialogs, EscapeCancelAndTheCloseBoxDoNotGoOn) {
   Add({{"/d/a", 1, kKindFile, 0}});
-  const std::pair<const char*, std::function<void(TFrmSelect&, QTreeView*)>> endings[] = {
+  const std::pair<const char*, std::function<void(TFrmSelect&, TQKRowView*)>> endings[] = {
       {"Escape in the list",
-       [](TFrmSelect&, QTreeView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
-      {"Cancel", [](TFrmSelect& dialog, QTreeView*) {
+       [](TFrmSelect&, TQKRowView* view) { QTest::keyClick(view, Qt::Key_Escape); }},
+      {"Cancel", [](TFrmSelect& dialog, TQKRowView*) {
          QTest::mouseClick(Child<QPushButton>(&dialog, "btnCancel"), Qt::LeftButton);
        }},
-      {"close box", [](TFrmSelect& dialog, QTreeView*) { dialog.close(); }}};
+      {"close box", [](TFrmSelect& dialog, TQKRowView*) { dialog.close(); }}};
   for (const auto& [name, ending] : endings) {
     SCOPED_TRACE(name);
     list_->Items(0).Ticked = false;
     TFrmSelect dialog(nullptr);
     bool closed = false;
-    const bool next = Review(dialog, [&, ending = ending](QTreeView* view) {
+    const bool next = Review(dialog, [&, ending = ending](TQKRowView* view) {
       ClickCheckBox(view, 0);
       ending(dialog, view);
       closed = !dialog.isVisible();
@@ -223,7 +223,7 @@ TEST_F(FileListDialogs, EscapeCancelAndTheCloseBoxDoNotGoOn) {
 
 TEST_F(FileListDialogs, AnEmptyReviewCanBeConfirmed) {
   TFrmSelect dialog(nullptr);
-  EXPECT_TRUE(Review(dialog, [&](QTreeView*) {
+  EXPECT_TRUE(Review(dialog, [&](TQKRowView*) {
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnNext"), Qt::LeftButton);
   }));
 }
@@ -236,7 +236,7 @@ TEST_F(FileListDialogs, SpaceInTheGroupSummaryKeepsTheCurrentLine) {
        {"/l/c.log", 1, kKindFile, grSystemLog}});
   TFrmSelect dialog(nullptr);
   int afterSpace = -1, afterDown = -1;
-  Review(dialog, [&](QTreeView*) {
+  Review(dialog, [&](TQKRowView*) {
     auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
     groups->setFocus();
     groups->setCurrentItem(groups->topLevelItem(0));
@@ -257,7 +257,7 @@ TEST_F(FileListDialogs, PropertiesActOnTheRowLastChanged) {
   Add({{"/d/a", 1, kKindFile, 0}, {"/d/b", 1, kKindFile, 0}});
   TFrmSelect dialog(nullptr);
   std::string before, after;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     before = dialog.CurrentPath();
     ClickRow(view, 1);
     after = dialog.CurrentPath();
@@ -278,7 +278,7 @@ TEST_F(FileListDialogs, ReviewByGroup) {
   QStringList summary, afterGroupTick, ofOneGroup, byText;
   Qt::CheckState partly = Qt::Unchecked;
   QString size;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
     for (int i = 0; i < groups->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* item = groups->topLevelItem(i);
@@ -330,7 +330,7 @@ TEST_F(FileListDialogs, SortRules) {
   TFrmSelect dialog(nullptr);
   QStringList opened;
   std::vector<QStringList> seen;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     opened = ColumnTexts(view, 2);
     ClickCheckBox(view, 1);  // ticks /d/a.tmp
     for (const Step& step : steps) {
@@ -394,7 +394,7 @@ class SortLatch {
 // given.
 TQKFileListModel* SortInTheBackground(TFrmSelect& dialog, SortLatch* latch) {
   auto* rows = static_cast<TQKFileListModel*>(
-      Child<QTreeView>(&dialog, "lvSelectFiles")->model());
+      Child<TQKRowView>(&dialog, "lvSelectFiles")->model());
   rows->SetBackgroundSortRows(0);
   if (latch != nullptr) rows->SetSortGate(latch->Gate());
   return rows;
@@ -412,7 +412,7 @@ TEST_F(FileListDialogs, ShowsTheRowsBeforeTheSortAndKeepsWhatTheUserDidMeanwhile
   QStringList before, after, selected;
   bool sortingBefore = false;
   QString size;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1; }));
     before = ColumnTexts(view, 2);
     sortingBefore = rows->Sorting();
@@ -462,7 +462,7 @@ TEST_F(FileListDialogs, TheSortOnTheWorkerThreadOrdersAsTheSortAtOnce) {
     TFrmSelect dialog(nullptr);
     TQKFileListModel* rows = SortInTheBackground(dialog, nullptr);
     std::vector<QStringList> expected, seen;
-    Review(dialog, [&](QTreeView* view) {
+    Review(dialog, [&](TQKRowView* view) {
       for (int click = 0; click < 12; ++click) {
         ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
         std::vector<int> order;
@@ -490,7 +490,7 @@ TEST_F(FileListDialogs, ANewerSortSupersedesAnOlderOne) {
   int applied = 0;
   QObject::connect(rows, &TQKFileListModel::Sorted, [&] { ++applied; });
   QStringList names;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1; }));  // by name, at the opening
     ClickHeader(view->header(), 2);                              // by name, descending
     ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 2; }));
@@ -514,7 +514,7 @@ TEST_F(FileListDialogs, TheFilterRunsOnTheWorkerThreadAndAClickMeanwhileSortsIts
   SortLatch latch;
   TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
   QStringList meanwhile, filtered;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     latch.Release();  // the opening's sort by name
     ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1 && !rows->Sorting(); }));
     Child<QLineEdit>(&dialog, "edNameFilter")->setText(QStringLiteral("B"));
@@ -542,7 +542,7 @@ TEST_F(FileListDialogs, TheCurrentRowKeepsItsPlaceInTheViewAfterASort) {
   TQKFileListModel* rows = SortInTheBackground(dialog, nullptr);
   int placeBefore = -1, placeAfter = -1, currentAfter = -1;
   QStringList selected;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ASSERT_TRUE(WaitUntil([&] { return !rows->Sorting(); }));
     view->scrollTo(rows->index(100, 0), QAbstractItemView::PositionAtTop);
     ClickRow(view, 103);
@@ -568,7 +568,7 @@ TEST_F(FileListDialogs, ClosingWhileASortRunsIsSafe) {
   SortLatch latch;
   TQKFileListModel* rows = SortInTheBackground(dialog, &latch);
   bool sorting = false;
-  Review(dialog, [&](QTreeView* view) {
+  Review(dialog, [&](TQKRowView* view) {
     ASSERT_TRUE(WaitUntil([&] { return latch.Held() == 1; }));
     ClickCheckBox(view, 0);
     sorting = rows->Sorting();
@@ -598,7 +598,7 @@ class DeletedFilesDialog : public FileListDialogs {
   // Shows the report and returns its rows' names, heading and size label.
   void Report(TFrmDeleted& dialog, bool cancelled) {
     WhenShown(&dialog, [&] {
-      auto* view = Child<QTreeView>(&dialog, "lvDeletedFiles");
+      auto* view = Child<TQKRowView>(&dialog, "lvDeletedFiles");
       names = ColumnTexts(view, 1);
       kinds = ColumnTexts(view, 0);
       ClickHeader(view->header(), 0);

@@ -13,13 +13,13 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTreeView>
 #include <map>
 
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -107,7 +107,7 @@ TEST_P(KeyboardAlone, WholeRun) {
   WhenShown(FrmSelect, [&] {
     [&] {
       ASSERT_TRUE(WaitActive(FrmSelect)) << "focus: " << FocusName();
-      auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+      auto* view = Child<TQKRowView>(FrmSelect, "lvSelectFiles");
       EXPECT_EQ(view, QApplication::focusWidget());
       EXPECT_EQ(0, view->currentIndex().row());
       EXPECT_EQ(Child<QPushButton>(main, "bbtnCancel"), main->focusWidget());
@@ -123,7 +123,7 @@ TEST_P(KeyboardAlone, WholeRun) {
   WhenShown(FrmDeleted, [&] {
     [&] {
       ASSERT_TRUE(WaitActive(FrmDeleted)) << "focus: " << FocusName();
-      reported = ColumnTexts(Child<QTreeView>(FrmDeleted, "lvDeletedFiles"), 1);
+      reported = ColumnTexts(Child<TQKRowView>(FrmDeleted, "lvDeletedFiles"), 1);
       Press(Qt::Key_Return);
       EXPECT_FALSE(FrmDeleted->isVisible()) << "Enter left the report open";
     }();

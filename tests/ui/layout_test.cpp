@@ -15,6 +15,7 @@
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -27,6 +28,13 @@ QString NameOf(const QWidget* widget) {
 }
 
 // What of `window` is cut off, as "<object>: <text>".
+// The column header of a list with columns (the found files', the summary's), or null.
+QHeaderView* HeaderOf(QAbstractItemView* view) {
+  if (auto* tree = qobject_cast<QTreeView*>(view)) return tree->header();
+  if (auto* rows = qobject_cast<TQKRowView*>(view)) return rows->header();
+  return nullptr;
+}
+
 QStringList Clipped(QWidget* window) {
   QStringList clipped;
   for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -52,17 +60,16 @@ QStringList Clipped(QWidget* window) {
                      .arg(widget->width())
                      .arg(needed);
   }
-  for (QTreeView* view : window->findChildren<QTreeView*>()) {
-    if (!view->isVisible()) continue;
-    QHeaderView* header = view->header();
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    QHeaderView* header = HeaderOf(view);
+    if (header == nullptr || !view->isVisible()) continue;
     for (int section = 0; section < header->count(); ++section) {
       const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
       if (header->sectionSizeHint(section) > header->sectionSize(section))
         clipped << NameOf(view) + QStringLiteral(" header: ") + caption;
       // The paths are elided in the middle on purpose; every other column shows its cells.
       if (caption != TranslateQString("Name") &&
-          static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section) >
-              view->columnWidth(section))
+          view->sizeHintForColumn(section) > header->sectionSize(section))
         clipped << NameOf(view) + QStringLiteral(" cells: ") + caption;
     }
   }
@@ -119,7 +126,7 @@ TEST_P(Layouts, NoTextOfAnyWindowIsCutOff) {
   int pathsBefore = 0, pathsAfter = 0, groupsBefore = 0, groupsAfter = 0;
   int columnsAfter = 0, viewportAfter = 0;
   WhenShown(FrmSelect, [&] {
-    auto* files = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+    auto* files = Child<TQKRowView>(FrmSelect, "lvSelectFiles");
     auto* groups = Child<QWidget>(FrmSelect, "lvGroups");
     review = Report(Clipped(FrmSelect));
     pathsBefore = files->columnWidth(2);

@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
 
 #include "support/sandbox.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/qk_frm_main.h"
 #include "ui/qk_frm_select.h"
+#include "ui/row_view.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -56,7 +56,7 @@ struct Report {
 // Closes the report when it appears and keeps what it showed.
 void ReadReport(Report& report) {
   WhenShown(FrmDeleted, [&report] {
-    auto* view = Child<QTreeView>(FrmDeleted, "lvDeletedFiles");
+    auto* view = Child<TQKRowView>(FrmDeleted, "lvDeletedFiles");
     report.shown = true;
     report.names = ColumnTexts(view, 1);
     report.heading = Child<QLabel>(FrmDeleted, "lblDeletedFiles")->text();
@@ -128,7 +128,7 @@ TEST_F(MainWindowRun, ReviewTickDeleteAndReport) {
   QStringList found;
   bool runningDuringReview = false;
   WhenShown(FrmSelect, [&] {
-    auto* view = Child<QTreeView>(FrmSelect, "lvSelectFiles");
+    auto* view = Child<TQKRowView>(FrmSelect, "lvSelectFiles");
     found = ColumnTexts(view, 2);
     ExpectControls(windows.main, false);
     runningDuringReview = !windows.main->close() && windows.main->isVisible();

@@ -2,6 +2,7 @@
 // switch. The cleaning runs themselves are in main_window_run_test.cpp.
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeView>
 
 #include "platform/resources.h"
 #include "system/globals.h"
@@ -45,7 +45,8 @@ QString Text(QObject* o) {
 
 std::function<QString(QObject*)> Column(int section) {
   return [section](QObject* o) {
-    return static_cast<QTreeView*>(o)->model()->headerData(section, Qt::Horizontal).toString();
+    const QAbstractItemModel* model = qobject_cast<QAbstractItemView*>(o)->model();
+    return model->headerData(section, Qt::Horizontal).toString();
   };
 }
 

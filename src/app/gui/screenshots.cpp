@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
 #include <cstdlib>
 
 #include "engine/qk_files.h"
@@ -24,6 +23,7 @@
 #include "ui/qk_frm_options.h"
 #include "ui/qk_frm_select.h"
 #include "ui/language.h"
+#include "ui/row_view.h"
 #include "ui/startup.h"
 
 namespace {
@@ -71,7 +71,7 @@ void GrabWhenShown(QDialog* dialog, const QString& folder, const QString& name) 
   QObject::connect(poll, &QTimer::timeout, [=] {
     if (!dialog->isVisible()) return;
     poll->deleteLater();
-    auto* list = dialog->findChild<QTreeView*>();
+    auto* list = dialog->findChild<TQKRowView*>();
     list->setCurrentIndex(list->model()->index(3, 0));
     Save(dialog, folder, name);
     dialog->close();
