@@ -10,12 +10,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include "front/record_sort.h"
+
+// From this many rows on the lists sort on the worker; fewer sort at once on the window
+// thread (in a few milliseconds), without a flash of the unsorted order.
+constexpr size_t kBackgroundSortRows = 20000;
 
 class TQKSortWorker {
  public:

@@ -46,8 +46,6 @@ class TQKFileListModel : public QAbstractTableModel {
   // Whether a sort runs whose order is still to come.
   bool Sorting() const { return ticket_ != 0; }
 
-  // Fewer rows sort at once (in a few milliseconds), without a flash of the unsorted order.
-  static constexpr size_t kBackgroundSortRows = 20000;
   // Another limit in place of kBackgroundSortRows (tests sort a few rows in the background).
   void SetBackgroundSortRows(size_t rows) { background_sort_rows_ = rows; }
   // Runs on the worker thread before each sort (tests hold a sort there): see TQKSortWorker.

@@ -9,16 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <atomic>
 #include <cstdio>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "engine/qk_files.h"
 #include "front/record_columns.h"
 #include "i18n/gnugettext.h"
 #include "support/sandbox.h"
+#include "support/sort_latch.h"
 #include "ui/qk_frm_deleted.h"
 #include "ui/file_list_model.h"
 #include "ui/qk_frm_select.h"
@@ -356,39 +354,6 @@ TEST_F(FileListDialogs, SortRules) {
   EXPECT_EQ("/d/a.tmp", seen[steps.size()].first().toStdString());
   EXPECT_EQ("/d/a.tmp", seen[steps.size() + 1].last().toStdString());
 }
-
-// Holds every sort of a list's rows on its worker thread until the test lets one through, or
-// until the sort is stopped.
-class SortLatch {
- public:
-  TQKSortWorker::Gate Gate() {
-    return [this](const std::atomic<bool>& stop) {
-      ++held_;
-      while (!stop.load()) {
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          if (passes_ > 0) {
-            --passes_;
-            return;
-          }
-        }
-        std::this_thread::yield();
-      }
-    };
-  }
-  // Lets one held (or the next) sort go on.
-  void Release() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++passes_;
-  }
-  // How many sorts have come to the latch.
-  int Held() const { return held_.load(); }
-
- private:
-  std::mutex mutex_;
-  int passes_ = 0;
-  std::atomic<int> held_{0};
-};
 
 // Every list, however short, sorted on the worker thread, each sort held by `latch` when
 // given.

@@ -383,7 +383,7 @@ class BackgroundSorts {
     view_->SetSortGate(latch.Gate());
   }
   ~BackgroundSorts() {
-    view_->SetBackgroundSortRows(TQKFileListView::kBackgroundSortRows);
+    view_->SetBackgroundSortRows(kBackgroundSortRows);
     view_->SetSortGate(nullptr);
   }
   TQKFileListView& View() { return *view_; }
