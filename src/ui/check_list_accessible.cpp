@@ -3,28 +3,21 @@
 #include <QAbstractItemView>
 #include <QPersistentModelIndex>
 
+#include "ui/view_item_accessible.h"
+
 namespace {
 
 // One row of a check list as a screen reader reads it.
-class TQKCheckListItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class TQKCheckListItem : public TQKViewItemAccessible {
  public:
   TQKCheckListItem(QAbstractItemView* view, const QModelIndex& index)
-      : view_(view), index_(index) {}
+      : TQKViewItemAccessible(view), index_(index) {}
 
   int Row() const { return index_.row(); }
 
-  bool isValid() const override { return view_ && index_.isValid(); }
-  QObject* object() const override { return nullptr; }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(view_);
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  bool isValid() const override { return View() && index_.isValid(); }
   QAccessibleInterface* focusChild() const override { return nullptr; }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text kind) const override {
     if (!isValid()) return QString();
@@ -34,53 +27,15 @@ class TQKCheckListItem : public QAccessibleInterface, public QAccessibleActionIn
     return QString();
   }
 
-  QRect rect() const override {
-    if (!isValid()) return QRect();
-    return view_->visualRect(index_).translated(view_->viewport()->mapToGlobal(QPoint(0, 0)));
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    if (!isValid()) {
-      state.invalid = true;
-      return state;
-    }
-    const Qt::ItemFlags flags = index_.flags();
-    const QVariant tick = index_.data(Qt::CheckStateRole);
-    state.disabled = !(flags & Qt::ItemIsEnabled) || !view_->isEnabled();
-    state.checkable = (flags & Qt::ItemIsUserCheckable) && tick.isValid();
-    state.checked = tick.toInt() == Qt::Checked;
-    state.selectable = (flags & Qt::ItemIsSelectable) != 0;
-    state.focusable = state.selectable;
-    state.selected = view_->selectionModel()->isSelected(index_);
-    state.focused = view_->hasFocus() && view_->currentIndex() == index_;
-    state.invisible =
-        !view_->isVisible() || !view_->viewport()->rect().intersects(view_->visualRect(index_));
-    return state;
-  }
-
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
   }
 
-  // Only a row that can be ticked now offers the toggle.
-  QStringList actionNames() const override {
-    const QAccessible::State now = state();
-    if (now.checkable && !now.disabled) return {toggleAction()};
-    return {};
-  }
-
-  void doAction(const QString& name) override {
-    if (name != toggleAction() || actionNames().isEmpty()) return;
-    const bool ticked = index_.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    view_->model()->setData(index_, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-  }
-
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+ protected:
+  QModelIndex Index() const override { return index_; }
 
  private:
-  QPointer<QAbstractItemView> view_;
   QPersistentModelIndex index_;
 };
 

@@ -2,36 +2,25 @@
 
 #include <QAccessibleWidget>
 #include <QHeaderView>
-#include <QPointer>
 #include <map>
 
 #include "ui/row_view.h"
+#include "ui/view_item_accessible.h"
 
 namespace {
 
 // The cell at a row and a column: it reads what is there now, so it stays right when the
 // rows change order, and reports itself invalid once the rows end above it.
-class TQKRowViewCell : public QAccessibleInterface,
-                       public QAccessibleTableCellInterface,
-                       public QAccessibleActionInterface {
+class TQKRowViewCell : public TQKViewItemAccessible, public QAccessibleTableCellInterface {
  public:
   TQKRowViewCell(TQKRowView* view, int row, int column)
-      : view_(view), row_(row), column_(column) {}
+      : TQKViewItemAccessible(view), row_(row), column_(column) {}
 
   bool isValid() const override {
-    return view_ && view_->model() != nullptr && row_ < view_->model()->rowCount() &&
-           column_ < view_->model()->columnCount();
+    return View() && View()->model() != nullptr && row_ < View()->model()->rowCount() &&
+           column_ < View()->model()->columnCount();
   }
-  QObject* object() const override { return nullptr; }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(view_);
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessible::Role role() const override { return QAccessible::Cell; }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QString text(QAccessible::Text kind) const override {
     if (!isValid()) return QString();
@@ -43,32 +32,6 @@ class TQKRowViewCell : public QAccessibleInterface,
     return spoken.isEmpty() ? index.data(Qt::DisplayRole).toString() : spoken;
   }
 
-  QRect rect() const override {
-    if (!isValid()) return QRect();
-    return view_->visualRect(Index()).translated(view_->viewport()->mapToGlobal(QPoint(0, 0)));
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    if (!isValid()) {
-      state.invalid = true;
-      return state;
-    }
-    const QModelIndex index = Index();
-    const Qt::ItemFlags flags = index.flags();
-    const QVariant tick = index.data(Qt::CheckStateRole);
-    state.disabled = !(flags & Qt::ItemIsEnabled) || !view_->isEnabled();
-    state.checkable = (flags & Qt::ItemIsUserCheckable) && tick.isValid();
-    state.checked = tick.toInt() == Qt::Checked;
-    state.selectable = (flags & Qt::ItemIsSelectable) != 0;
-    state.focusable = state.selectable;
-    state.selected = isSelected();
-    state.focused = view_->hasFocus() && view_->currentIndex().row() == row_;
-    state.invisible =
-        !view_->isVisible() || !view_->viewport()->rect().intersects(view_->visualRect(index));
-    return state;
-  }
-
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableCellInterface)
       return static_cast<QAccessibleTableCellInterface*>(this);
@@ -77,7 +40,7 @@ class TQKRowViewCell : public QAccessibleInterface,
   }
 
   bool isSelected() const override {
-    return isValid() && view_->selectionModel()->isSelected(Index());
+    return isValid() && View()->selectionModel()->isSelected(Index());
   }
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
@@ -87,23 +50,12 @@ class TQKRowViewCell : public QAccessibleInterface,
   int rowIndex() const override { return row_; }
   QAccessibleInterface* table() const override { return parent(); }
 
-  // A cell that can be ticked now offers the toggle.
-  QStringList actionNames() const override {
-    const QAccessible::State now = state();
-    if (now.checkable && !now.disabled) return {toggleAction()};
-    return {};
-  }
-  void doAction(const QString& name) override {
-    if (name != toggleAction() || actionNames().isEmpty()) return;
-    const bool ticked = Index().data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    view_->model()->setData(Index(), ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-  }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+ protected:
+  QModelIndex Index() const override { return View()->model()->index(row_, column_); }
+  // The whole row is current: every cell of the current row has the focus.
+  bool IsCurrent() const override { return View()->currentIndex().row() == row_; }
 
  private:
-  QModelIndex Index() const { return view_->model()->index(row_, column_); }
-
-  QPointer<TQKRowView> view_;
   int row_, column_;
 };
 
