@@ -21,6 +21,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "dirent_entries.h"
+
 enum { kBufferSize = 64 * 1024 };
 
 static int judge_entries(const char *folder, int names_only, unsigned long *entries,
@@ -30,11 +32,9 @@ static int judge_entries(const char *folder, int names_only, unsigned long *entr
   static char buffer[kBufferSize];
   ssize_t got;
   while ((got = getdents64(fd, buffer, sizeof buffer)) > 0) {
-    for (ssize_t pos = 0; pos < got;) {
-      const struct dirent64 *entry = (const struct dirent64 *)(buffer + pos);
+    const struct dirent64 *entry;
+    for (ssize_t pos = 0; (entry = next_entry(buffer, got, &pos)) != NULL;) {
       const char *name = entry->d_name;
-      pos += entry->d_reclen;
-      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
       ++*entries;
       if (names_only) continue;
       struct statx st;

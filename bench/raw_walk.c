@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include "dirent_entries.h"
+
 enum { kBufferSize = 32 * 1024 };
 
 static unsigned long folders, others;
@@ -20,11 +22,9 @@ static void walk(int fd) {
   ssize_t got;
   ++folders;
   while ((got = getdents64(fd, buffer, sizeof buffer)) > 0) {
-    for (ssize_t pos = 0; pos < got;) {
-      const struct dirent64 *entry = (const struct dirent64 *)(buffer + pos);
+    const struct dirent64 *entry;
+    for (ssize_t pos = 0; (entry = next_entry(buffer, got, &pos)) != NULL;) {
       const char *name = entry->d_name;
-      pos += entry->d_reclen;
-      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
       if (entry->d_type == DT_DIR) {
         const int below = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (below >= 0) walk(below);

@@ -17,6 +17,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "dirent_entries.h"
+
 enum { kBufferSize = 32 * 1024 };
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
@@ -69,11 +71,9 @@ static void *reader(void *unused) {
     unsigned long found_others = 0;
     ssize_t got;
     while ((got = getdents64(fd, buffer, kBufferSize)) > 0) {
-      for (ssize_t pos = 0; pos < got;) {
-        const struct dirent64 *entry = (const struct dirent64 *)(buffer + pos);
+      const struct dirent64 *entry;
+      for (ssize_t pos = 0; (entry = next_entry(buffer, got, &pos)) != NULL;) {
         const char *name = entry->d_name;
-        pos += entry->d_reclen;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         if (entry->d_type == DT_DIR) {
           const int below = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
           if (below >= 0) push(below);
