@@ -137,6 +137,7 @@ std::unordered_map<int, int> TQKFileListModel::FindNewRows(const QModelIndexList
 std::vector<int> TQKFileListModel::SetTicks(const std::vector<int>& rows,
                                             const std::function<bool(bool)>& tick,
                                             int64_t& delta) {
+  if (onBeforeTicks) onBeforeTicks();
   std::vector<int> changed = TickRecords(*list_, order_, rows, tick, delta);
   if (!changed.empty())
     NotifyTicks(*std::min_element(changed.begin(), changed.end()),

@@ -60,6 +60,8 @@ class TQKFileListModel : public QAbstractTableModel {
   // ticked minus the sum of those that became unticked.
   std::vector<int> SetTicks(const std::vector<int>& rows, const std::function<bool(bool)>& tick,
                             int64_t& delta);
+  // Runs before SetTicks writes a tick: whatever reads the ticks on another thread ends first.
+  std::function<void()> onBeforeTicks;
   // The records' ticks changed elsewhere: every row shows its tick again.
   void RefreshTicks() {
     if (rowCount() > 0) NotifyTicks(0, rowCount() - 1);

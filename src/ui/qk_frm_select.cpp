@@ -110,6 +110,7 @@ void TFrmSelect::FormCreate() {
   layout->addWidget(List(), 3);
   layout->addLayout(bottom);
 
+  Rows()->onBeforeTicks = [this] { TakeGroups(); };
   connect(Rows(), &TQKFileListModel::TickChanged, this,
           [this](int row, int64_t delta) { RowsTicked({row}, delta); });
   connect(Rows(), &TQKFileListModel::Sorted, this, &TFrmSelect::lvSelectFilesSorted);
@@ -217,32 +218,56 @@ void TFrmSelect::ApplyFilters() {
   Rows()->FillSorted(*list_, filter, SortColumn(), !SortDescending());
 }
 
+// A list of millions of records is summed up on a thread of its own, so that the dialog opens
+// at once: until the summary comes, the size and the summary stay empty, and a tick waits for
+// it (the thread reads the ticks, which only the window thread writes).
 bool TFrmSelect::ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   lblTickedFiles->setText(QString::fromStdString(ReviewHeadingText(mode)));
   btnNext->setToolTip(QString::fromStdString(ConsequenceText(mode)));
   ResetSortDirection();
-  groups_ = SummarizeGroups(list);
   Rows()->Fill(list);
   first_order_pending_ = true;
   SortByColumn(2);
-  ShowTickedSize(TickedBytesOf(groups_));
   list_ = &list;
-  ShowGroups(groups_);
   edNameFilter->blockSignals(true);
   edNameFilter->clear();
   edNameFilter->blockSignals(false);
   cbGroupFilter->clear();
   cbGroupFilter->addItem(TranslateQString("All groups"), -1);
-  for (const TQKGroupSummary& line : groups_)
-    cbGroupFilter->addItem(QString::fromStdString(GroupCellText(line.Group, line.Admin)),
-                           line.Key());
+  if (list.Count() >= background_summary_rows_) {
+    lblSize->clear();
+    pending_groups_ = std::async(std::launch::async, [this, &list] {
+      std::vector<TQKGroupSummary> lines = SummarizeGroups(list);
+      if (summary_gate_) summary_gate_();
+      QMetaObject::invokeMethod(this, [this] { TakeGroups(); }, Qt::QueuedConnection);
+      return lines;
+    });
+  } else {
+    groups_ = SummarizeGroups(list);
+    ShowSummary();
+  }
   List()->setFocus();
   const bool next = ShowCentred() == QDialog::Accepted;
+  TakeGroups();
   Rows()->Clear();
   list_ = nullptr;
   lvGroups->clear();
   groups_.clear();
   return next;
+}
+
+void TFrmSelect::TakeGroups() {
+  if (!pending_groups_.valid()) return;
+  groups_ = pending_groups_.get();
+  ShowSummary();
+}
+
+void TFrmSelect::ShowSummary() {
+  ShowTickedSize(TickedBytesOf(groups_));
+  ShowGroups(groups_);
+  for (const TQKGroupSummary& line : groups_)
+    cbGroupFilter->addItem(QString::fromStdString(GroupCellText(line.Group, line.Admin)),
+                           line.Key());
 }
 
 // The rows show in the search's order until the sort by name is done; then the first row is

@@ -3,6 +3,8 @@
 // run. Window thread only.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ class TFrmSelect : public TQKFileListDialog {
 
   // The sum of the sizes of the ticked rows, in bytes.
   int64_t TickedSize() const { return ticked_size_; }
+  // From this many records on, the summary by group is counted on a thread of its own while
+  // the dialog opens (tests count a few records so).
+  void SetBackgroundSummaryRows(int rows) { background_summary_rows_ = rows; }
+  // Runs on that thread once the summary is counted, before it is handed over (tests hold it
+  // there).
+  void SetSummaryGate(std::function<void()> gate) { summary_gate_ = std::move(gate); }
   // The path of the row that last reported a change while the dialog was showing.
   const std::string& CurrentPath() const { return current_path_; }
 
@@ -59,6 +67,11 @@ class TFrmSelect : public TQKFileListDialog {
   // The summary by group above the list, and the filters of the list.
   void BuildGroups();
   void ShowGroups(const std::vector<TQKGroupSummary>& lines);
+  // The summary of a long list comes from its thread: taken (waited for, if need be) before
+  // any tick changes and when it is done; then the size, the summary and the group filter
+  // show it.
+  void TakeGroups();
+  void ShowSummary();
   void lvGroupsChange(QTreeWidgetItem* item);
   void ApplyFilters();
 
@@ -82,6 +95,9 @@ class TFrmSelect : public TQKFileListDialog {
   TQKFileList* list_ = nullptr;  // while the dialog shows it
   bool showing_groups_ = false;  // the summary is being filled, not ticked by the user
   std::vector<TQKGroupSummary> groups_;  // the summary, kept up to date with every tick
+  std::future<std::vector<TQKGroupSummary>> pending_groups_;  // the summary being counted
+  int background_summary_rows_ = static_cast<int>(kBackgroundSortRows);
+  std::function<void()> summary_gate_;
   bool first_order_pending_ = false;     // the opening's sort has not been applied yet
 };
 

@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <thread>
 
 #include "engine/qk_files.h"
 #include "front/record_columns.h"
@@ -130,6 +133,48 @@ TEST_F(FileListDialogs, OpensWithTheSizeOfTheRecordsTickedBefore) {
   EXPECT_EQ(QStringLiteral("5 MB"), size);
   EXPECT_EQ(std::vector<Qt::CheckState>({Qt::PartiallyChecked, Qt::Checked}), groupTicks);
   EXPECT_EQ(5242880, dialog.TickedSize());
+}
+
+// A long list's summary is counted on a thread of its own while the dialog opens, here held
+// after counting for a moment: a tick made before it comes counts once, and closing at once
+// still gives the ticked size.
+TEST_F(FileListDialogs, ALongListsSummaryComesFromItsThreadAndCountsEveryTickOnce) {
+  Add({{"/d/a.tmp", 1048576, kKindFile, grSearchMasks},
+       {"/d/b.tmp", 3145728, kKindFile, grSearchMasks},
+       {"/t/cache-1", 2097152, kKindFile, grTemporaryDirectory}});
+  list_->Items(2).Ticked = true;
+  for (const bool tickAtOnce : {true, false}) {
+    SCOPED_TRACE(tickAtOnce ? "ticked at once" : "closed at once");
+    TFrmSelect dialog(nullptr);
+    dialog.SetBackgroundSummaryRows(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    dialog.SetSummaryGate([released] { released.wait(); });
+    std::thread releaser([&release] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      release.set_value();
+    });
+    QString size;
+    std::vector<Qt::CheckState> groupTicks;
+    Review(dialog, [&](TQKRowView* view) {
+      if (!tickAtOnce) return;
+      ClickCheckBox(view, 0);  // /d/a.tmp
+      auto* groups = Child<QTreeWidget>(&dialog, "lvGroups");
+      ASSERT_TRUE(WaitUntil([&] { return groups->topLevelItemCount() == 2; }));
+      size = SizeLabel(&dialog);
+      for (int i = 0; i < groups->topLevelItemCount(); ++i)
+        groupTicks.push_back(groups->topLevelItem(i)->checkState(0));
+    });
+    releaser.join();
+    if (tickAtOnce) {
+      EXPECT_EQ(QStringLiteral("3 MB"), size);
+      EXPECT_EQ(std::vector<Qt::CheckState>({Qt::PartiallyChecked, Qt::Checked}), groupTicks);
+      EXPECT_EQ(3145728, dialog.TickedSize());
+      list_->Items(0).Ticked = false;
+    } else {
+      EXPECT_EQ(2097152, dialog.TickedSize());
+    }
+  }
 }
 
 TEST_F(FileListDialogs, TickingByClickFollowsIntoRecordAndSize) {
