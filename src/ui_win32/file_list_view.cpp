@@ -197,7 +197,7 @@ std::vector<int> TQKFileListView::SetTicks(const std::vector<int>& rows,
   if (records_ == nullptr) return {};
   std::vector<int> changed = TickRecords(*records_, order_, rows, tick, delta);
   RefreshTicks();
-  if (!changed.empty() && onTicks) onTicks(changed.back(), delta);
+  if (!changed.empty() && onTicks) onTicks(changed, delta);
   return changed;
 }
 

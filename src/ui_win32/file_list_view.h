@@ -95,9 +95,9 @@ class TQKFileListView {
   // view's own, with the dialog's answer in `result`. A row that became selected is reported
   // to onRowChange. Tick changes (a click on a check box, Space on the selected rows,
   // LVM_SETITEMSTATE with a state image) are written into the records and reported to
-  // onTicks with the last row that changed and the change of the ticked size.
+  // onTicks with the rows that changed and the change of the ticked size.
   bool Notify(const NMHDR* header, LRESULT& result);
-  std::function<void(int row, int64_t delta)> onTicks;
+  std::function<void(const std::vector<int>& rows, int64_t delta)> onTicks;
   std::function<void(int row)> onRowChange;
 
  private:

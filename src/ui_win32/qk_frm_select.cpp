@@ -129,14 +129,14 @@ void SetGroupCell(int row, int column, const std::string& text) {
   ListView_SetItemText(Item(lvGroups), row, column, &wide[0]);
 }
 
-// Shows the summary of the records (again after every tick change): one line per group with
-// its count, its size and its tick.
+// Shows the summary of the records, select.groups (again after every tick change): one line
+// per group with its count, its size and its tick.
 void ShowGroups() {
   TFrmSelectState& select = Select();
   HWND groups = Item(lvGroups);
-  const std::vector<TQKGroupSummary> lines = SummarizeGroups(*select.list);
+  const std::vector<TQKGroupSummary>& lines = select.groups;
   select.fillingGroups = true;
-  if (lines.size() != select.groups.size()) {
+  if (ListView_GetItemCount(groups) != static_cast<int>(lines.size())) {
     ListView_DeleteAllItems(groups);
     for (size_t i = 0; i < lines.size(); ++i) {
       LVITEMW item{};
@@ -146,7 +146,6 @@ void ShowGroups() {
       ListView_InsertItem(groups, &item);
     }
   }
-  select.groups = lines;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int row = static_cast<int>(i);
     const TQKGroupSummary& line = lines[i];
@@ -170,6 +169,8 @@ void lvGroupsChange(const NMLISTVIEW& change) {
     return;
   const auto group = static_cast<uint8_t>(change.lParam);
   const int64_t delta = TickGroup(*select.list, group, image == kAllTicked);
+  for (TQKGroupSummary& line : select.groups)
+    if (line.Group == group) CountGroupTick(line, image == kAllTicked);
   select.files.RefreshTicks();
   ShowTickedSize(select.tickedSize + delta);
   ShowGroups();
@@ -185,11 +186,24 @@ void ToggleGroup(int row) {
   ListView_SetItemState(Item(lvGroups), row, INDEXTOSTATEIMAGEMASK(tick), LVIS_STATEIMAGEMASK);
 }
 
-void lvSelectFilesChange(int row, int64_t delta) {
+void lvSelectFilesChange(int row) {
+  TFrmSelectState& select = Select();
+  if (IsShownModally(select.handle)) select.currentPath = select.files.Record(row).Path();
+}
+
+// The ticks of `rows` were just inverted: the size and the summary count them. A summary of
+// the whole list again for every tick would take a pause of its own with millions of rows;
+// but when many ticks changed, reading every record in the list's order is quicker than
+// reading the changed ones in the rows' order.
+void RowsTicked(const std::vector<int>& rows, int64_t delta) {
   TFrmSelectState& select = Select();
   if (!IsShownModally(select.handle)) return;
-  select.currentPath = select.files.Record(row).Path();
-  if (delta == 0) return;
+  if (rows.size() > static_cast<size_t>(select.list->Count() / 16)) {
+    select.groups = SummarizeGroups(*select.list);
+  } else {
+    for (int row : rows) CountTickChange(select.groups, select.files.Record(row));
+  }
+  lvSelectFilesChange(rows.back());
   ShowTickedSize(select.tickedSize + delta);
   ShowGroups();
 }
@@ -354,8 +368,8 @@ void FormCreate(HWND dialog) {
                        {TQKColumn::Path, GG_TEXT_NOOP("Name"), 305},
                        {TQKColumn::Group, GG_TEXT_NOOP("Group"), 100},
                        {TQKColumn::Size, GG_TEXT_NOOP("Size (KB)"), 55}});
-  select.files.onTicks = lvSelectFilesChange;
-  select.files.onRowChange = [](int row) { lvSelectFilesChange(row, 0); };
+  select.files.onTicks = RowsTicked;
+  select.files.onRowChange = lvSelectFilesChange;
   select.files.onSorted = lvSelectFilesSorted;
   // A screen reader hears each row by its path, ticked or not (its tick cell shows no text).
   SetAccessibleRows(select.files.Handle(),
@@ -459,7 +473,7 @@ bool ShowFoundFiles(TQKFileList& list, TQKDeleteMode mode) {
   select.firstOrderPending = true;
   select.files.SortByColumn(2);
   select.list = &list;
-  select.groups.clear();
+  select.groups = SummarizeGroups(list);
   ShowGroups();
   ShowTickedSize(TickedBytesOf(select.groups));
   FillGroupFilter();

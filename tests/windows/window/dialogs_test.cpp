@@ -595,6 +595,21 @@ TEST_F(FileListDialogs, TheGroupSummaryTicksWholeGroupsAndTheFiltersNarrowTheLis
   EXPECT_EQ((std::vector<bool>{false, true, false}), Ticks());
 }
 
+// Ticking an entry of no bytes (a folder) ticks its group in the summary all the same.
+TEST_F(FileListDialogs, TickingAnEntryOfNoBytesCountsInTheSummary) {
+  Add({{"C:\\t\\dir", 0, kKindDirectory, grTemporaryDirectory}});
+  int groupState = -1;
+  Review(
+      [&](HWND dialog, HWND list) {
+        SetTick(list, 0, true);
+        groupState = static_cast<int>(
+            ListView_GetItemState(GetDlgItem(dialog, lvGroups), 0, LVIS_STATEIMAGEMASK) >> 12);
+      },
+      kNext);
+  EXPECT_EQ(2, groupState);  // all ticked
+  EXPECT_EQ((std::vector<bool>{true}), Ticks());
+}
+
 TEST_F(FileListDialogs, TheReportListsWhatWasTickedAndDeleted) {
   Add({{"C:\\d\\a", 1048576, kKindFile, grSearchMasks},
        {"C:\\d\\b", 1048576, kKindFile, grSearchMasks},
