@@ -1,7 +1,6 @@
 #include "ui/file_list_model.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <unordered_map>
 
@@ -40,15 +39,14 @@ void TQKFileListModel::Sort(int column, bool descending) {
     return;
   }
   DropSort();
-  TQKSortPlan plan = PlanSort(*list_, columns_[column], descending);
   if (order_.size() < background_sort_rows_) {
-    static const std::atomic<bool> never(false);
     std::vector<int> order = order_;
-    SortRecords(order, *list_, plan, never);
+    SortRecords(order, *list_, columns_[column], descending);
     Reorder({std::move(order), {}});
     return;
   }
-  ticket_ = sorter_.Start(*list_, order_, std::move(plan), PostOrder(true));
+  ticket_ = sorter_.Start(*list_, order_, PlanSort(*list_, columns_[column], descending),
+                          PostOrder(true));
 }
 
 void TQKFileListModel::FillSorted(TQKFileList& list, const TQKRecordFilter& filter, int column,

@@ -3,7 +3,6 @@
 #include "platform/windows/win_api.h"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 #include "front/qk_helper.h"
@@ -112,16 +111,17 @@ void TQKFileListView::SortAgainIn(bool descending) {
   ShowSortMark(descending);
   std::optional<TQKRecordFilter> refill = std::move(refill_);
   DropSort();
-  TQKSortPlan plan = PlanSort(*records_, columns_[sort_column_].column, descending);
+  const TQKColumn column = columns_[sort_column_].column;
   if (refill) {  // the rows of a filter are still to come: they come sorted this way
-    ticket_ = background_->sorter.StartFiltered(*records_, *refill, std::move(plan), PostOrder());
+    ticket_ = background_->sorter.StartFiltered(*records_, *refill,
+                                                PlanSort(*records_, column, descending), PostOrder());
     refill_ = std::move(refill);
   } else if (order_.size() >= background_sort_rows_) {
-    ticket_ = background_->sorter.Start(*records_, order_, std::move(plan), PostOrder());
+    ticket_ = background_->sorter.Start(*records_, order_, PlanSort(*records_, column, descending),
+                                        PostOrder());
   } else {
-    static const std::atomic<bool> never(false);
     std::vector<int> order = order_;
-    SortRecords(order, *records_, plan, never);
+    SortRecords(order, *records_, column, descending);
     Reorder(std::move(order));
     if (onSorted) onSorted();
   }
