@@ -60,6 +60,16 @@ void CountTickChange(std::vector<TQKGroupSummary>& lines, const TQKRecordFile& r
   line->TickedBytes += sign * record.Size;
 }
 
+void CountRowTicks(std::vector<TQKGroupSummary>& lines, const TQKFileList& list,
+                   const std::vector<int>& rows,
+                   const std::function<const TQKRecordFile&(int row)>& recordOf) {
+  if (rows.size() > static_cast<size_t>(list.Count() / 16)) {
+    lines = SummarizeGroups(list);
+    return;
+  }
+  for (int row : rows) CountTickChange(lines, recordOf(row));
+}
+
 void CountGroupTick(TQKGroupSummary& line, bool ticked) {
   line.Ticked = ticked ? line.Count : 0;
   line.TickedBytes = ticked ? line.Bytes : 0;

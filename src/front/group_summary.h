@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TQKFileList;
@@ -37,6 +38,14 @@ int64_t TickGroup(TQKFileList& list, int key, bool ticked);
 // just been inverted (it is the new one now); or the whole group of `line` was ticked or
 // unticked.
 void CountTickChange(std::vector<TQKGroupSummary>& lines, const TQKRecordFile& record);
+// The ticks of the review's `rows` were just inverted (`recordOf` gives a row's record): keeps
+// `lines`, the summary of `list`, up to date. A summary of the whole list again for every tick
+// would take a pause of its own with millions of records; but when many ticks changed,
+// reading every record in the list's order is quicker than reading the changed ones in the
+// rows' order.
+void CountRowTicks(std::vector<TQKGroupSummary>& lines, const TQKFileList& list,
+                   const std::vector<int>& rows,
+                   const std::function<const TQKRecordFile&(int row)>& recordOf);
 void CountGroupTick(TQKGroupSummary& line, bool ticked);
 
 // A group's tick in the summary: none, all or some of its entries ticked.

@@ -290,17 +290,11 @@ void TFrmSelect::lvSelectFilesChange(int row) {
   if (isVisible()) current_path_ = Rows()->Record(row).Path();
 }
 
-// The ticks of `rows` were just inverted: the size and the summary count them. A summary of
-// the whole list again for every tick would take a pause of its own with millions of rows;
-// but when many ticks changed, reading every record in the list's order is quicker than
-// reading the changed ones in the rows' order.
+// The ticks of `rows` were just inverted: the size and the summary count them.
 void TFrmSelect::RowsTicked(const std::vector<int>& rows, int64_t delta) {
   if (!isVisible()) return;
-  if (rows.size() > static_cast<size_t>(list_->Count() / 16)) {
-    groups_ = SummarizeGroups(*list_);
-  } else {
-    for (int row : rows) CountTickChange(groups_, Rows()->Record(row));
-  }
+  CountRowTicks(groups_, *list_, rows,
+                [this](int row) -> const TQKRecordFile& { return Rows()->Record(row); });
   lvSelectFilesChange(rows.back());
   ShowTickedSize(ticked_size_ + delta);
   ShowGroups(groups_);

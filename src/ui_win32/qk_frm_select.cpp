@@ -191,18 +191,12 @@ void lvSelectFilesChange(int row) {
   if (IsShownModally(select.handle)) select.currentPath = select.files.Record(row).Path();
 }
 
-// The ticks of `rows` were just inverted: the size and the summary count them. A summary of
-// the whole list again for every tick would take a pause of its own with millions of rows;
-// but when many ticks changed, reading every record in the list's order is quicker than
-// reading the changed ones in the rows' order.
+// The ticks of `rows` were just inverted: the size and the summary count them.
 void RowsTicked(const std::vector<int>& rows, int64_t delta) {
   TFrmSelectState& select = Select();
   if (!IsShownModally(select.handle)) return;
-  if (rows.size() > static_cast<size_t>(select.list->Count() / 16)) {
-    select.groups = SummarizeGroups(*select.list);
-  } else {
-    for (int row : rows) CountTickChange(select.groups, select.files.Record(row));
-  }
+  CountRowTicks(select.groups, *select.list, rows,
+                [](int row) -> const TQKRecordFile& { return Select().files.Record(row); });
   lvSelectFilesChange(rows.back());
   ShowTickedSize(select.tickedSize + delta);
   ShowGroups();

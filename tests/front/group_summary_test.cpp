@@ -1,5 +1,6 @@
 // The review's summary by group over real records, and each group's three-state tick: what it
 // shows for none, some and all of its entries ticked, and what ticking it by hand does.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,16 @@ TEST_F(GroupTicks, ASummaryKeptUpToDateEqualsAFreshOne) {
     TickGroup(list_, kTemporary, ticked);
     for (TQKGroupSummary& line : kept)
       if (line.Key() == kTemporary) CountGroupTick(line, ticked);
+    same();
+  }
+  // Rows ticked at once: a few are counted one by one, many by a fresh summary.
+  for (int i = 0; i < 40; ++i) list_.Add("/tmp/more-" + std::to_string(i), 5, 0, kTemporary);
+  kept = SummarizeGroups(list_);
+  const auto recordOf = [this](int row) -> const TQKRecordFile& { return list_.Items(row); };
+  for (const std::vector<int>& rows : {std::vector<int>{2, 44}, std::vector<int>{0, 1, 3, 4, 5}}) {
+    SCOPED_TRACE(rows.size());
+    for (int row : rows) list_.Items(row).Ticked = !list_.Items(row).Ticked;
+    CountRowTicks(kept, list_, rows, recordOf);
     same();
   }
 }
